@@ -1,0 +1,34 @@
+#pragma once
+// Text to number and boolean conversions with fixed edge rules: "." is the only decimal mark
+// whatever the locale, a zero byte ends a number, and bad numbers give 0.
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace morvane {
+
+// Thrown by TextToFloat/TextToSingle for a well-formed value beyond the result type's range.
+class NumberOverflowError : public std::overflow_error {
+public:
+    using std::overflow_error::overflow_error;
+};
+
+// True for T, TR, TRU, TRUE, 1, full-width 1, the white circle, ON, and the two kanji for
+// "true" and "correct" (after blanks are removed and ASCII letters upper-cased); else false.
+bool TextToBool(std::string_view text);
+
+// "1" or "0".
+std::string BoolToText(bool value);
+
+// Decimal or hexadecimal ($, x, X, 0x, 0X) signed 32-bit integer; 0 for anything malformed.
+std::int32_t TextToInt(std::string_view text);
+
+// Decimal number computed in 80-bit extended precision and rounded once to double; 0 for
+// malformed text; NumberOverflowError when the value is beyond double's range.
+double TextToFloat(std::string_view text);
+
+// As TextToFloat, rounded once to single precision.
+float TextToSingle(std::string_view text);
+
+}  // namespace morvane

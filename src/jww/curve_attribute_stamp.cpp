@@ -1,0 +1,49 @@
+#include "jww/curve_attribute_stamp.h"
+
+#include <algorithm>
+
+#include "jww/jws_data.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr std::uint32_t kFigureCurve = 1;
+
+void Stamp(TEntJwwHeader2& header) { header.curveAttr = kFigureCurve; }
+
+void StampDimension(TEntJwwSunpo2& dim) {
+    Stamp(dim.header);
+    Stamp(dim.dimLine.header);
+    Stamp(dim.dimText.header);
+    Stamp(dim.auxLine1.header);
+    Stamp(dim.auxLine2.header);
+    Stamp(dim.auxPoint1.header);
+    Stamp(dim.auxPoint2.header);
+    Stamp(dim.auxPoint3.header);
+    Stamp(dim.auxPoint4.header);
+}
+
+// Texts, solids, lines, arcs, points, dimensions (nine headers each), block insertions.
+void StampEntities(JwwEntitySet& set) {
+    for (auto& e : set.texts) Stamp(e.header);
+    for (auto& e : set.solids) Stamp(e.header);
+    for (auto& e : set.lines) Stamp(e.header);
+    for (auto& e : set.arcs) Stamp(e.header);
+    for (auto& e : set.points) Stamp(e.header);
+    for (auto& e : set.dims) StampDimension(e);
+    for (auto& e : set.blocks) Stamp(e.header);
+}
+
+}  // namespace
+
+void StampCurveAttribute(TJwsData& doc) {
+    StampEntities(doc);
+    const auto defs = std::min<std::size_t>(static_cast<std::size_t>(std::max(doc.blockDefCount, 0)), doc.blockDefs.size());
+    for (std::size_t i = 0; i < defs; ++i) {
+        Stamp(doc.blockDefs[i].header);
+        StampEntities(doc.blockDefs[i]);
+    }
+}
+
+}  // namespace morvane

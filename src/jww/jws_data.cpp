@@ -1,0 +1,26 @@
+#include "jww/jws_data.h"
+
+namespace morvane {
+
+void TJwsData::Clear() {
+    ClearEntities();
+    layerGroups.clear();
+    blockDefs.clear();
+    blockTree.clear();
+    blockTreeCount = 0;
+    signature.clear();
+    version = 0;
+    basePointX = basePointY = 0;
+    headerInts.fill(0);
+    headerReals.fill(0);
+    extentMinX = extentMinY = extentMaxX = extentMaxY = 0;
+    blockDefCount = 0;
+    usedBlockCount = 0;
+}
+
+void TJwsData::ClearAll() {
+    for (auto& def : blockDefs) def.ClearEntities();
+    Clear();
+}
+
+}  // namespace morvane

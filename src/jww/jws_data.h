@@ -1,0 +1,45 @@
+#pragma once
+// TJwsData: one Jww figure in memory, the shared model of every source file. The reader
+// (jws_reader.cpp) fills it from a .jws file, the JWK translator rebuilds it from a DOS figure,
+// StampCurveAttribute edits it, and the writer (jws_writer.cpp) puts it back as a .jws file.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/io_status.h"
+#include "jww/jww_records.h"
+
+namespace morvane {
+
+class TJwsData : public JwwEntitySet {
+public:
+    TJwsData() = default;  // empty, as Clear leaves it
+    ~TJwsData() { ClearAll(); }
+    TJwsData(const TJwsData&) = default;
+    TJwsData& operator=(const TJwsData&) = default;
+
+    // Header values.
+    std::string signature;  // "JwsData" for every loaded or translated figure
+    std::int32_t version = 0;
+    double basePointX = 0, basePointY = 0;
+    std::array<std::int32_t, 6> headerInts{};
+    std::array<double, 6> headerReals{};
+    double extentMinX = 0, extentMinY = 0, extentMaxX = 0, extentMaxY = 0;
+
+    std::vector<TEntJwwLayerGroup> layerGroups;  // 16 once loaded or translated
+    std::int32_t blockDefCount = 0;
+    std::vector<TEntJwwBlockDef2> blockDefs;
+    std::vector<TEntJwwBlockTree> blockTree;  // work list of MarkUsedBlocks only
+    std::int32_t blockTreeCount = 0;
+    std::int32_t usedBlockCount = 0;
+
+    // Empties every list and sets every value to 0 (signature empty).
+    void Clear();
+    // Empties every block definition's lists, then Clear.
+    void ClearAll();
+};
+
+}  // namespace morvane

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "jww/curve_attribute_stamp.h"
+#include "jww/jws_data.h"
+
+namespace morvane {
+namespace {
+
+// Every header of the figure, nested ones included, in a fixed order.
+std::vector<TEntJwwHeader2*> AllHeaders(JwwEntitySet& set) {
+    std::vector<TEntJwwHeader2*> out;
+    for (auto& e : set.lines) out.push_back(&e.header);
+    for (auto& e : set.arcs) out.push_back(&e.header);
+    for (auto& e : set.points) out.push_back(&e.header);
+    for (auto& e : set.texts) out.push_back(&e.header);
+    for (auto& e : set.solids) out.push_back(&e.header);
+    for (auto& e : set.blocks) out.push_back(&e.header);
+    for (auto& d : set.dims) {
+        for (TEntJwwHeader2* h : {&d.header, &d.dimLine.header, &d.dimText.header, &d.auxLine1.header,
+                                  &d.auxLine2.header, &d.auxPoint1.header, &d.auxPoint2.header,
+                                  &d.auxPoint3.header, &d.auxPoint4.header}) {
+            out.push_back(h);
+        }
+    }
+    return out;
+}
+
+void FillEveryKind(JwwEntitySet& set, std::uint32_t curve) {
+    set.lines.Add(kListStep).header.curveAttr = curve;
+    set.arcs.Add(kListStep).header.curveAttr = curve;
+    set.points.Add(kListStep).header.curveAttr = curve;
+    set.texts.Add(kListStep).header.curveAttr = curve;
+    set.solids.Add(kListStep).header.curveAttr = curve;
+    set.blocks.Add(kListStep).header.curveAttr = curve;
+    TEntJwwSunpo2& dim = set.dims.Add(kListStep);
+    for (TEntJwwHeader2* h : {&dim.header, &dim.dimLine.header, &dim.dimText.header, &dim.auxPoint4.header}) {
+        h->curveAttr = curve;
+    }
+}
+
+TEST(CurveAttributeStamp, EveryHeaderOfEveryKindGetsOneAndNothingElseChanges) {
+    TJwsData doc;
+    FillEveryKind(doc, 5000);
+    doc.lines[0].header.penStyle = 7;
+    doc.lines[0].header.layer = 3;
+    doc.lines[0].x2 = 12.5;
+    // A definition that no insertion uses is stamped as well.
+    doc.blockDefs.resize(1);
+    doc.blockDefCount = 1;
+    doc.blockDefs[0].used = 0;
+    FillEveryKind(doc.blockDefs[0], 0);
+    // Room beyond a count is never visited.
+    doc.arcs.Add(kListStep);
+    doc.arcs.DropLast();
+
+    StampCurveAttribute(doc);
+
+    for (TEntJwwHeader2* h : AllHeaders(doc)) EXPECT_EQ(h->curveAttr, 1u);
+    for (TEntJwwHeader2* h : AllHeaders(doc.blockDefs[0])) EXPECT_EQ(h->curveAttr, 1u);
+    EXPECT_EQ(doc.blockDefs[0].header.curveAttr, 1u);
+    EXPECT_EQ(doc.arcs.items[1].header.curveAttr, 0u);
+    EXPECT_EQ(doc.lines[0].header.penStyle, 7);
+    EXPECT_EQ(doc.lines[0].header.layer, 3);
+    EXPECT_EQ(doc.lines[0].x2, 12.5);
+    EXPECT_EQ(doc.blockDefs[0].used, 0);
+}
+
+TEST(CurveAttributeStamp, EmptyDocumentStaysEmpty) {
+    TJwsData doc;
+    StampCurveAttribute(doc);
+    EXPECT_EQ(doc.ElementCount(), 0);
+    EXPECT_TRUE(doc.blockDefs.empty());
+}
+
+}  // namespace
+}  // namespace morvane
