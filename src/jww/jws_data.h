@@ -40,6 +40,25 @@ public:
     void Clear();
     // Empties every block definition's lists, then Clear.
     void ClearAll();
+
+    // Reader (jws_reader.cpp). Never throws; LastStatus() says where and why a load stopped.
+    // True when the file opens and begins with the seven bytes "JwsData".
+    static bool IsJwsFile(const std::filesystem::path& path);
+    // True when the whole file was read; the document holds what was read in any case.
+    bool LoadFromFile(const std::filesystem::path& path);
+    bool LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name = {});
+    // Sets used/usedIndex of every block definition and usedBlockCount.
+    void MarkUsedBlocks();
+
+    // Writer (jws_writer.cpp). Never throws; a failed save leaves the previous target as it was.
+    bool SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion);
+    bool SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion);
+
+    // The outcome of the last load or save.
+    const IoStatus& LastStatus() const { return status_; }
+
+private:
+    IoStatus status_;
 };
 
 }  // namespace morvane
