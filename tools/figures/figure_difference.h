@@ -1,0 +1,14 @@
+#pragma once
+// Compares two figures by everything a .jws file carries, plus the derived block marks. Numbers
+// are compared by their bytes (a NaN equals itself), lists by their counts.
+#include <string>
+
+namespace morvane {
+
+class TJwsData;
+
+// Empty when the figures are equal; otherwise where the first difference is, e.g.
+// "blockDefs[1].texts[0].text: 'ab' != 'a'".
+std::string FigureDifference(const TJwsData& expected, const TJwsData& actual);
+
+}  // namespace morvane

@@ -1,0 +1,372 @@
+#include "figures/figure_generator.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "jww/jws_data.h"
+
+namespace morvane {
+
+namespace {
+
+// splitmix64: the same figure from the same seed on every platform and library.
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t Next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // 0 .. n-1
+    std::uint32_t Below(std::uint32_t n) { return static_cast<std::uint32_t>(Next() % n); }
+    bool OneIn(std::uint32_t n) { return Below(n) == 0; }
+    // [lo, hi), on a 1/1024 grid so values look like drawn coordinates
+    double Real(double lo, double hi) {
+        const double unit = static_cast<double>(Next() >> 11) * 0x1.0p-53;
+        const double v = lo + unit * (hi - lo);
+        return static_cast<double>(static_cast<std::int64_t>(v * 1024.0)) / 1024.0;
+    }
+    template <class T, std::size_t N>
+    const T& Pick(const std::array<T, N>& values) {
+        return values[Below(static_cast<std::uint32_t>(N))];
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+// cp932 texts: "図面枠", "部品", "記号", "寸法", "平面図　縮尺", "曲線", "テキスト".
+constexpr std::array<std::string_view, 7> kWords = {
+    "\x90\x7d\x96\xca\x98\x67", "\x95\x94\x95\x69", "\x8b\x4c\x8d\x86", "\x90\xa1\x96\x40",
+    "\x95\xbd\x96\xca\x90\x7d\x81\x40\x8f\x6b\x8e\xda", "\x8b\xc8\x90\xfc", "\x83\x65\x83\x4c\x83\x58\x83\x67"};
+// "ＭＳ ゴシック", "ＭＳ 明朝", and no font name at all.
+constexpr std::array<std::string_view, 3> kFonts = {"\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e",
+                                                    "\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9", ""};
+// Texts the writer changes: a "^m" pair, control bytes, a temp-folder image reference, nothing
+// left after cleaning, a lone lead byte at the end.
+constexpr std::array<std::string_view, 6> kRawTexts = {"a^mb", "tab\there", "^@BM%temp%pic.bmp,10,10",
+                                                       "\x01\x02", "^^mm", "end\x81"};
+
+// Pen styles and colours of lines and arcs the writer keeps at every version, and those it
+// keeps only from version 420 on.
+constexpr std::array<std::uint8_t, 4> kWideStyles = {11, 19, 31, 62};
+constexpr std::array<std::uint16_t, 3> kWideColors = {101, 200, 356};
+// Values the writer's normalisation has to handle.
+constexpr std::array<std::uint8_t, 8> kRawStyles = {0, 7, 10, 20, 44, 50, 100, 255};
+constexpr std::array<std::uint16_t, 8> kRawColors = {0, 9, 10, 109, 116, 117, 357, 65535};
+
+// Block numbers of the definitions; the main list inserts the first two, the awkward ones also
+// the self-reaching definition and a number that no definition has.
+constexpr std::int32_t kFrameBlock = 10;     // used, inserts kPartBlock
+constexpr std::int32_t kPartBlock = 20;      // used only through kFrameBlock
+constexpr std::int32_t kUnusedBlock = 30;    // inserts kPartBlock but nothing inserts it
+constexpr std::int32_t kSymbolBlock = 40;    // used directly
+constexpr std::int32_t kLoopBlock = 50;      // reaches itself, and through kLoopPeerBlock
+constexpr std::int32_t kLoopPeerBlock = 60;
+constexpr std::int32_t kMissingBlock = 99;
+
+class FigureBuilder {
+public:
+    FigureBuilder(const FigureRecipe& recipe, TJwsData& doc) : recipe_(recipe), doc_(doc), rng_(recipe.seed) {}
+
+    void Build() {
+        doc_.Clear();
+        BuildHeader();
+        BuildMainList();
+        BuildBlockDefinitions();
+        doc_.MarkUsedBlocks();
+    }
+
+private:
+    bool HasPenWidth() const { return recipe_.version >= 351; }
+    bool HasAuxPart() const { return recipe_.version >= 420; }
+
+    void BuildHeader() {
+        doc_.signature = "JwsData";
+        doc_.version = recipe_.version;
+        doc_.basePointX = 12.5;
+        doc_.basePointY = -7.25;
+        doc_.headerInts = {1, 0, 3, 0, 0, 42};
+        doc_.headerReals = {0.5, 1.0, 0, 0, 100.0, -1.0};
+        doc_.extentMinX = -1000;
+        doc_.extentMinY = -1000;
+        doc_.extentMaxX = 1000;
+        doc_.extentMaxY = 1000;
+        static constexpr std::array<double, 16> kScales = {1, 2, 5, 10, 20, 25, 50, 100,
+                                                            200, 250, 500, 1000, 1.5, 3, 30, 0.5};
+        doc_.layerGroups.resize(16);
+        for (std::size_t i = 0; i < 16; ++i) doc_.layerGroups[i].scale = kScales[i];
+    }
+
+    void BuildMainList() {
+        // Weights of lines, arcs, points, texts, dimensions, solids, insertions (of 100).
+        static constexpr std::array<std::uint32_t, 7> kWeights = {40, 15, 10, 15, 5, 10, 5};
+        const auto total = static_cast<std::size_t>(recipe_.entities > 0 ? recipe_.entities : 0);
+        doc_.order.reserve(total);
+        mainTargets_ = {kFrameBlock, kSymbolBlock};
+        if (recipe_.awkwardBlocks) {
+            mainTargets_.push_back(kLoopBlock);
+            mainTargets_.push_back(kMissingBlock);
+        }
+        for (std::size_t i = 0; i < total; ++i) {
+            EntityKind kind;
+            if (i < 7) {
+                kind = static_cast<EntityKind>(i + 1);  // every kind at least once
+            } else {
+                std::uint32_t roll = rng_.Below(100);
+                std::int32_t k = 0;
+                while (roll >= kWeights[static_cast<std::size_t>(k)]) roll -= kWeights[static_cast<std::size_t>(k++)];
+                kind = static_cast<EntityKind>(k + 1);
+            }
+            AddEntity(doc_, kind, false, 0);
+        }
+        CutBack(doc_);
+    }
+
+    std::int32_t NextMainTarget() {
+        const std::size_t n = insertionsMade_++;
+        if (n < mainTargets_.size()) return mainTargets_[n];  // each target at least once
+        return mainTargets_[rng_.Below(static_cast<std::uint32_t>(mainTargets_.size()))];
+    }
+
+    struct DefPlan {
+        std::int32_t number;
+        std::string_view name;
+        std::vector<EntityKind> kinds;
+        std::vector<std::int32_t> inserts;  // block numbers of its insertions, in order
+    };
+
+    void BuildBlockDefinitions() {
+        std::vector<DefPlan> plans = {
+            {kFrameBlock, kWords[0], {kKindLine, kKindLine, kKindLine, kKindLine, kKindArc, kKindText, kKindBlock},
+             {kPartBlock}},
+            {kPartBlock, kWords[1], {kKindPoint, kKindSolid, kKindDimension, kKindLine, kKindPoint, kKindSolid}, {}},
+            {kUnusedBlock, "unused", {kKindBlock, kKindLine}, {kPartBlock}},
+            {kSymbolBlock, kWords[2], {kKindText, kKindPoint, kKindArc, kKindDimension}, {}},
+        };
+        if (recipe_.awkwardBlocks) {
+            plans.push_back({kFrameBlock, "duplicate", {kKindLine}, {}});
+            plans.push_back({kLoopBlock, "loop", {kKindBlock, kKindText, kKindBlock}, {kLoopBlock, kLoopPeerBlock}});
+            plans.push_back({kLoopPeerBlock, "peer", {kKindBlock, kKindArc}, {kLoopBlock}});
+        }
+        doc_.blockDefs.resize(plans.size());
+        doc_.blockDefCount = static_cast<std::int32_t>(plans.size());
+        for (std::size_t d = 0; d < plans.size(); ++d) {
+            const DefPlan& plan = plans[d];
+            TEntJwwBlockDef2& def = doc_.blockDefs[d];
+            def.header = MakeHeader(kKindBlockDef);
+            def.number = plan.number;
+            def.defAttr = static_cast<std::int32_t>(d % 3);
+            def.stamp = static_cast<std::uint32_t>(1000 + d);
+            def.name = JwwText(std::string(plan.name));
+            std::size_t insert = 0;
+            for (EntityKind kind : plan.kinds) {
+                const std::int32_t target = kind == kKindBlock ? plan.inserts[insert++] : 0;
+                AddEntity(def, kind, true, target);
+            }
+            CutBack(def);
+        }
+    }
+
+    static void CutBack(JwwEntitySet& set) {
+        set.entityCount = static_cast<std::int32_t>(set.order.size());
+        set.lines.CutBack();
+        set.arcs.CutBack();
+        set.points.CutBack();
+        set.texts.CutBack();
+        set.dims.CutBack();
+        set.solids.CutBack();
+        set.blocks.CutBack();
+    }
+
+    template <class T>
+    static T& Append(JwwEntitySet& set, CountedList<T>& list, EntityKind kind, std::int32_t step) {
+        set.order.push_back(TEntJwwOrder{kind, list.count});
+        return list.Add(step);
+    }
+
+    void AddEntity(JwwEntitySet& set, EntityKind kind, bool inBlock, std::int32_t target) {
+        const std::int32_t bigStep = inBlock ? kBlockTextStep : kListStep;
+        switch (kind) {
+            case kKindLine: Append(set, set.lines, kind, kListStep) = MakeLine(); break;
+            case kKindArc: Append(set, set.arcs, kind, kListStep) = MakeArc(); break;
+            case kKindPoint: Append(set, set.points, kind, kListStep) = MakePoint(inBlock, true); break;
+            case kKindText: Append(set, set.texts, kind, bigStep) = MakeText(true); break;
+            case kKindDimension: Append(set, set.dims, kind, bigStep) = MakeDimension(); break;
+            case kKindSolid: Append(set, set.solids, kind, kListStep) = MakeSolid(); break;
+            case kKindBlock: {
+                TEntJwwBlock2& b = Append(set, set.blocks, kind, kListStep);
+                b.header = MakeHeader(kKindBlock);
+                b.x = rng_.Real(-1000, 1000);
+                b.y = rng_.Real(-1000, 1000);
+                b.scaleX = rng_.OneIn(4) ? 2.0 : 1.0;
+                b.scaleY = b.scaleX;
+                b.angle = rng_.OneIn(3) ? 1.5707963267948966 : 0.0;
+                b.blockNumber = inBlock ? target : NextMainTarget();
+                break;
+            }
+            default: break;
+        }
+    }
+
+    TEntJwwHeader2 MakeHeader(EntityKind kind) {
+        TEntJwwHeader2 h{};
+        h.curveAttr = rng_.OneIn(4) ? rng_.Below(5000) : 0;
+        h.flags = static_cast<std::uint16_t>(rng_.OneIn(8) ? rng_.Below(0x10000) : 0);
+        h.penWidth = HasPenWidth() ? static_cast<std::uint16_t>(rng_.Below(4)) : 0;
+        h.layer = static_cast<std::uint16_t>(rng_.Below(16));
+        h.layerGroup = static_cast<std::uint16_t>(rng_.Below(16));
+        h.penStyle = static_cast<std::uint8_t>(1 + rng_.Below(9));
+        h.penColor = static_cast<std::uint16_t>(1 + rng_.Below(9));
+        if (HasAuxPart() && (kind == kKindLine || kind == kKindArc) && rng_.OneIn(5)) {
+            h.penStyle = rng_.Pick(kWideStyles);
+        }
+        if (HasAuxPart() && kind <= kKindDimension && rng_.OneIn(5)) h.penColor = rng_.Pick(kWideColors);
+        if (kind == kKindPoint) h.penStyle = 1;  // 100 would announce a code part
+        if (recipe_.rawAttributes && rng_.OneIn(3)) {
+            h.penStyle = rng_.Pick(kRawStyles);
+            h.penColor = rng_.Pick(kRawColors);
+            if (rng_.OneIn(3)) h.layer = static_cast<std::uint16_t>(16 + rng_.Below(100));
+            if (rng_.OneIn(3)) h.layerGroup = 255;
+            if (HasPenWidth() && rng_.OneIn(3)) h.penWidth = rng_.OneIn(2) ? 30000 : 30001;
+        }
+        return h;
+    }
+
+    // textEntity: the text of a text entity, the one field whose "^@BM" image references the
+    // writer rewrites.
+    std::string MakeTextBytes(bool textEntity) {
+        if (recipe_.rawAttributes && rng_.OneIn(4)) return std::string(rng_.Pick(kRawTexts));
+        const std::uint32_t roll = rng_.Below(1000);
+        if (roll == 0) {  // long form of the length
+            std::string s;
+            while (s.size() < 300) s += kWords[s.size() % kWords.size()];
+            return s;
+        }
+        if (roll == 1) return "";
+        if (roll < 6 && textEntity) return "^@BMC:\\jww\\image.bmp,100,50,0,0,1,0";
+        std::string s(rng_.Pick(kWords));
+        s += std::to_string(rng_.Below(10000));
+        return s;
+    }
+
+    TEntJwwSen2 MakeLine() {
+        TEntJwwSen2 l{};
+        l.header = MakeHeader(kKindLine);
+        l.x1 = rng_.Real(-1000, 1000);
+        l.y1 = rng_.Real(-1000, 1000);
+        l.x2 = rng_.Real(-1000, 1000);
+        l.y2 = rng_.Real(-1000, 1000);
+        return l;
+    }
+
+    TEntJwwEnko2 MakeArc() {
+        TEntJwwEnko2 a{};
+        a.header = MakeHeader(kKindArc);
+        a.centerX = rng_.Real(-1000, 1000);
+        a.centerY = rng_.Real(-1000, 1000);
+        a.radius = rng_.Real(1, 100);
+        a.fullCircle = rng_.OneIn(3) ? 1 : 0;
+        a.startAngle = a.fullCircle ? 0 : rng_.Real(0, 6.28);
+        a.arcAngle = a.fullCircle ? 6.283185307179586 : rng_.Real(0.1, 6.28);
+        a.tiltAngle = rng_.OneIn(4) ? rng_.Real(0, 3.14) : 0;
+        a.flatness = rng_.OneIn(4) ? rng_.Real(0.1, 1) : 1;
+        return a;
+    }
+
+    // The code part is kept only when penStyle is 100; otherwise it holds what the reader puts
+    // there: scale 1 for a point of the main list, all 0 inside a block definition or dimension.
+    TEntJwwTen2 MakePoint(bool inBlock, bool mayCarryCode) {
+        TEntJwwTen2 p{};
+        p.header = MakeHeader(kKindPoint);
+        p.x = rng_.Real(-1000, 1000);
+        p.y = rng_.Real(-1000, 1000);
+        p.pointFlag = rng_.OneIn(5) ? 1 : 0;
+        if (mayCarryCode && rng_.OneIn(2)) {
+            p.header.penStyle = 100;
+            p.pointCode = static_cast<std::int32_t>(1 + rng_.Below(20));
+            p.pointAngle = rng_.Real(0, 360);
+            p.pointScale = rng_.Real(0.5, 4);
+        } else {
+            p.pointScale = inBlock ? 0.0 : 1.0;
+        }
+        return p;
+    }
+
+    TEntJwwMoji2 MakeText(bool textEntity) {
+        TEntJwwMoji2 t{};
+        t.header = MakeHeader(kKindText);
+        t.x1 = rng_.Real(-1000, 1000);
+        t.y1 = rng_.Real(-1000, 1000);
+        t.x2 = t.x1 + rng_.Real(1, 50);
+        t.y2 = t.y1;
+        t.textType = static_cast<std::int32_t>(rng_.Below(11));
+        t.sizeX = 2.5;
+        t.sizeY = 2.5;
+        t.spacing = rng_.OneIn(4) ? 0.5 : 0;
+        t.angle = rng_.OneIn(4) ? 90 : 0;
+        t.fontName = JwwText(std::string(rng_.Pick(kFonts)));
+        if (recipe_.rawAttributes && rng_.OneIn(8)) t.fontName = JwwText(std::string(rng_.Pick(kRawTexts)));
+        t.text = JwwText(MakeTextBytes(textEntity));
+        return t;
+    }
+
+    TEntJwwSunpo2 MakeDimension() {
+        TEntJwwSunpo2 d{};
+        d.header = MakeHeader(kKindDimension);
+        d.dimLine = MakeLine();
+        d.dimText = MakeText(false);
+        if (HasAuxPart()) {
+            d.auxMode = static_cast<std::uint16_t>(rng_.Below(3));
+            d.auxLine1 = MakeLine();
+            d.auxLine2 = MakeLine();
+            d.auxPoint1 = MakePoint(true, true);
+            d.auxPoint2 = MakePoint(true, true);
+            d.auxPoint3 = MakePoint(true, false);
+            d.auxPoint4 = MakePoint(true, false);
+        } else {
+            // What the reader fills in for files without the auxiliary part.
+            d.auxLine1.header = d.header;
+            d.auxLine2.header = d.header;
+            for (TEntJwwTen2* p : {&d.auxPoint1, &d.auxPoint2, &d.auxPoint3, &d.auxPoint4}) {
+                p->header = d.header;
+                p->header.penStyle = 0;
+            }
+        }
+        return d;
+    }
+
+    TEntJwwSolid2 MakeSolid() {
+        TEntJwwSolid2 s{};
+        s.header = MakeHeader(kKindSolid);
+        s.x1 = rng_.Real(-1000, 1000);
+        s.y1 = rng_.Real(-1000, 1000);
+        s.x2 = s.x1 + 10;
+        s.y2 = s.y1;
+        s.x3 = s.x1 + 10;
+        s.y3 = s.y1 + 10;
+        s.x4 = s.x1;
+        s.y4 = s.y1 + 10;
+        if (rng_.OneIn(2)) {
+            s.header.penColor = 10;
+            s.color = static_cast<std::int32_t>(rng_.Below(0x1000000));
+        }
+        return s;
+    }
+
+    const FigureRecipe& recipe_;
+    TJwsData& doc_;
+    Rng rng_;
+    std::vector<std::int32_t> mainTargets_;
+    std::size_t insertionsMade_ = 0;
+};
+
+}  // namespace
+
+void GenerateFigure(const FigureRecipe& recipe, TJwsData& doc) { FigureBuilder(recipe, doc).Build(); }
+
+}  // namespace morvane

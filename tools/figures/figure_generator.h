@@ -1,0 +1,28 @@
+#pragma once
+// Builds Jww figures in memory for the benchmarks, the fuzz seeds and the round-trip tests: any
+// number of entities of every kind in a reproducible mix, and a fixed set of block definitions
+// (used directly, used only through another definition, unused).
+#include <cstdint>
+
+namespace morvane {
+
+class TJwsData;
+
+struct FigureRecipe {
+    std::int32_t version = 600;
+    std::int64_t entities = 1000;  // entities of the main list
+    std::uint64_t seed = 1;
+    // Attribute values outside the writer's ranges, "^m" and "^@BM%temp%" texts, control bytes:
+    // a figure the writer has to normalise. Off: a figure the writer reproduces as it is.
+    bool rawAttributes = false;
+    // Definitions with a duplicate number, a definition that reaches itself, and insertions of
+    // a number no definition has.
+    bool awkwardBlocks = false;
+};
+
+// Fills doc (emptied first) as the reader would leave it after reading such a figure at
+// recipe.version: 16 layer groups, the order lists, the block definitions marked with
+// MarkUsedBlocks. With rawAttributes off every value is one the writer keeps unchanged.
+void GenerateFigure(const FigureRecipe& recipe, TJwsData& doc);
+
+}  // namespace morvane

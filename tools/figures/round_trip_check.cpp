@@ -1,0 +1,180 @@
+#include "figures/round_trip_check.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "figures/figure_difference.h"
+#include "figures/round_trip_expectation.h"
+#include "jww/curve_attribute_stamp.h"
+#include "jww/jws_data.h"
+
+namespace morvane {
+
+namespace {
+
+std::size_t Defs(const TJwsData& doc) {
+    return std::min(static_cast<std::size_t>(std::max(doc.blockDefCount, 0)), doc.blockDefs.size());
+}
+
+std::int32_t FirstDefNumbered(const TJwsData& doc, std::int32_t number) {
+    for (std::size_t d = 0; d < Defs(doc); ++d) {
+        if (doc.blockDefs[d].number == number) return static_cast<std::int32_t>(d);
+    }
+    return -1;
+}
+
+// The definitions reachable from the main list's insertions, each first by its number.
+std::vector<bool> Reachable(const TJwsData& doc) {
+    std::vector<bool> reached(Defs(doc), false);
+    std::vector<std::int32_t> pending;
+    const auto reach = [&](const JwwEntitySet& set) {
+        for (const TEntJwwBlock2& b : set.blocks) {
+            const std::int32_t d = FirstDefNumbered(doc, b.blockNumber);
+            if (d >= 0 && !reached[static_cast<std::size_t>(d)]) {
+                reached[static_cast<std::size_t>(d)] = true;
+                pending.push_back(d);
+            }
+        }
+    };
+    reach(doc);
+    while (!pending.empty()) {
+        const std::int32_t d = pending.back();
+        pending.pop_back();
+        reach(doc.blockDefs[static_cast<std::size_t>(d)]);
+    }
+    return reached;
+}
+
+template <class T>
+bool Holds(const CountedList<T>& list) {
+    return list.count >= 0 && static_cast<std::size_t>(list.count) <= list.items.size();
+}
+
+std::string SetRuleBreak(const JwwEntitySet& set, bool complete) {
+    if (!Holds(set.lines) || !Holds(set.arcs) || !Holds(set.points) || !Holds(set.texts) || !Holds(set.dims) ||
+        !Holds(set.solids) || !Holds(set.blocks)) {
+        return "a count lies outside its list";
+    }
+    if (set.entityCount < 0 || static_cast<std::size_t>(set.entityCount) != set.order.size()) {
+        return "entityCount " + std::to_string(set.entityCount) + " but " + std::to_string(set.order.size()) +
+               " order entries";
+    }
+    std::array<std::int32_t, 8> seen{};
+    bool unfilled = false;
+    for (std::size_t i = 0; i < set.order.size(); ++i) {
+        const TEntJwwOrder& entry = set.order[i];
+        if (entry.kind == kKindNone) {
+            if (complete) return "order[" + std::to_string(i) + "] has no kind after a complete read";
+            unfilled = true;
+            continue;
+        }
+        if (unfilled) return "order[" + std::to_string(i) + "] follows an entry of no kind";
+        if (entry.kind < kKindLine || entry.kind > kKindBlock) return "order[" + std::to_string(i) + "] kind out of range";
+        std::int32_t& next = seen[static_cast<std::size_t>(entry.kind)];
+        if (entry.index != next) return "order[" + std::to_string(i) + "] names element " +
+                                        std::to_string(entry.index) + " instead of " + std::to_string(next);
+        ++next;
+    }
+    const std::array<std::int32_t, 8> counts = {0, set.lines.count, set.arcs.count, set.points.count,
+                                                set.texts.count, set.dims.count, set.solids.count, set.blocks.count};
+    for (std::size_t k = 1; k < counts.size(); ++k) {
+        if (seen[k] != counts[k]) return "kind " + std::to_string(k) + " has " + std::to_string(counts[k]) +
+                                         " elements but " + std::to_string(seen[k]) + " order entries";
+    }
+    return {};
+}
+
+std::string Saved(TJwsData& doc, std::vector<std::uint8_t>& out, const char* what) {
+    if (!doc.SaveToBytes(out, doc.version)) return std::string(what) + " failed: " + doc.LastStatus().Describe();
+    if (!doc.LastStatus().ok) return std::string(what) + " succeeded with a failure status";
+    return {};
+}
+
+std::string ReadBack(TJwsData& doc, const std::vector<std::uint8_t>& bytes, const char* what) {
+    if (!doc.LoadFromBytes(bytes, what)) return std::string("reading ") + what + " failed: " + doc.LastStatus().Describe();
+    const std::string rule = ModelRuleBreak(doc, true);
+    if (!rule.empty()) return std::string("after reading ") + what + ": " + rule;
+    return {};
+}
+
+std::string CheckedLoad(TJwsData& doc, std::span<const std::uint8_t> bytes, bool& complete) {
+    complete = doc.LoadFromBytes(bytes, "input");
+    const IoStatus& status = doc.LastStatus();
+    if (complete != status.ok) return "load result and status disagree";
+    if (!complete && status.reason.empty()) return "failed load without a reason";
+    if (!complete && status.offset > bytes.size()) return "failed load at an offset past the end";
+    const std::string rule = ModelRuleBreak(doc, complete);
+    return rule.empty() ? rule : "after the load: " + rule;
+}
+
+}  // namespace
+
+std::string ModelRuleBreak(const TJwsData& doc, bool complete) {
+    if (doc.layerGroups.size() != 16) return std::to_string(doc.layerGroups.size()) + " layer groups";
+    std::string broken = SetRuleBreak(doc, complete);
+    if (!broken.empty()) return broken;
+    if (doc.blockDefCount < 0 || doc.blockDefs.size() != static_cast<std::size_t>(doc.blockDefCount)) {
+        return "blockDefCount " + std::to_string(doc.blockDefCount) + " but " + std::to_string(doc.blockDefs.size()) +
+               " definitions";
+    }
+    const std::vector<bool> reached = Reachable(doc);
+    std::int32_t used = 0;
+    for (std::size_t d = 0; d < doc.blockDefs.size(); ++d) {
+        const TEntJwwBlockDef2& def = doc.blockDefs[d];
+        const std::string where = "blockDefs[" + std::to_string(d) + "]";
+        broken = SetRuleBreak(def, complete);
+        if (!broken.empty()) return where + ": " + broken;
+        if ((def.used != 0) != reached[d]) return where + (reached[d] ? " is reachable but not used" : " is used but not reachable");
+        if (def.usedIndex != (def.used ? used : -1)) return where + " has usedIndex " + std::to_string(def.usedIndex);
+        if (def.used) ++used;
+    }
+    if (doc.usedBlockCount != used) return "usedBlockCount " + std::to_string(doc.usedBlockCount) + " for " +
+                                           std::to_string(used) + " used definitions";
+    return {};
+}
+
+std::string LoadFailure(std::span<const std::uint8_t> bytes) {
+    TJwsData doc;
+    bool complete = false;
+    return CheckedLoad(doc, bytes, complete);
+}
+
+std::string RoundTripFailure(std::span<const std::uint8_t> bytes) {
+    TJwsData first;
+    bool complete = false;
+    std::string failure = CheckedLoad(first, bytes, complete);
+    if (!failure.empty()) return failure;
+
+    StampCurveAttribute(first);
+    std::vector<std::uint8_t> written;
+    failure = Saved(first, written, "writing the loaded figure");
+    if (!failure.empty()) return failure;
+
+    TJwsData second;
+    failure = ReadBack(second, written, "the written figure");
+    if (!failure.empty()) return failure;
+    TJwsData expected;
+    ExpectRoundTrip(first, expected);
+    failure = FigureDifference(expected, second);
+    if (!failure.empty()) return "read back differs: " + failure;
+
+    std::vector<std::uint8_t> rewritten;
+    failure = Saved(second, rewritten, "writing the read-back figure");
+    if (!failure.empty()) return failure;
+    ExpectRoundTrip(second, expected);
+    if (FigureDifference(expected, second).empty()) {
+        if (rewritten == written) return {};
+        const auto at = std::mismatch(written.begin(), written.end(), rewritten.begin(), rewritten.end());
+        return "second write differs from the first at byte " + std::to_string(at.first - written.begin()) + " (sizes " +
+               std::to_string(written.size()) + ", " + std::to_string(rewritten.size()) + ")";
+    }
+    // The first write changed texts that the writer changes again: check the second one as well.
+    TJwsData third;
+    failure = ReadBack(third, rewritten, "the rewritten figure");
+    if (!failure.empty()) return failure;
+    failure = FigureDifference(expected, third);
+    return failure.empty() ? failure : "second read back differs: " + failure;
+}
+
+}  // namespace morvane

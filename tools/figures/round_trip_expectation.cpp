@@ -1,0 +1,246 @@
+#include "figures/round_trip_expectation.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "common/sjis_cleaning.h"
+#include "jww/jws_data.h"
+
+namespace morvane {
+
+namespace {
+
+// The writer's defaults as start-up sets them.
+constexpr std::uint8_t kDefaultStyle = 1;
+constexpr std::uint16_t kDefaultColor = 1;
+
+bool InRange(unsigned v, unsigned lo, unsigned hi) { return v >= lo && v <= hi; }
+
+// Pen styles 31..45 of lines and arcs for targets below 420; 46..62 become the default.
+std::uint8_t StyleBelow420(std::uint8_t style) {
+    static constexpr std::array<std::uint8_t, 15> kTo = {1, 4, 3, 6, 8, 8, 2, 5, 7, 6, 6, 8, 8, 17, 17};
+    if (InRange(style, 31, 45)) return kTo[static_cast<std::size_t>(style - 31)];
+    if (InRange(style, 46, 62)) return kDefaultStyle;
+    return style;
+}
+
+// Pen colours 101..116 for targets below 420; 117..356 become the default.
+std::uint16_t ColorBelow420(std::uint16_t color) {
+    static constexpr std::array<std::uint16_t, 16> kTo = {2, 8, 3, 6, 4, 5, 1, 2, 5, 8, 4, 3, 6, 5, 2, 2};
+    if (InRange(color, 101, 116)) return kTo[static_cast<std::size_t>(color - 101)];
+    if (InRange(color, 117, 356)) return kDefaultColor;
+    return color;
+}
+
+TEntJwwHeader2 Normalised(TEntJwwHeader2 h, EntityKind kind, std::int32_t target) {
+    const bool lineLike = kind == kKindLine || kind == kKindArc;
+    if (target < 420) {
+        if (lineLike) h.penStyle = StyleBelow420(h.penStyle);
+        if (kind >= kKindLine && kind <= kKindSolid) h.penColor = ColorBelow420(h.penColor);
+    }
+    const unsigned s = h.penStyle;
+    if (lineLike && !(InRange(s, 1, 9) || InRange(s, 11, 19) || InRange(s, 31, 62))) h.penStyle = kDefaultStyle;
+    if (kind == kKindPoint && s != 1 && s != 100) h.penStyle = 1;
+    if (kind == kKindText && !InRange(s, 1, 9)) h.penStyle = 1;
+    const unsigned c = h.penColor;
+    const unsigned plainTop = kind == kKindSolid ? 10 : 9;
+    if (kind >= kKindLine && kind <= kKindSolid && !(InRange(c, 1, plainTop) || InRange(c, 101, 356))) {
+        h.penColor = kDefaultColor;
+    }
+    if (h.layer > 15) h.layer = 0;
+    if (h.layerGroup > 15) h.layerGroup = 0;
+    if (h.penWidth > 30000) h.penWidth = 0;
+    if (target < 351) h.penWidth = 0;  // not in the file
+    return h;
+}
+
+// Cleaned by the writer, stripped by the reader.
+JwwText TextBack(const JwwText& text, bool imageReference) {
+    if (text.form != TextForm::Ansi) return text;
+    std::string written = CleanTextForWrite(text.bytes);
+    constexpr std::string_view kTempImage = "^@BM%temp%";
+    if (imageReference && std::string_view(written).substr(0, kTempImage.size()) == kTempImage) {
+        written = "^@BM" + written.substr(kTempImage.size());
+    }
+    return JwwText(StripControls(written));
+}
+
+class Expectation {
+public:
+    Expectation(const TJwsData& in, TJwsData& out)
+        : in_(in), out_(out), target_(WrittenVersion(in.version)),
+          defs_(static_cast<std::size_t>(std::clamp<std::int32_t>(in.blockDefCount, 0,
+                                                                  static_cast<std::int32_t>(in.blockDefs.size())))) {}
+
+    void Build() {
+        out_.Clear();
+        out_.signature = in_.signature.substr(0, 7);
+        out_.version = target_;
+        out_.basePointX = in_.basePointX;
+        out_.basePointY = in_.basePointY;
+        out_.headerInts = in_.headerInts;
+        out_.headerReals = in_.headerReals;
+        out_.extentMinX = in_.extentMinX;
+        out_.extentMinY = in_.extentMinY;
+        out_.extentMaxX = in_.extentMaxX;
+        out_.extentMaxY = in_.extentMaxY;
+        out_.layerGroups = in_.layerGroups;
+        Entities(in_, out_, false);
+        for (std::size_t d = 0; d < defs_; ++d) {
+            const TEntJwwBlockDef2& def = in_.blockDefs[d];
+            if (!def.used) continue;
+            TEntJwwBlockDef2& back = out_.blockDefs.emplace_back();
+            back.header = Normalised(def.header, kKindBlockDef, target_);
+            back.number = def.usedIndex;
+            back.defAttr = def.defAttr;
+            back.stamp = def.stamp;
+            back.name = TextBack(def.name, false);
+            back.used = 1;
+            back.usedIndex = static_cast<std::int32_t>(out_.blockDefs.size() - 1);
+            Entities(def, back, true);
+        }
+        out_.blockDefCount = static_cast<std::int32_t>(out_.blockDefs.size());
+        out_.usedBlockCount = out_.blockDefCount;
+    }
+
+private:
+    std::int32_t BlockNumberFor(std::int32_t number) const {
+        for (std::size_t d = 0; d < defs_; ++d) {
+            const TEntJwwBlockDef2& def = in_.blockDefs[d];
+            if (def.number == number) return def.used ? def.usedIndex : number;
+        }
+        return 0;
+    }
+
+    template <class T>
+    static T* Element(CountedList<T>& list, const CountedList<T>& from, std::int32_t index, std::int32_t step) {
+        if (index < 0 || index >= from.count || static_cast<std::size_t>(index) >= from.items.size()) return nullptr;
+        T& added = list.Add(step);
+        added = from[index];
+        return &added;
+    }
+
+    void Entities(const JwwEntitySet& in, JwwEntitySet& out, bool inBlock) const {
+        for (const TEntJwwOrder& entry : in.order) {
+            const std::int32_t before = CountOf(out, entry.kind);
+            if (!Entity(in, out, entry, inBlock)) continue;
+            out.order.push_back(TEntJwwOrder{entry.kind, before});
+        }
+        out.entityCount = static_cast<std::int32_t>(out.order.size());
+    }
+
+    static std::int32_t CountOf(const JwwEntitySet& set, std::int32_t kind) {
+        switch (kind) {
+            case kKindLine: return set.lines.count;
+            case kKindArc: return set.arcs.count;
+            case kKindPoint: return set.points.count;
+            case kKindText: return set.texts.count;
+            case kKindDimension: return set.dims.count;
+            case kKindSolid: return set.solids.count;
+            case kKindBlock: return set.blocks.count;
+            default: return 0;
+        }
+    }
+
+    bool Entity(const JwwEntitySet& in, JwwEntitySet& out, const TEntJwwOrder& entry, bool inBlock) const {
+        const std::int32_t i = entry.index;
+        switch (entry.kind) {
+            case kKindLine: {
+                TEntJwwSen2* e = Element(out.lines, in.lines, i, kListStep);
+                if (e) e->header = Normalised(e->header, kKindLine, target_);
+                return e != nullptr;
+            }
+            case kKindArc: {
+                TEntJwwEnko2* e = Element(out.arcs, in.arcs, i, kListStep);
+                if (e) e->header = Normalised(e->header, kKindArc, target_);
+                return e != nullptr;
+            }
+            case kKindPoint: {
+                TEntJwwTen2* e = Element(out.points, in.points, i, kListStep);
+                if (e) Point(*e, inBlock ? 0.0 : 1.0);
+                return e != nullptr;
+            }
+            case kKindText: {
+                TEntJwwMoji2* e = Element(out.texts, in.texts, i, kListStep);
+                if (e) Text(*e, true);
+                return e != nullptr;
+            }
+            case kKindDimension: {
+                TEntJwwSunpo2* e = Element(out.dims, in.dims, i, kListStep);
+                if (e) Dimension(*e);
+                return e != nullptr;
+            }
+            case kKindSolid: {
+                TEntJwwSolid2* e = Element(out.solids, in.solids, i, kListStep);
+                if (!e) return false;
+                if (e->header.penColor != 10) e->color = 0;
+                e->header = Normalised(e->header, kKindSolid, target_);
+                return true;
+            }
+            case kKindBlock: {
+                TEntJwwBlock2* e = Element(out.blocks, in.blocks, i, kListStep);
+                if (!e) return false;
+                e->header = Normalised(e->header, kKindBlock, target_);
+                e->blockNumber = BlockNumberFor(e->blockNumber);
+                return true;
+            }
+            default: return false;
+        }
+    }
+
+    // defaultScale: what the reader puts in pointScale when no code part follows.
+    void Point(TEntJwwTen2& p, double defaultScale) const {
+        if (p.header.penStyle != 100) {
+            p.pointCode = 0;
+            p.pointAngle = 0;
+            p.pointScale = defaultScale;
+        }
+        p.header = Normalised(p.header, kKindPoint, target_);
+    }
+
+    void Text(TEntJwwMoji2& t, bool textEntity) const {
+        t.header = Normalised(t.header, kKindText, target_);
+        t.fontName = TextBack(t.fontName, false);
+        t.text = TextBack(t.text, textEntity);
+    }
+
+    void Dimension(TEntJwwSunpo2& d) const {
+        d.header = Normalised(d.header, kKindDimension, target_);
+        d.dimLine.header = Normalised(d.dimLine.header, kKindLine, target_);
+        Text(d.dimText, false);
+        if (target_ >= 420) {
+            d.auxLine1.header = Normalised(d.auxLine1.header, kKindLine, target_);
+            d.auxLine2.header = Normalised(d.auxLine2.header, kKindLine, target_);
+            for (TEntJwwTen2* p : {&d.auxPoint1, &d.auxPoint2, &d.auxPoint3, &d.auxPoint4}) Point(*p, 0.0);
+            return;
+        }
+        d.auxMode = 0;
+        for (TEntJwwSen2* l : {&d.auxLine1, &d.auxLine2}) {
+            *l = TEntJwwSen2{};
+            l->header = d.header;
+        }
+        for (TEntJwwTen2* p : {&d.auxPoint1, &d.auxPoint2, &d.auxPoint3, &d.auxPoint4}) {
+            *p = TEntJwwTen2{};
+            p->header = d.header;
+            p->header.penStyle = 0;
+        }
+    }
+
+    const TJwsData& in_;
+    TJwsData& out_;
+    const std::int32_t target_;
+    const std::size_t defs_;
+};
+
+}  // namespace
+
+std::int32_t WrittenVersion(std::int32_t requested) {
+    if (requested <= 230) return 230;
+    if (requested == 300) return 351;
+    return requested;
+}
+
+void ExpectRoundTrip(const TJwsData& written, TJwsData& expected) { Expectation(written, expected).Build(); }
+
+}  // namespace morvane
