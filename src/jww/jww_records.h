@@ -1,6 +1,8 @@
 #pragma once
 // The records of a Jww figure. The fixed parts are packed so that their bytes lie exactly as in a
 // .jws file of version 351 or later, and the reader and writer move them as single blocks.
+// Their members are therefore unaligned: x86-64 loads them as they are, and the sanitizer build
+// leaves out UBSan's alignment check, which would flag every reference bound to such a member.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
