@@ -47,6 +47,7 @@ public:
             Bytes(Name("layerGroups", i) + ".scale", e.layerGroups[i].scale, a.layerGroups[i].scale);
         }
         Entities("", e, a);
+        Value("trailingBytes", e.trailingBytes, a.trailingBytes);
         Value("blockDefCount", e.blockDefCount, a.blockDefCount);
         Value("usedBlockCount", e.usedBlockCount, a.usedBlockCount);
         const std::size_t defs = static_cast<std::size_t>(e.blockDefCount > 0 ? e.blockDefCount : 0);

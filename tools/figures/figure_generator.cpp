@@ -59,12 +59,13 @@ constexpr std::array<std::uint16_t, 3> kWideColors = {101, 200, 356};
 constexpr std::array<std::uint8_t, 8> kRawStyles = {0, 7, 10, 20, 44, 50, 100, 255};
 constexpr std::array<std::uint16_t, 8> kRawColors = {0, 9, 10, 109, 116, 117, 357, 65535};
 
-// Block numbers of the definitions; the main list inserts the first two, the awkward ones also
-// the self-reaching definition and a number that no definition has.
-constexpr std::int32_t kFrameBlock = 10;     // used, inserts kPartBlock
-constexpr std::int32_t kPartBlock = 20;      // used only through kFrameBlock
+// Block numbers of the definitions; the main list inserts the frame and the symbol, the awkward
+// figures also the self-reaching definition and a number that no definition has. The used ones
+// carry the numbers the writer gives them, so a plain figure loses only its unused definition.
+constexpr std::int32_t kFrameBlock = 0;      // used, inserts kPartBlock
+constexpr std::int32_t kPartBlock = 1;       // used only through kFrameBlock
 constexpr std::int32_t kUnusedBlock = 30;    // inserts kPartBlock but nothing inserts it
-constexpr std::int32_t kSymbolBlock = 40;    // used directly
+constexpr std::int32_t kSymbolBlock = 2;     // used directly
 constexpr std::int32_t kLoopBlock = 50;      // reaches itself, and through kLoopPeerBlock
 constexpr std::int32_t kLoopPeerBlock = 60;
 constexpr std::int32_t kMissingBlock = 99;

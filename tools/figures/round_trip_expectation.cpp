@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "common/sjis_cleaning.h"
+#include "common/utf16_cleaning.h"
 #include "jww/jws_data.h"
 
 namespace morvane {
@@ -55,15 +57,16 @@ TEntJwwHeader2 Normalised(TEntJwwHeader2 h, EntityKind kind, std::int32_t target
     return h;
 }
 
-// Cleaned by the writer, stripped by the reader.
-JwwText TextBack(const JwwText& text, bool imageReference) {
-    if (text.form != TextForm::Ansi) return text;
-    std::string written = CleanTextForWrite(text.bytes);
-    constexpr std::string_view kTempImage = "^@BM%temp%";
-    if (imageReference && std::string_view(written).substr(0, kTempImage.size()) == kTempImage) {
-        written = "^@BM" + written.substr(kTempImage.size());
-    }
-    return JwwText(StripControls(written));
+// Cleaned by the writer, stripped by the reader; with dropTempPath, "^@BM%temp%name" comes back
+// as "^@BMname".
+JwwText TextBack(const JwwText& text, bool dropTempPath) {
+    const bool unicode = text.form == TextForm::Unicode;
+    std::string written = unicode ? CleanTextForWriteUtf16(text.bytes) : CleanTextForWrite(text.bytes);
+    using namespace std::string_literals;
+    const std::string tempImage = unicode ? "^\0@\0B\0M\0%\0t\0e\0m\0p\0%\0"s : "^@BM%temp%"s;
+    const std::size_t mark = unicode ? 8 : 4;  // "^@BM"
+    if (dropTempPath && written.starts_with(tempImage)) written.erase(mark, tempImage.size() - mark);
+    return JwwText(unicode ? StripControlsUtf16(written) : StripControls(written), text.form);
 }
 
 class Expectation {
@@ -76,6 +79,7 @@ public:
     void Build() {
         out_.Clear();
         out_.signature = in_.signature.substr(0, 7);
+        out_.signature.resize(7, '\0');  // the writer fills no more than the text has
         out_.version = target_;
         out_.basePointX = in_.basePointX;
         out_.basePointY = in_.basePointY;
@@ -102,9 +106,21 @@ public:
         }
         out_.blockDefCount = static_cast<std::int32_t>(out_.blockDefs.size());
         out_.usedBlockCount = out_.blockDefCount;
+        if (ImageSection()) out_.trailingBytes = in_.trailingBytes.empty() ? std::string(4, '\0') : in_.trailingBytes;
     }
 
 private:
+    // Versions from 700 on end in an image section (written as read, or empty).
+    bool ImageSection() const { return target_ >= 700; }
+
+    // A section that holds images names them by their "^@BM%temp%" references, which must then stay.
+    bool DropsTempPaths() const {
+        if (!ImageSection() || in_.trailingBytes.size() < 4) return true;
+        std::uint32_t images = 0;
+        std::memcpy(&images, in_.trailingBytes.data(), sizeof images);
+        return images == 0;
+    }
+
     std::int32_t BlockNumberFor(std::int32_t number) const {
         for (std::size_t d = 0; d < defs_; ++d) {
             const TEntJwwBlockDef2& def = in_.blockDefs[d];
@@ -202,7 +218,7 @@ private:
     void Text(TEntJwwMoji2& t, bool textEntity) const {
         t.header = Normalised(t.header, kKindText, target_);
         t.fontName = TextBack(t.fontName, false);
-        t.text = TextBack(t.text, textEntity);
+        t.text = TextBack(t.text, textEntity && DropsTempPaths());
     }
 
     void Dimension(TEntJwwSunpo2& d) const {

@@ -13,8 +13,11 @@
 //     the text of a text entity that begins "^@BM%temp%" loses the "%temp%";
 //   - code parts of points without pen style 100 and colours of solids without pen colour 10 are
 //     not written, so they come back as the reader's defaults;
-//   - order entries of no kind (left by an interrupted read) are not written.
-// Texts in the Unicode form are expected back unchanged.
+//   - order entries of no kind (left by an interrupted read) are not written;
+//   - from version 700 on the bytes after the block definitions (the image section) are written
+//     as read, or as an empty section; below 700 they are dropped. While that section holds
+//     images, "^@BM%temp%" references name them and are kept.
+// Unicode texts are cleaned the same way, code unit by code unit.
 #include <cstdint>
 
 namespace morvane {

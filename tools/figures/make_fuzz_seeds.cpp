@@ -1,0 +1,72 @@
+// make-fuzz-seeds: writes the seed corpus of the JWS fuzz targets into DIR (fuzz/corpus/README.md).
+// Small generated figures of versions 230, 300, 350, 351, 420, 600 and 700, each plain (values
+// the writer keeps) and awkward (values it normalises, duplicate and self-reaching block
+// definitions, insertions of missing numbers), and an empty figure. The same seeds every run.
+// The writer raises 300 to 351, so the version-300 seed is written at 350 (the same layout) with
+// 300 put into its header.
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "figures/figure_generator.h"
+#include "jww/jws_data.h"
+
+namespace {
+
+constexpr std::size_t kVersionOffset = 200;
+
+bool WriteSeed(const std::filesystem::path& dir, const std::string& name, morvane::TJwsData& doc,
+               std::int32_t version) {
+    std::vector<std::uint8_t> bytes;
+    const std::int32_t written = version == 300 ? 350 : version;
+    if (!doc.SaveToBytes(bytes, written)) {
+        std::fprintf(stderr, "make-fuzz-seeds: %s: %s\n", name.c_str(), doc.LastStatus().Describe().c_str());
+        return false;
+    }
+    if (version != written) {
+        for (std::size_t i = 0; i < 4; ++i) {
+            bytes[kVersionOffset + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(version) >> (8 * i));
+        }
+    }
+    std::ofstream out(dir / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make-fuzz-seeds DIR\n");
+        return 2;
+    }
+    const std::filesystem::path dir = argv[1];
+    std::filesystem::create_directories(dir);
+    bool ok = true;
+    for (const std::int32_t version : {230, 300, 350, 351, 420, 600, 700}) {
+        for (const bool awkward : {false, true}) {
+            morvane::FigureRecipe recipe;
+            recipe.version = version;
+            recipe.entities = awkward ? 40 : 20;
+            recipe.seed = static_cast<std::uint64_t>(version) * 2 + (awkward ? 1 : 0);
+            recipe.rawAttributes = awkward;
+            recipe.awkwardBlocks = awkward;
+            morvane::TJwsData doc;
+            morvane::GenerateFigure(recipe, doc);
+            if (version >= 700 && doc.texts.count > 0) {
+                doc.texts[0].text = morvane::JwwText(std::string("\xf3\x56\x62\x5f", 4), morvane::TextForm::Unicode);
+            }
+            const std::string name = "v" + std::to_string(version) + (awkward ? "-awkward" : "") + ".jws";
+            ok = WriteSeed(dir, name, doc, version) && ok;
+        }
+    }
+    morvane::FigureRecipe empty;
+    empty.entities = 0;
+    morvane::TJwsData doc;
+    morvane::GenerateFigure(empty, doc);
+    ok = WriteSeed(dir, "empty.jws", doc, 600) && ok;
+    return ok ? 0 : 1;
+}
