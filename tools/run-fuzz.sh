@@ -1,21 +1,59 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a bounded time on its seed corpus.
-# Usage: tools/run-fuzz.sh [seconds per target]   (default 60)
+# Builds the libFuzzer targets with clang and runs each for a bounded time on its seeds: the
+# corpus in fuzz/corpus/<target>/ and, for a target named fuzz_<area>_..., the regression
+# fixtures in tests/data/<area>_regressions/. Every target runs even when an earlier one failed;
+# the script fails when any target crashed, hung (10 s for one input), leaked or went past its
+# memory limits. The failing input is kept in build/fuzz/artifacts/<target>/ (make it a
+# regression fixture) and the end of the target's log is printed; full logs are in
+# build/fuzz/logs/.
+# Usage: tools/run-fuzz.sh [seconds per target] [target ...]   (default: 60, every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
+[ $# -gt 0 ] && shift
 
 bash tools/install-deps.sh build
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
+
 shopt -s nullglob
-for target in build/fuzz/bin/fuzz_*; do
+targets=()
+if [ $# -gt 0 ]; then
+  for name in "$@"; do targets+=("build/fuzz/bin/$name"); done
+else
+  targets=(build/fuzz/bin/fuzz_*)
+fi
+[ ${#targets[@]} -gt 0 ] || { echo "run-fuzz: no fuzz targets were built" >&2; exit 1; }
+
+mkdir -p build/fuzz/logs
+failed=()
+for target in "${targets[@]}"; do
   name=$(basename "$target")
-  seeds="fuzz/corpus/$name"
+  area=${name#fuzz_}
+  area=${area%%_*}
+  artifacts="build/fuzz/artifacts/$name"
+  log="build/fuzz/logs/$name.log"
+  mkdir -p "$artifacts"
   work=$(mktemp -d)
-  echo "== $name for ${seconds}s"
   args=("$work")
-  [ -d "$seeds" ] && args+=("$seeds")
-  "$target" -max_total_time="$seconds" -max_len=262144 -rss_limit_mb=2048 -print_final_stats=1 "${args[@]}" 2>&1 | tail -n 12
+  [ -d "fuzz/corpus/$name" ] && args+=("fuzz/corpus/$name")
+  [ -d "tests/data/${area}_regressions" ] && args+=("tests/data/${area}_regressions")
+  echo "== $name for ${seconds}s (seeds: ${args[*]:1})"
+  status=0
+  "$target" -max_total_time="$seconds" -max_len=262144 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
+    -artifact_prefix="$artifacts/" -print_final_stats=1 "${args[@]}" >"$log" 2>&1 || status=$?
   rm -rf "$work"
+  if [ "$status" -eq 0 ]; then
+    tail -n 12 "$log"
+  else
+    tail -n 60 "$log"
+    echo "!! $name failed (exit status $status); input kept in $artifacts/"
+    failed+=("$name")
+  fi
 done
+
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "run-fuzz: failed targets: ${failed[*]}" >&2
+  exit 1
+fi
+echo "run-fuzz: ${#targets[@]} targets ran clean for ${seconds}s each"
