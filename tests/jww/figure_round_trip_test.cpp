@@ -57,29 +57,40 @@ TEST_P(GeneratedFigure, WrittenFilePassesTheFuzzTargetsChecks) {
     EXPECT_EQ(RoundTripFailure(written_), "");
 }
 
-// A plain figure holds only values the writer keeps: stamped, it comes back unchanged apart from
-// the version adjustment, the empty image section of version 700 and its one unused block
-// definition, and its file is reproduced byte for byte. The benchmarks rely on this.
-TEST_P(GeneratedFigure, PlainStampedFigureIsReproducedExactly) {
-    if (GetParam().awkward) GTEST_SKIP() << "awkward figures are normalised on writing";
-    TJwsData back;
-    ASSERT_TRUE(back.LoadFromBytes(written_)) << back.LastStatus().Describe();
-    figure_.version = WrittenVersion(figure_.version);
-    if (figure_.version >= 700) figure_.trailingBytes = std::string(4, '\0');
-    std::erase_if(figure_.blockDefs, [](const TEntJwwBlockDef2& def) { return def.used == 0; });
-    figure_.blockDefCount = static_cast<std::int32_t>(figure_.blockDefs.size());
-    EXPECT_EQ(FigureDifference(figure_, back), "");
-    std::vector<std::uint8_t> again;
-    ASSERT_TRUE(back.SaveToBytes(again, back.version));
-    EXPECT_TRUE(again == written_);
-}
-
 INSTANTIATE_TEST_SUITE_P(Versions, GeneratedFigure,
                          testing::Values(Case{230, false}, Case{300, false}, Case{350, false}, Case{351, false},
                                          Case{420, false}, Case{600, false}, Case{700, false}, Case{230, true},
                                          Case{300, true}, Case{350, true}, Case{351, true}, Case{420, true},
                                          Case{600, true}, Case{700, true}),
                          CaseName);
+
+class PlainFigure : public testing::TestWithParam<std::int32_t> {};
+
+// A plain figure holds only values the writer keeps: stamped, it comes back unchanged apart from
+// the version adjustment, the empty image section of version 700 and its one unused block
+// definition, and its file is reproduced byte for byte. The benchmarks rely on this.
+TEST_P(PlainFigure, StampedFigureIsReproducedExactly) {
+    FigureRecipe recipe;
+    recipe.version = GetParam();
+    recipe.entities = 600;
+    TJwsData figure;
+    GenerateFigure(recipe, figure);
+    StampCurveAttribute(figure);
+    std::vector<std::uint8_t> written;
+    ASSERT_TRUE(figure.SaveToBytes(written, figure.version)) << figure.LastStatus().Describe();
+    TJwsData back;
+    ASSERT_TRUE(back.LoadFromBytes(written)) << back.LastStatus().Describe();
+    figure.version = WrittenVersion(figure.version);
+    if (figure.version >= 700) figure.trailingBytes = std::string(4, '\0');
+    std::erase_if(figure.blockDefs, [](const TEntJwwBlockDef2& def) { return def.used == 0; });
+    figure.blockDefCount = static_cast<std::int32_t>(figure.blockDefs.size());
+    EXPECT_EQ(FigureDifference(figure, back), "");
+    std::vector<std::uint8_t> again;
+    ASSERT_TRUE(back.SaveToBytes(again, back.version));
+    EXPECT_TRUE(again == written);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, PlainFigure, testing::Values(230, 300, 350, 351, 420, 600, 700));
 
 // An oracle that called everything equal would let every fuzz run pass: a change of any one
 // value the file carries must be reported.
