@@ -5,6 +5,7 @@
 
 #include "figure_builder.h"
 #include "jws_fixture_builder.h"
+#include "save_and_load.h"
 #include "jww/jws_data.h"
 
 namespace morvane {
@@ -60,10 +61,7 @@ TEST(JwsImageSection, ReferencesStayWhenTheSectionHoldsImages) {
         AddText(doc, "^@BM%temp%pic.bmp");
         AddText(doc, JwwText(Utf16Bytes(u"^@BM%temp%pic.bmp"), TextForm::Unicode));
         doc.trailingBytes = c.section;
-        std::vector<std::uint8_t> bytes;
-        ASSERT_TRUE(doc.SaveToBytes(bytes, c.version));
-        TJwsData back;
-        ASSERT_TRUE(back.LoadFromBytes(bytes));
+        const TJwsData back = SaveAndLoad(doc, c.version);
         EXPECT_EQ(back.texts[0].text, JwwText(c.expected)) << c.version;
         const std::string expected(c.expected);
         EXPECT_EQ(back.texts[1].text, JwwText(Utf16Bytes(std::u16string(expected.begin(), expected.end())), TextForm::Unicode));

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <span>
 
 #include "jws_fixture_builder.h"
 #include "scratch_folder.h"
@@ -291,44 +292,14 @@ TEST(JwsReader, LastEntityCutShortStillMakesTheLoadFail) {
     }
 }
 
-TEST(JwsReader, FailuresOutsideEntityBodiesEndTheLoad) {
-    const struct {
-        const char* what;
-        std::function<void(JwsFixture&)> build;
-        const char* reason;
-    } cases[] = {
-        {"header", [](JwsFixture& f) { f.bytes.resize(300); }, "file ends inside the header"},
-        {"entity count", [](JwsFixture& f) { f.U8(1); }, "file ends inside the entity count"},
-        {"class name", [](JwsFixture& f) { f.Count(1).U16(0xFFFF).U16(600).U16(200).Raw(std::string(60, 'C')); },
-         "file ends inside the class tag of entity 1 of 1"},
-        {"definition count", [](JwsFixture& f) { f.Count(0); }, "file ends inside the block definition count"},
-        {"definition name", [](JwsFixture& f) { f.Count(0).Count(1).NewClass("CDataList").BlockDefFixed(0).U8(9).Raw("abc"); },
-         "file ends inside the name of block definition 1 of 1"},
-    };
-    for (const auto& c : cases) {
-        JwsFixture f(600);
-        c.build(f);
-        TJwsData doc;
-        EXPECT_FALSE(Load(doc, f)) << c.what;
-        EXPECT_EQ(doc.LastStatus().reason, c.reason) << c.what;
-    }
-}
+// A fixture that must fail to load, and the start of the reason it must give.
+struct FailingFile {
+    const char* what;
+    std::function<void(JwsFixture&)> build;
+    const char* reasonStart;
+};
 
-// A count the rest of the file cannot hold is refused before anything is allocated for it.
-TEST(JwsReader, CountsBeyondTheFileFailBeforeAllocation) {
-    const struct {
-        const char* what;
-        std::function<void(JwsFixture&)> build;
-        const char* reasonStart;
-    } cases[] = {
-        {"entities", [](JwsFixture& f) { f.Count(0x7FFFFFFF); }, "entity count 2147483647 cannot fit"},
-        {"negative", [](JwsFixture& f) { f.U16(0xFFFF).I32(-5); }, "entity count -5 is negative"},
-        {"two lines in 80 bytes", [](JwsFixture& f) { f.Count(3).NewClass("CDataSen").Line(1, 0, 0, 0); }, "entity count 3 cannot fit"},
-        {"definitions", [](JwsFixture& f) { f.Count(0).Count(60000).Raw(std::string(100, '\0')); }, "block definition count 60000 cannot fit"},
-        {"definition entities",
-         [](JwsFixture& f) { f.Count(0).Count(1).NewClass("CDataList").BlockDefFixed(0).AnsiText("b").Count(0x10000000); },
-         "entity count 268435456 of block definition 1 of 1 cannot fit"},
-    };
+void ExpectLoadFails(std::span<const FailingFile> cases) {
     for (const auto& c : cases) {
         JwsFixture f(600);
         c.build(f);
@@ -337,6 +308,33 @@ TEST(JwsReader, CountsBeyondTheFileFailBeforeAllocation) {
         EXPECT_EQ(doc.LastStatus().reason.rfind(c.reasonStart, 0), 0u) << c.what << ": " << doc.LastStatus().reason;
         EXPECT_LE(doc.order.size(), 3u) << c.what;
     }
+}
+
+TEST(JwsReader, FailuresOutsideEntityBodiesEndTheLoad) {
+    const FailingFile cases[] = {
+        {"header", [](JwsFixture& f) { f.bytes.resize(300); }, "file ends inside the header"},
+        {"entity count", [](JwsFixture& f) { f.U8(1); }, "file ends inside the entity count"},
+        {"class name", [](JwsFixture& f) { f.Count(1).U16(0xFFFF).U16(600).U16(200).Raw(std::string(60, 'C')); },
+         "file ends inside the class tag of entity 1 of 1"},
+        {"definition count", [](JwsFixture& f) { f.Count(0); }, "file ends inside the block definition count"},
+        {"definition name", [](JwsFixture& f) { f.Count(0).Count(1).NewClass("CDataList").BlockDefFixed(0).U8(9).Raw("abc"); },
+         "file ends inside the name of block definition 1 of 1"},
+    };
+    ExpectLoadFails(cases);
+}
+
+// A count the rest of the file cannot hold is refused before anything is allocated for it.
+TEST(JwsReader, CountsBeyondTheFileFailBeforeAllocation) {
+    const FailingFile cases[] = {
+        {"entities", [](JwsFixture& f) { f.Count(0x7FFFFFFF); }, "entity count 2147483647 cannot fit"},
+        {"negative", [](JwsFixture& f) { f.U16(0xFFFF).I32(-5); }, "entity count -5 is negative"},
+        {"two lines in 80 bytes", [](JwsFixture& f) { f.Count(3).NewClass("CDataSen").Line(1, 0, 0, 0); }, "entity count 3 cannot fit"},
+        {"definitions", [](JwsFixture& f) { f.Count(0).Count(60000).Raw(std::string(100, '\0')); }, "block definition count 60000 cannot fit"},
+        {"definition entities",
+         [](JwsFixture& f) { f.Count(0).Count(1).NewClass("CDataList").BlockDefFixed(0).AnsiText("b").Count(0x10000000); },
+         "entity count 268435456 of block definition 1 of 1 cannot fit"},
+    };
+    ExpectLoadFails(cases);
 }
 
 TEST(JwsReader, TextLengthBeyondTheFileIsACutEntity) {

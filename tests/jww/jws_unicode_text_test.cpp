@@ -5,6 +5,7 @@
 
 #include "figure_builder.h"
 #include "jws_fixture_builder.h"
+#include "save_and_load.h"
 #include "jww/jws_data.h"
 
 namespace morvane {
@@ -94,10 +95,7 @@ TEST(JwsUnicodeText, CleaningWorksPerCodeUnit) {
     ASSERT_TRUE(doc.LoadFromBytes(f.bytes)) << doc.LastStatus().Describe();
     EXPECT_EQ(doc.texts[0].fontName, Unicode(u""));  // every unit was a control character
     EXPECT_EQ(doc.texts[0].text, Unicode(u"ab^mc\u0120"));  // U+0120 is no control character
-    std::vector<std::uint8_t> written;
-    ASSERT_TRUE(doc.SaveToBytes(written, 700));
-    TJwsData back;
-    ASSERT_TRUE(back.LoadFromBytes(written));
+    const TJwsData back = SaveAndLoad(doc, 700);
     EXPECT_EQ(back.texts[0].fontName, Unicode(u""));
     EXPECT_EQ(back.texts[0].text, Unicode(u"abc\u0120"));
     EXPECT_EQ(back.texts[1].fontName, Unicode(u" "));
@@ -108,10 +106,7 @@ TEST(JwsUnicodeText, CleaningWorksPerCodeUnit) {
 TEST(JwsUnicodeText, CaretMIsMatchedOnUnitsNotBytes) {
     TJwsData doc = EmptyFigure(700);
     AddText(doc, JwwText(std::string("\x00\x5E\x6D\x00", 4), TextForm::Unicode));  // U+5E00 U+006D
-    std::vector<std::uint8_t> written;
-    ASSERT_TRUE(doc.SaveToBytes(written, 700));
-    TJwsData back;
-    ASSERT_TRUE(back.LoadFromBytes(written));
+    const TJwsData back = SaveAndLoad(doc, 700);
     EXPECT_EQ(back.texts[0].text, doc.texts[0].text);
 }
 
@@ -120,10 +115,7 @@ TEST(JwsUnicodeText, TemporaryImagePathIsComparedOnCodeUnits) {
     AddText(doc, Unicode(u"^@BM%temp%画像.bmp"));
     AddText(doc, Unicode(u"^@BM%TEMP%画像.bmp"));
     AddText(doc, JwwText(std::string("^@BM%temp%a"), TextForm::Unicode));  // bytes, not units: no match
-    std::vector<std::uint8_t> written;
-    ASSERT_TRUE(doc.SaveToBytes(written, 700));
-    TJwsData back;
-    ASSERT_TRUE(back.LoadFromBytes(written));
+    const TJwsData back = SaveAndLoad(doc, 700);
     EXPECT_EQ(back.texts[0].text, Unicode(u"^@BM画像.bmp"));
     EXPECT_EQ(back.texts[1].text, Unicode(u"^@BM%TEMP%画像.bmp"));
     EXPECT_EQ(back.texts[2].text.bytes.size(), 10u);  // the odd byte is no code unit

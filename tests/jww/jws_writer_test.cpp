@@ -8,6 +8,7 @@
 #include "figure_builder.h"
 #include "figure_equality.h"
 #include "jws_fixture_builder.h"
+#include "save_and_load.h"
 #include "jww/jws_data.h"
 #include "jww/jws_writer_defaults.h"
 
@@ -15,19 +16,6 @@ namespace morvane {
 namespace {
 
 using namespace morvane::test;
-
-std::vector<std::uint8_t> Save(TJwsData& doc, std::int32_t version) {
-    std::vector<std::uint8_t> out;
-    EXPECT_TRUE(doc.SaveToBytes(out, version)) << doc.LastStatus().Describe();
-    return out;
-}
-
-TJwsData SaveAndLoad(TJwsData& doc, std::int32_t version) {
-    const auto bytes = Save(doc, version);
-    TJwsData back;
-    EXPECT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
-    return back;
-}
 
 std::vector<std::uint8_t> Body(const std::vector<std::uint8_t>& file) { return {file.begin() + 452, file.end()}; }
 
