@@ -168,7 +168,13 @@ struct CountedList {
         return items[n];
     }
     void DropLast() { --count; }  // undoes the last Add (its room stays allocated)
-    void CutBack() { items.resize(static_cast<std::size_t>(count)); }
+    // Cuts the list back to its count. The room is given back when more than half of it would
+    // stay unused: a short list (one per block definition) must not keep a whole growth step,
+    // and a long one is not copied again for the little its last step left over.
+    void CutBack() {
+        items.resize(static_cast<std::size_t>(count));
+        if (items.capacity() - items.size() > items.size()) items.shrink_to_fit();
+    }
     void Clear() {
         items.clear();
         items.shrink_to_fit();

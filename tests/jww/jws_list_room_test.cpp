@@ -1,0 +1,57 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "jww/jws_data.h"
+
+namespace morvane {
+namespace {
+
+template <class T>
+void ExpectLittleRoom(const CountedList<T>& list, const char* what, std::size_t def) {
+    EXPECT_LE(list.items.capacity(), 2 * static_cast<std::size_t>(list.count)) << what << " of definition " << def;
+}
+
+// The reader grows its lists in steps of 500 or 1000 elements. A figure of many small block
+// definitions once kept a whole step for every list of every definition: a 2.4 MB file of 5000
+// definitions, each with one dimension, held 1.4 GB after loading. Cut back, a list keeps at most
+// twice its count.
+TEST(JwsReaderMemory, ListsOfManySmallDefinitionsKeepNoWholeGrowthStep) {
+    constexpr std::int32_t kDefinitions = 200;
+    TJwsData doc;
+    doc.signature = "JwsData";
+    doc.version = 600;
+    doc.layerGroups.resize(16);
+    doc.blockDefs.resize(kDefinitions);
+    doc.blockDefCount = kDefinitions;
+    for (std::int32_t i = 0; i < kDefinitions; ++i) {
+        TEntJwwBlock2& insertion = doc.blocks.Add(kListStep);
+        insertion.blockNumber = i;
+        doc.order.push_back({kKindBlock, i});
+        TEntJwwBlockDef2& def = doc.blockDefs[static_cast<std::size_t>(i)];
+        def.number = i;
+        def.dims.Add(kBlockTextStep);
+        def.texts.Add(kBlockTextStep);
+        def.lines.Add(kListStep);
+        def.order = {{kKindDimension, 0}, {kKindText, 0}, {kKindLine, 0}};
+        def.entityCount = 3;
+    }
+    doc.entityCount = kDefinitions;
+    doc.MarkUsedBlocks();
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(doc.SaveToBytes(bytes, 600)) << doc.LastStatus().Describe();
+
+    TJwsData back;
+    ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
+    ASSERT_EQ(back.blockDefCount, kDefinitions);
+    for (std::size_t d = 0; d < back.blockDefs.size(); ++d) {
+        const TEntJwwBlockDef2& def = back.blockDefs[d];
+        ExpectLittleRoom(def.dims, "dims", d);
+        ExpectLittleRoom(def.texts, "texts", d);
+        ExpectLittleRoom(def.lines, "lines", d);
+        ExpectLittleRoom(def.points, "points", d);
+    }
+}
+
+}  // namespace
+}  // namespace morvane
