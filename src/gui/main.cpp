@@ -1,0 +1,26 @@
+// Program start: the application with its title, the main window, then the hidden progress
+// window, and the message loop until the main window closes. In command-line mode the main
+// window converts and closes before it is ever shown, and the loop never starts.
+#include <QApplication>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gui/tform1.h"
+#include "gui/tform2.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Morvane 図形に曲線属性追加"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Morvane 図形に曲線属性追加"));
+
+    // The arguments in their native bytes; QApplication has taken its own options out of argv.
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+
+    morvane::TForm2 progress;
+    morvane::TForm1 window(progress, std::filesystem::path(QApplication::applicationFilePath().toStdString()));
+    if (!window.Start(arguments)) return 0;
+    window.show();
+    return QApplication::exec();
+}
