@@ -5,12 +5,12 @@
 #include <utility>
 
 #include "app/conversion_run.h"
+#include "app/list_entry_filter.h"
 #include "app/path_text.h"
-#include "app/platform.h"
+#include "app/process_defaults.h"
 #include "app/settings_file.h"
 #include "app/status_texts.h"
-#include "jwk/jwc_text_types.h"
-#include "jww/jws_writer_defaults.h"
+#include "app/temp_folder.h"
 
 namespace morvane {
 namespace {
@@ -19,21 +19,21 @@ const RunSummary kNoRun{};
 
 }  // namespace
 
-MainWindowLogic::MainWindowLogic(MainWindowControls& controls, std::filesystem::path executable)
-    : controls_(controls), host_(controls), executable_(std::move(executable)) {}
+MainWindowLogic::MainWindowLogic(MainWindowControls& controls, std::filesystem::path executable,
+                                 std::filesystem::path settingsFile)
+    : controls_(controls), host_(controls), executable_(std::move(executable)), settingsPath_(std::move(settingsFile)) {}
 
 MainWindowLogic::~MainWindowLogic() = default;
 
 void MainWindowLogic::FormShow(const std::vector<std::string>& arguments) {
     controls_.AcceptDroppedFiles(true);
     exeFolder_ = WithTrailingSeparator(executable_.parent_path().string());
-    settingsPath_ = SettingsFilePath(executable_);
     LoadSettings();
-    tempFolder_ = exeFolder_ + "TEMP" + static_cast<char>(std::filesystem::path::preferred_separator);
+    tempFolder_ = TempFolderPath(std::filesystem::path(exeFolder_));
     CreateTempFolder(tempFolder_);
     run_ = std::make_unique<ConversionRun>();
-    InitJwcTextTypes();
-    SetJwsWriterDefaults(1, 1);
+    // The default DOS Jw_cad text types, then the writer's default pen style and colour (1, 1).
+    SetUpProcessDefaults();
 
     controls_.ListClear();
     for (const std::string& argument : arguments) AppendIfAccepted(argument);
@@ -121,11 +121,45 @@ bool MainWindowLogic::AbortRequested() const { return run_ && run_->AbortRequest
 
 const RunSummary& MainWindowLogic::LastSummary() const { return run_ ? run_->LastSummary() : kNoRun; }
 
+Settings MainWindowLogic::CurrentSettings() const {
+    Settings settings;
+    const WindowBounds main = controls_.MainWindowBounds();
+    const WindowBounds progress = controls_.ProgressWindowBounds();
+    settings.mainLeft = main.left;
+    settings.mainTop = main.top;
+    settings.progressLeft = progress.left;
+    settings.progressTop = progress.top;
+    settings.progressWidth = progress.width;
+    settings.progressHeight = progress.height;
+    for (int number = 1; number <= 4; ++number) {
+        settings.destinationChecks[static_cast<std::size_t>(number - 1)] = controls_.DestinationChecked(number);
+    }
+    settings.typedFolder = std::filesystem::path(controls_.FolderText());
+    // Empty when the Add dialog was not confirmed since start-up.
+    settings.addDialogFolder = std::filesystem::path(addDialog_.ChosenFolder());
+    settings.addDialogFilter = addDialog_.filterIndex;
+    return settings;
+}
+
 void MainWindowLogic::LoadSettings() {
-    // Filled in with the settings file's values.
+    // What the file does not reach keeps the values the windows and the dialog stand with now.
+    Settings settings = CurrentSettings();
+    morvane::LoadSettings(settingsPath_, std::filesystem::path(exeFolder_), settings);
+
+    controls_.MoveMainWindow(settings.mainLeft, settings.mainTop);
+    controls_.SetProgressWindowBounds(
+        WindowBounds{settings.progressLeft, settings.progressTop, settings.progressWidth, settings.progressHeight});
+    for (int number = 1; number <= 4; ++number) {
+        controls_.SetDestinationChecked(number, settings.destinationChecks[static_cast<std::size_t>(number - 1)]);
+    }
+    controls_.SetFolderText(settings.typedFolder.string());
+    addDialog_.initialFolder = settings.addDialogFolder.string();
+    addDialog_.filterIndex = settings.addDialogFilter;
 }
 
 void MainWindowLogic::SaveSettings() {
+    // A failed save keeps the previous file; the window closes as usual.
+    morvane::SaveSettings(settingsPath_, CurrentSettings());
 }
 
 }  // namespace morvane

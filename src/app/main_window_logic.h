@@ -12,6 +12,7 @@
 #include "app/destination.h"
 #include "app/main_window_controls.h"
 #include "app/run_outcome.h"
+#include "app/settings_file.h"
 #include "app/window_run_host.h"
 
 namespace morvane {
@@ -25,8 +26,10 @@ public:
     static constexpr const char* kEmptyListText = "変換するファイルを指定して下さい";
     static constexpr const char* kFolderDialogTitle = "保存先フォルダを指定";
 
-    // executable: the running program's path; it decides ExeFolder and the settings file.
-    MainWindowLogic(MainWindowControls& controls, std::filesystem::path executable);
+    // executable: the running program's path, which gives ExeFolder; settingsFile: where the
+    // settings are read at start-up and written at the close.
+    MainWindowLogic(MainWindowControls& controls, std::filesystem::path executable,
+                    std::filesystem::path settingsFile);
     ~MainWindowLogic();
     MainWindowLogic(const MainWindowLogic&) = delete;
     MainWindowLogic& operator=(const MainWindowLogic&) = delete;
@@ -59,7 +62,7 @@ public:
     // False before FormShow and after FormClose.
     bool DocumentsExist() const { return run_ != nullptr; }
     const std::string& ExeFolder() const { return exeFolder_; }
-    const std::string& TempFolder() const { return tempFolder_; }
+    const std::filesystem::path& TempFolder() const { return tempFolder_; }
     const std::filesystem::path& SettingsPath() const { return settingsPath_; }
     const AddDialogState& AddDialog() const { return addDialog_; }
     // What became of each entry in the last run (empty before the first).
@@ -67,6 +70,7 @@ public:
 
 private:
     void AppendIfAccepted(const std::string& name);
+    Settings CurrentSettings() const;
     void LoadSettings();
     void SaveSettings();
 
@@ -75,7 +79,7 @@ private:
     std::filesystem::path executable_;
     std::filesystem::path settingsPath_;
     std::string exeFolder_;
-    std::string tempFolder_;
+    std::filesystem::path tempFolder_;
     AddDialogState addDialog_;
     std::unique_ptr<ConversionRun> run_;  // owns the three documents from FormShow to FormClose
 };

@@ -1,5 +1,5 @@
 #pragma once
-// Path texts as the window handles them: native bytes, cut at the platform's separators.
+// Folder texts as the window handles them: native bytes, cut at the platform's separators.
 #include <string>
 #include <string_view>
 
@@ -13,15 +13,5 @@ std::string FolderPart(std::string_view path);
 
 // The text with one separator appended unless it already ends with one (empty stays empty).
 std::string WithTrailingSeparator(std::string_view folder);
-
-// The last path component from its last '.', e.g. ".JWS"; empty when it has no '.'.
-std::string_view ExtensionOf(std::string_view path);
-
-// True for ".JWK" or ".JWS" in any case.
-bool HasFigureExtension(std::string_view path);
-
-// What a drop or the command line may add to the list: a non-empty name with a figure
-// extension that names an existing file (not a folder).
-bool IsAcceptedFigureFile(const std::string& name);
 
 }  // namespace morvane

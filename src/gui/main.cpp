@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/platform.h"
 #include "gui/tform1.h"
 #include "gui/tform2.h"
 
@@ -19,7 +20,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 
     morvane::TForm2 progress;
-    morvane::TForm1 window(progress, std::filesystem::path(QApplication::applicationFilePath().toStdString()));
+    morvane::TForm1 window(progress, morvane::platform::ExecutablePath(), morvane::platform::SettingsFilePath());
     if (!window.Start(arguments)) return 0;
     window.show();
     return QApplication::exec();

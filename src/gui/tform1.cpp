@@ -45,7 +45,8 @@ QString QtNameFilter(const std::pair<std::string, std::string>& entry) {
 
 }  // namespace
 
-TForm1::TForm1(TForm2& progress, const std::filesystem::path& executable) : progress_(progress) {
+TForm1::TForm1(TForm2& progress, const std::filesystem::path& executable, const std::filesystem::path& settingsFile)
+    : progress_(progress) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Morvane 図形に曲線属性追加 Ver.1.01"));
     // Single fixed border: system menu and minimise box only.
@@ -86,7 +87,7 @@ TForm1::TForm1(TForm2& progress, const std::filesystem::path& executable) : prog
     StatusBar1->addWidget(statusPanel_, 1);
 
     ticks_.start();
-    logic_ = std::make_unique<MainWindowLogic>(*this, executable);
+    logic_ = std::make_unique<MainWindowLogic>(*this, executable, settingsFile);
 
     connect(Button1, &QPushButton::clicked, this, [this] { logic_->Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { logic_->Button2Click(); });

@@ -26,8 +26,8 @@ class TForm2;
 
 class TForm1 : public QWidget, public MainWindowControls {
 public:
-    // The executable's path decides ExeFolder and the settings file.
-    TForm1(TForm2& progress, const std::filesystem::path& executable);
+    // The executable's path gives ExeFolder; the settings are read from and written to settingsFile.
+    TForm1(TForm2& progress, const std::filesystem::path& executable, const std::filesystem::path& settingsFile);
     ~TForm1() override;
 
     // FormShow with the command-line arguments, before the window is first shown. False when
