@@ -23,11 +23,9 @@ std::filesystem::path ExecutablePath();
 // ~/.config/morvane/morvane.dat).
 std::filesystem::path SettingsFilePath();
 
-// Read-only: on Linux a file with no write permission bit at all, whoever runs the program.
-bool IsReadOnly(const std::filesystem::path& file);
-
-// Archive only: clears read-only (on Linux gives the owner write permission back), hidden and
-// system. False when the file is missing or cannot be changed.
+// Archive only: clears read-only (on Linux, where read-only is a file without any write
+// permission bit, see IsReadOnlyFile, gives the owner write permission back), hidden and system.
+// False when the file is missing or cannot be changed.
 bool SetArchiveOnly(const std::filesystem::path& file);
 
 // A last-write time as a packed DOS date and time in local time (2-second resolution).
