@@ -182,7 +182,7 @@ private slots:
             dialog->setDirectory(QString::fromStdString((scratch_->Path() / "in").string()));
             dialog->selectNameFilter(filters.value(2));
             dialog->selectFile(QStringLiteral("\"b.jwk\" \"a.jws\""));
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();
         });
         QTest::mouseClick(window->form1.Button2, Qt::LeftButton);
 
@@ -253,7 +253,7 @@ private slots:
             initial = dialog->directory().absolutePath();
             dialog->setDirectory(dest);
             dialog->selectFile(dest);
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept();
         });
         QTest::mouseClick(form.Button1, Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("保存先フォルダを指定"));
