@@ -9,7 +9,6 @@
 #include "app/path_text.h"
 #include "app/process_defaults.h"
 #include "app/settings_file.h"
-#include "app/status_texts.h"
 #include "app/temp_folder.h"
 
 namespace morvane {
@@ -101,9 +100,8 @@ void MainWindowLogic::Button4Click() {
 void MainWindowLogic::Button5Click() { controls_.RequestClose(); }
 
 void MainWindowLogic::ConvertAll() {
-    if (!run_) return;
-    if (!run_->ConvertAll(host_, CurrentDestination())) return;
-    controls_.SetStatusText(FinalStatusText(run_->LastSummary()));
+    // The run refuses a second start on its own and shows the final status itself.
+    if (run_) run_->ConvertAll(host_, CurrentDestination());
 }
 
 DestinationChoice MainWindowLogic::CurrentDestination() const {
