@@ -11,11 +11,13 @@
 #include <QTimer>
 #include <cstdio>
 
+#include "gui/application_title.h"
 #include "gui/tform1.h"
 #include "gui/tform2.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    morvane::SetApplicationTitle();
     if (argc != 2) {
         std::fprintf(stderr, "usage: morvane-window-screenshot OUTPUT.png\n");
         return 2;

@@ -87,13 +87,13 @@ void MainWindowLogic::Button3Click() {
 }
 
 void MainWindowLogic::Button4Click() {
+    // Message processing during a run can deliver a click; the run under way goes on alone.
+    if (Running()) return;
     if (controls_.ListCount() == 0) {
         controls_.SetStatusText(kEmptyListText);
         controls_.FocusAddButton();
         return;
     }
-    // Message processing during a run can deliver a second click; the run under way goes on alone.
-    if (Running()) return;
     if (controls_.AskYesNo(kConfirmCaption, kConfirmQuestion)) ConvertAll();
 }
 

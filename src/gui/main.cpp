@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "app/platform.h"
+#include "gui/application_title.h"
 #include "gui/tform1.h"
 #include "gui/tform2.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Morvane 図形に曲線属性追加"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Morvane 図形に曲線属性追加"));
+    morvane::SetApplicationTitle();
 
     // The arguments in their native bytes; QApplication has taken its own options out of argv.
     std::vector<std::string> arguments;

@@ -33,9 +33,9 @@ namespace morvane::testing {
 namespace {
 
 // Runs answer on the next modal dialog as soon as it is up (polled from a timer, since the
-// dialog's own event loop is running by then).
-void AnswerNextModal(std::function<void(QWidget*)> answer) {
-    auto* timer = new QTimer;
+// dialog's own event loop is running by then). The timer dies with owner at the latest.
+void AnswerNextModal(QObject* owner, std::function<void(QWidget*)> answer) {
+    auto* timer = new QTimer(owner);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -48,9 +48,9 @@ void AnswerNextModal(std::function<void(QWidget*)> answer) {
 }
 
 // Calls step every few milliseconds while it returns true; the run's message processing
-// delivers it.
-void WhileRunning(std::function<bool()> step) {
-    auto* timer = new QTimer;
+// delivers it. The timer dies with owner at the latest.
+void WhileRunning(QObject* owner, std::function<bool()> step) {
+    auto* timer = new QTimer(owner);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, step] {
         if (step()) return;
@@ -174,7 +174,7 @@ private slots:
         const std::string a = Figure("a.jws");
         const std::string b = Figure("b.jwk");
         QStringList filters;
-        AnswerNextModal([&](QWidget* modal) {
+        AnswerNextModal(&window->form1, [&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
             QCOMPARE(dialog->objectName(), QStringLiteral("OpenDialog1"));
@@ -216,7 +216,7 @@ private slots:
         TypeDestination(*window);
         form.ListAppend(Figure("a.jws"));
         for (const bool yes : {false, true}) {
-            AnswerNextModal([&](QWidget* modal) {
+            AnswerNextModal(&window->form1, [&](QWidget* modal) {
                 auto* box = qobject_cast<QMessageBox*>(modal);
                 QVERIFY(box);
                 QCOMPARE(box->windowTitle(), QStringLiteral("確認"));
@@ -246,7 +246,7 @@ private slots:
         const QString dest = QString::fromStdString(scratch_->MakeFolder("dest"));
         QString title;
         QString initial;
-        AnswerNextModal([&](QWidget* modal) {
+        AnswerNextModal(&window->form1, [&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
             title = dialog->windowTitle();
@@ -292,7 +292,7 @@ private slots:
         TypeDestination(*window);
         for (const char* name : {"a.jws", "b.jws", "c.jws"}) form.ListAppend(Figure(name));
         bool closedDuringRun = true;
-        WhileRunning([&] {
+        WhileRunning(&window->form1, [&] {
             if (window->form2.ListBox1->count() < 1) return true;
             closedDuringRun = form.close();
             return false;
@@ -313,7 +313,7 @@ private slots:
         TForm1& form = window->form1;
         TypeDestination(*window);
         for (const char* name : {"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"}) form.ListAppend(Figure(name));
-        WhileRunning([&] {
+        WhileRunning(&window->form1, [&] {
             if (window->form2.ListBox1->count() < 2) return true;
             // Pressed in the progress window; held, so its repeats are auto-repeat pairs.
             QTest::sendKeyEvent(QTest::Press, &window->form2, Qt::Key_Escape, QString(), Qt::NoModifier);
@@ -360,6 +360,27 @@ private slots:
                                      window->form1.RadioButton3, window->form1.RadioButton4}) {
             QVERIFY(!button->isChecked());
         }
+    }
+
+    void commandLineRunShowsOnlyTheProgressWindowAndClosesUnseen() {
+        Settings settings;
+        settings.destinationChecks = {false, false, false, true};
+        settings.typedFolder = out_;
+        QVERIFY(SaveSettings(scratch_->Path() / "bin/morvane.dat", settings));
+        Window window(*scratch_);
+        bool mainSeen = false;
+        bool progressSeen = false;
+        WhileRunning(&window.form1, [&] {
+            mainSeen = mainSeen || window.form1.isVisible();
+            progressSeen = progressSeen || window.form2.isVisible();
+            return true;
+        });
+        QVERIFY(!window.form1.Start({Figure("a.jws")}));
+        QVERIFY(progressSeen);
+        QVERIFY(!mainSeen);
+        QVERIFY(!window.form1.isVisible());
+        QVERIFY(!window.form2.isVisible());
+        QVERIFY(IsStampedFigure(out_ + "a.jws"));
     }
 
     void programConvertsItsArgumentsToTheSavedDestinationAndCloses() {

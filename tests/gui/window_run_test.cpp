@@ -133,6 +133,7 @@ TEST_F(MainWindowRun, ClicksDuringARunNeitherStartASecondRunNorReadPastTheList) 
     logic->ConvertAll();
 
     EXPECT_EQ(window->CountOf("AskYesNo"), 0);
+    EXPECT_EQ(window->CountOf("FocusAddButton"), 0) << "not even the empty-list text while running";
     EXPECT_EQ(window->CountOf("ShowProgressWindow"), 1);
     EXPECT_EQ(window->progressLines.size(), 1u);
     EXPECT_EQ(window->status, "変換完了(0)");
