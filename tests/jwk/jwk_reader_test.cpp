@@ -12,13 +12,7 @@ namespace morvane {
 namespace {
 
 using namespace std::string_literals;
-using fixture::Degrees;
-using fixture::JwkArc;
-using fixture::JwkFixtureBuilder;
-using fixture::JwkLine;
-using fixture::JwkPoint;
-using fixture::JwkText;
-using fixture::TempFolder;
+using namespace fixture;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 

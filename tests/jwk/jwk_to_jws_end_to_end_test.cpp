@@ -8,7 +8,7 @@
 #include "jwk/jw_trans.h"
 #include "jwk/jwc_text_types.h"
 #include "jwk/jwk_data.h"
-#include "jwk/jwk_fixture_builder.h"
+#include "jwk/jwk_sample_figures.h"
 #include "jwk/temp_folder.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_data.h"
@@ -17,35 +17,7 @@
 namespace morvane {
 namespace {
 
-using namespace std::string_literals;
-using fixture::Degrees;
-using fixture::JwkArc;
-using fixture::JwkFixtureBuilder;
-using fixture::JwkLine;
-using fixture::JwkPoint;
-using fixture::JwkText;
-using fixture::TempFolder;
-
-// A figure with every kind, curves, snapped and dropped entities, several text types, a cp932
-// text and image references.
-JwkFixtureBuilder MixedFigure() {
-    JwkFixtureBuilder figure;
-    figure.Add(JwkLine{0, 0, 1000, 0.00004f, 1, 2, 0x12, 0x40, 0x08})
-        .Add(JwkLine{1000, 0, 1000, 500, 2, 7, 0x12, 0x80, 0x00})
-        .Add(JwkLine{5, 5, 5, 5, 1, 1, 0, 0x40, 0})  // dropped
-        .Add(JwkLine{-250, 300, 1234, 5678, 9, 0, 0xF0, 0x20, 0xB8})
-        .Add(JwkArc{100, 100, 50, 10000, 0, Degrees(360), 0, 3, 4, 0x01, 0x30})
-        .Add(JwkArc{-100, 0, 80, 6000, Degrees(350), Degrees(10), Degrees(45), 1, 8, 0x23, 0})
-        .Add(JwkArc{.radius = 0.00001f})  // dropped
-        .Add(JwkText{0, 0, 300, 0, "\x90\x7D\x8C\x60 figure"s, {}, 3, 0x11, 0x10, 0x81})
-        .Add(JwkText{.x1 = 10, .y1 = 10, .x2 = 10, .y2 = -90, .text = "down", .textType = 10})
-        .Add(JwkText{.x2 = 50, .y2 = 50, .text = "^@BM%temp%pic.bmp,200,100,0", .textType = 12})
-        .Add(JwkText{.x2 = 1, .text = "^@BMlogo.bmp,40"})
-        .Add(JwkPoint{0, 0, 0x05, 6, 0x70})
-        .Add(JwkPoint{1234, 5678, 0, 7, 0})
-        .Scale("100");
-    return figure;
-}
+using namespace fixture;
 
 template <class T>
 bool SameBytes(const T& a, const T& b) {
