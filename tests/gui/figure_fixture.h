@@ -1,41 +1,49 @@
 #pragma once
-// Small Jww figure files made with the project's own writer, for the window's runs.
-#include <cstdint>
+// Figure files for the window's runs, made by the project's own example figures, and a check
+// of what a run wrote.
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include "example_figures.h"
 #include "jww/jws_data.h"
+#include "support/scratch_folder.h"
 
 namespace morvane::testing {
 
-// The bytes of a version-600 figure with one line and no block definitions.
-inline std::string OneLineFigureBytes() {
-    TJwsData doc;
-    doc.signature = "JwsData";
-    doc.version = 600;
-    doc.layerGroups.resize(16);
-    TEntJwwSen2& line = doc.lines.Add(1000);
-    line.header.penStyle = 1;
-    line.header.penColor = 1;
-    line.x2 = 10;
-    line.y2 = 5;
-    doc.lines.CutBack();
-    doc.order.push_back(TEntJwwOrder{kKindLine, 0});
-    doc.entityCount = 1;
-    std::vector<std::uint8_t> bytes;
-    if (!doc.SaveToBytes(bytes, 600)) return {};
-    return std::string(bytes.begin(), bytes.end());
+// Writes the door figure (.jws, version 600) to the path and returns the path as text.
+inline std::string WriteFigure(const std::filesystem::path& path) {
+    WriteAll(path, examples::DoorFigureBytes(600));
+    return path.string();
 }
 
-// Loads a written result and tells whether every entity carries curve attribute 1.
+// Writes text to the path (folders created) and returns the path as text.
+inline std::string WriteTextFile(const std::filesystem::path& path, const std::string& text) {
+    WriteText(path, text);
+    return path.string();
+}
+
+// Creates the folder and returns its path as text.
+inline std::string MakeFolder(const std::filesystem::path& path) {
+    std::filesystem::create_directories(path);
+    return path.string();
+}
+
+// True when the file reads completely as a figure and every entity carries curve attribute 1.
 inline bool IsStampedFigure(const std::filesystem::path& file) {
     TJwsData doc;
-    if (!doc.LoadFromFile(file) || doc.lines.count < 1) return false;
-    for (const TEntJwwSen2& line : doc.lines) {
-        if (line.header.curveAttr != 1) return false;
-    }
-    return true;
+    if (!doc.LoadFromFile(file) || doc.ElementCount() == 0) return false;
+    bool stamped = true;
+    auto check = [&](const auto& list) {
+        for (const auto& entity : list) stamped = stamped && entity.header.curveAttr == 1;
+    };
+    check(doc.lines);
+    check(doc.arcs);
+    check(doc.points);
+    check(doc.texts);
+    check(doc.dims);
+    check(doc.solids);
+    check(doc.blocks);
+    return stamped;
 }
 
 }  // namespace morvane::testing

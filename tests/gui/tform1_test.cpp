@@ -27,7 +27,7 @@
 #include "figure_fixture.h"
 #include "gui/tform1.h"
 #include "gui/tform2.h"
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace morvane::testing {
 namespace {
@@ -68,7 +68,7 @@ class TForm1Test : public QObject {
 private:
     struct Window {
         explicit Window(const ScratchFolder& scratch)
-            : form1(form2, scratch.Path() / "bin" / "morvane", scratch.Path() / "bin" / "morvane.dat") {}
+            : form1(form2, scratch / "bin" / "morvane", scratch / "bin" / "morvane.dat") {}
         TForm2 form2;
         TForm1 form1;
     };
@@ -85,14 +85,14 @@ private:
         window.form1.RadioButton4->setChecked(true);
         window.form1.Edit1->setText(QString::fromStdString(out_));
     }
-    std::string Figure(const std::string& name) { return scratch_->Write("in/" + name, OneLineFigureBytes()); }
-    bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+    std::string Figure(const std::string& name) { return WriteFigure(*scratch_ / "in" / name); }
+    bool Exists(const std::filesystem::path& path) { return std::filesystem::exists(path); }
 
 private slots:
     void init() {
         scratch_ = std::make_unique<ScratchFolder>();
-        std::filesystem::create_directories(scratch_->Path() / "bin");
-        out_ = scratch_->MakeFolder("out") + "/";
+        std::filesystem::create_directories(scratch_->path() / "bin");
+        out_ = MakeFolder(*scratch_ / "out") + "/";
     }
     void cleanup() { scratch_.reset(); }
 
@@ -179,7 +179,7 @@ private slots:
             QVERIFY(dialog);
             QCOMPARE(dialog->objectName(), QStringLiteral("OpenDialog1"));
             filters = dialog->nameFilters();
-            dialog->setDirectory(QString::fromStdString((scratch_->Path() / "in").string()));
+            dialog->setDirectory(QString::fromStdString((scratch_->path() / "in").string()));
             dialog->selectNameFilter(filters.value(2));
             dialog->selectFile(QStringLiteral("\"b.jwk\" \"a.jws\""));
             static_cast<QDialog*>(dialog)->accept();
@@ -242,8 +242,8 @@ private slots:
     void browseButtonFillsEditWithTheChosenFolder() {
         auto window = OpenWindow();
         TForm1& form = window->form1;
-        form.Edit1->setText(QString::fromStdString(scratch_->Path().string() + "/gone"));
-        const QString dest = QString::fromStdString(scratch_->MakeFolder("dest"));
+        form.Edit1->setText(QString::fromStdString(scratch_->path().string() + "/gone"));
+        const QString dest = QString::fromStdString(MakeFolder(*scratch_ / "dest"));
         QString title;
         QString initial;
         AnswerNextModal(&window->form1, [&](QWidget* modal) {
@@ -272,8 +272,8 @@ private slots:
         const std::string figure = Figure("a.JWS");
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(QString::fromStdString(figure)),
-                      QUrl::fromLocalFile(QString::fromStdString(scratch_->MakeFolder("in/folder.jws"))),
-                      QUrl::fromLocalFile(QString::fromStdString(scratch_->Write("in/b.txt", "x"))),
+                      QUrl::fromLocalFile(QString::fromStdString(MakeFolder(*scratch_ / "in/folder.jws"))),
+                      QUrl::fromLocalFile(QString::fromStdString(WriteTextFile(*scratch_ / "in/b.txt", "x"))),
                       QUrl(QStringLiteral("https://example.invalid/c.jws")),
                       QUrl::fromLocalFile(QString::fromStdString(figure))});
         QDragEnterEvent enter(QPoint(100, 150), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -303,9 +303,9 @@ private slots:
         QCOMPARE(form.StatusText(), std::string("変換を中断しました(ESC)"));
         QVERIFY(Exists(out_ + "a.jws"));
         QVERIFY(!Exists(out_ + "b.jws"));
-        QVERIFY(!Exists(scratch_->Path() / "bin/morvane.dat"));
+        QVERIFY(!Exists(scratch_->path() / "bin/morvane.dat"));
         QVERIFY(form.close());
-        QVERIFY(Exists(scratch_->Path() / "bin/morvane.dat"));
+        QVERIFY(Exists(scratch_->path() / "bin/morvane.dat"));
     }
 
     void escapeDuringARunOfFiveStopsBeforeTheThird() {
@@ -354,7 +354,7 @@ private slots:
     void settingsWithNoChoiceLeaveEveryRadioButtonUnchecked() {
         Settings settings;
         settings.destinationChecks = {false, false, false, false};
-        QVERIFY(SaveSettings(scratch_->Path() / "bin/morvane.dat", settings));
+        QVERIFY(SaveSettings(scratch_->path() / "bin/morvane.dat", settings));
         auto window = OpenWindow();
         for (QRadioButton* button : {window->form1.RadioButton1, window->form1.RadioButton2,
                                      window->form1.RadioButton3, window->form1.RadioButton4}) {
@@ -366,7 +366,7 @@ private slots:
         Settings settings;
         settings.destinationChecks = {false, false, false, true};
         settings.typedFolder = out_;
-        QVERIFY(SaveSettings(scratch_->Path() / "bin/morvane.dat", settings));
+        QVERIFY(SaveSettings(scratch_->path() / "bin/morvane.dat", settings));
         Window window(*scratch_);
         bool mainSeen = false;
         bool progressSeen = false;
@@ -385,12 +385,12 @@ private slots:
 
     void programConvertsItsArgumentsToTheSavedDestinationAndCloses() {
         // A copy of the program, so its settings file and TEMP folder live in the scratch folder.
-        const std::filesystem::path program = scratch_->Path() / "bin" / "morvane";
+        const std::filesystem::path program = scratch_->path() / "bin" / "morvane";
         std::filesystem::copy_file(MORVANE_GUI_PROGRAM, program);
         Settings settings;
         settings.destinationChecks = {false, false, false, true};
         settings.typedFolder = out_;
-        QVERIFY(SaveSettings(scratch_->Path() / "bin/morvane.dat", settings));
+        QVERIFY(SaveSettings(scratch_->path() / "bin/morvane.dat", settings));
         const std::string figure = Figure("a.jws");
 
         QProcess process;
@@ -398,16 +398,16 @@ private slots:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(environment);
         process.start(QString::fromStdString(program.string()),
-                      {QString::fromStdString(figure), QString::fromStdString(scratch_->Write("in/b.txt", "x")),
-                       QString::fromStdString(*scratch_ / "in/c.jws")});
+                      {QString::fromStdString(figure), QString::fromStdString(WriteTextFile(*scratch_ / "in/b.txt", "x")),
+                       QString::fromStdString((*scratch_ / "in/c.jws").string())});
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
         QVERIFY(IsStampedFigure(out_ + "a.jws"));
         QVERIFY(!Exists(out_ + "c.jws"));
-        QVERIFY(!Exists(scratch_->Path() / "bin/TEMP"));
+        QVERIFY(!Exists(scratch_->path() / "bin/TEMP"));
         Settings saved;
-        LoadSettings(scratch_->Path() / "bin/morvane.dat", scratch_->Path() / "bin", saved);
+        LoadSettings(scratch_->path() / "bin/morvane.dat", scratch_->path() / "bin", saved);
         QCOMPARE(saved.typedFolder.string(), out_);
     }
 

@@ -15,10 +15,10 @@ TEST_F(MainWindowList, DropKeepsExistingFigureFilesOfAnyCaseInTheOrderGiven) {
     const std::string lower = Figure("a.jws");
     const std::string upper = Figure("B.JWK");
     const std::string mixed = Figure("c.JwS");
-    const std::string text = scratch.Write("in/notes.txt", "x");
-    const std::string folder = scratch.MakeFolder("in/folder.jws");
-    const std::string noExtension = scratch.Write("in/jws", "x");
-    const std::string missing = scratch / "in/missing.jws";
+    const std::string text = Text("notes.txt", "x");
+    const std::string folder = MakeFolder(Scratch("in/folder.jws"));
+    const std::string noExtension = Text("jws", "x");
+    const std::string missing = Scratch("in/missing.jws");
 
     logic->DropFiles({upper, text, lower, folder, "", missing, noExtension, mixed, upper});
 
@@ -73,12 +73,12 @@ TEST_F(MainWindowList, AddAppendsEveryChosenFileAndRemembersItsFolderAndFilter) 
 
 TEST_F(MainWindowList, BrowseOpensInTheTypedFolderElseTheExecutablesFolder) {
     logic->FormShow({});
-    const std::string existing = scratch.MakeFolder("dest");
+    const std::string existing = MakeFolder(Scratch("dest"));
     struct Case {
         std::string typed;
         std::string expectedInitial;
     };
-    const std::vector<Case> cases{{existing, existing}, {scratch / "gone", logic->ExeFolder()}, {"", logic->ExeFolder()}};
+    const std::vector<Case> cases{{existing, existing}, {Scratch("gone"), logic->ExeFolder()}, {"", logic->ExeFolder()}};
     for (const Case& c : cases) {
         window->folderText = c.typed;
         std::string title;

@@ -11,15 +11,15 @@
 #include "app/settings_file.h"
 #include "fake_window_controls.h"
 #include "figure_fixture.h"
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace morvane::testing {
 
 class WindowLogicTest : public ::testing::Test {
 protected:
     WindowLogicTest() {
-        std::filesystem::create_directories(scratch.Path() / "bin");
-        outFolder = scratch.MakeFolder("out") + "/";
+        std::filesystem::create_directories(scratch / "bin");
+        outFolder = MakeFolder(scratch / "out") + "/";
         Restart();
     }
 
@@ -27,7 +27,7 @@ protected:
     void Restart() {
         logic.reset();
         window = std::make_unique<FakeWindowControls>();
-        logic = std::make_unique<MainWindowLogic>(*window, scratch.Path() / "bin" / "morvane", SettingsFile());
+        logic = std::make_unique<MainWindowLogic>(*window, scratch / "bin" / "morvane", SettingsFile());
         window->onClose = [this] {
             if (!logic->FormCloseQuery()) return;
             logic->FormClose();
@@ -36,7 +36,7 @@ protected:
         closed = false;
     }
 
-    std::filesystem::path SettingsFile() const { return scratch.Path() / "bin" / "morvane.dat"; }
+    std::filesystem::path SettingsFile() const { return scratch / "bin" / "morvane.dat"; }
 
     // Saved settings that send every result to outFolder, as a last use of the window left them.
     void SaveTypedDestination() {
@@ -53,7 +53,11 @@ protected:
         window->folderText = outFolder;
     }
 
-    std::string Figure(const std::string& name) const { return scratch.Write("in/" + name, OneLineFigureBytes()); }
+    std::string Figure(const std::string& name) const { return WriteFigure(scratch / "in" / name); }
+    std::string Text(const std::string& name, const std::string& text = "x") const {
+        return WriteTextFile(scratch / "in" / name, text);
+    }
+    std::string Scratch(const std::string& name) const { return (scratch / name).string(); }
 
     ScratchFolder scratch;
     std::string outFolder;

@@ -45,8 +45,8 @@ TEST_F(MainWindowRun, ConvertStartsOnlyWhenTheQuestionIsAnsweredYes) {
 TEST_F(MainWindowRun, FinalStatusCountsTheFigureFilesThatProducedNothing) {
     StartWithTypedDestination();
     window->Append(Figure("good.jws"));
-    window->Append(scratch.Write("in/wrong.jws", "not a figure"));
-    window->Append(scratch.Write("in/notes.txt", "x"));
+    window->Append(Text("wrong.jws", "not a figure"));
+    window->Append(Text("notes.txt", "x"));
     logic->ConvertAll();
     EXPECT_EQ(window->status, "変換完了(3) 失敗(1)");
 

@@ -13,9 +13,9 @@ using MainWindowStartup = WindowLogicTest;
 TEST_F(MainWindowStartup, CommandLineConvertsTheAcceptedArgumentsWithoutAskingAndCloses) {
     SaveTypedDestination();
     const std::string figure = Figure("a.jws");
-    const std::string text = scratch.Write("in/b.txt", "x");
+    const std::string text = Text("b.txt", "x");
 
-    logic->FormShow({figure, text, scratch / "in/c.jws", "", scratch.MakeFolder("in/d.jws")});
+    logic->FormShow({figure, text, Scratch("in/c.jws"), "", MakeFolder(Scratch("in/d.jws"))});
 
     EXPECT_EQ(window->CountOf("AskYesNo"), 0);
     EXPECT_EQ(window->progressLines, std::vector<std::string>{figure});
@@ -29,7 +29,7 @@ TEST_F(MainWindowStartup, CommandLineConvertsTheAcceptedArgumentsWithoutAskingAn
 }
 
 TEST_F(MainWindowStartup, CommandLineWithoutAcceptedArgumentClosesWithoutRun) {
-    logic->FormShow({scratch / "missing.jws"});
+    logic->FormShow({Scratch("missing.jws")});
 
     EXPECT_EQ(window->CountOf("ShowProgressWindow"), 0);
     EXPECT_EQ(window->CountOf("RequestClose"), 1);
@@ -44,9 +44,9 @@ TEST_F(MainWindowStartup, WithoutArgumentsTheWindowStaysOpenWithAnEmptyList) {
     EXPECT_TRUE(window->list.empty());
     EXPECT_TRUE(window->acceptsDrops);
     EXPECT_TRUE(logic->DocumentsExist());
-    EXPECT_EQ(logic->ExeFolder(), (scratch.Path() / "bin").string() + "/");
+    EXPECT_EQ(logic->ExeFolder(), (scratch / "bin").string() + "/");
     EXPECT_TRUE(std::filesystem::is_directory(logic->TempFolder()));
-    EXPECT_EQ(logic->TempFolder(), scratch.Path() / "bin" / "TEMP");
+    EXPECT_EQ(logic->TempFolder(), scratch / "bin" / "TEMP");
 }
 
 TEST_F(MainWindowStartup, FormShowSetsEverythingUpBeforeTheListAndTheRun) {
@@ -120,9 +120,9 @@ TEST_F(MainWindowStartup, WithoutSettingsFileTheDefaultsHoldAndAnUnusedAddDialog
 
 TEST_F(MainWindowStartup, ATempFolderWithFilesInItIsLeftAtTheClose) {
     logic->FormShow({});
-    scratch.Write("bin/TEMP/kept.txt", "x");
+    WriteTextFile(scratch / "bin/TEMP/kept.txt", "x");
     logic->Button5Click();
-    EXPECT_TRUE(std::filesystem::exists(scratch.Path() / "bin/TEMP/kept.txt"));
+    EXPECT_TRUE(std::filesystem::exists(scratch / "bin/TEMP/kept.txt"));
 }
 
 }  // namespace
