@@ -28,8 +28,12 @@ void MainWindowLogic::FormShow(const std::vector<std::string>& arguments) {
     controls_.AcceptDroppedFiles(true);
     exeFolder_ = WithTrailingSeparator(executable_.parent_path().string());
     LoadSettings();
-    tempFolder_ = TempFolderPath(std::filesystem::path(exeFolder_));
-    CreateTempFolder(tempFolder_);
+    // Without a known program folder there is no TEMP beside it (rather than one in the
+    // current folder).
+    if (!exeFolder_.empty()) {
+        tempFolder_ = TempFolderPath(std::filesystem::path(exeFolder_));
+        CreateTempFolder(tempFolder_);
+    }
     run_ = std::make_unique<ConversionRun>();
     // The default DOS Jw_cad text types, then the writer's default pen style and colour (1, 1).
     SetUpProcessDefaults();
