@@ -54,7 +54,8 @@ void FileSink::NoteError() {
 
 ByteWriter::ByteWriter(ByteSink& sink, std::size_t bufferSize) : sink_(sink), buffer_(std::max<std::size_t>(bufferSize, 64)) {}
 
-void ByteWriter::Bytes(const void* data, std::size_t n) {
+// The buffer is full or the piece large: flush, then buffer the piece or hand it over whole.
+void ByteWriter::BytesThroughSink(const void* data, std::size_t n) {
     if (!ok_ || n == 0) return;
     const auto* src = static_cast<const std::uint8_t*>(data);
     if (n > buffer_.size() - used_) {

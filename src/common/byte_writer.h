@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <filesystem>
 #include <span>
@@ -75,7 +76,15 @@ public:
     void U32(std::uint32_t v) { Put(v); }
     void I32(std::int32_t v) { Put(v); }
     void F64(double v) { Put(v); }
-    void Bytes(const void* data, std::size_t n);
+    void Bytes(const void* data, std::size_t n) {
+        // Inline for the usual small field that fits the buffer, so that it becomes a plain copy.
+        if (ok_ && n <= buffer_.size() - used_) {
+            if (n != 0) std::memcpy(buffer_.data() + used_, data, n);
+            used_ += n;
+            return;
+        }
+        BytesThroughSink(data, n);
+    }
     void Bytes(std::span<const std::uint8_t> data) { Bytes(data.data(), data.size()); }
     void Bytes(std::string_view data) { Bytes(data.data(), data.size()); }
     void Fill(std::uint8_t value, std::size_t n);
@@ -91,6 +100,8 @@ public:
     bool Flush();
 
 private:
+    void BytesThroughSink(const void* data, std::size_t n);
+
     template <class T>
     void Put(T value) {
         static_assert(std::is_trivially_copyable_v<T>);

@@ -73,4 +73,28 @@ std::string StripControls(std::string_view text) {
     });
 }
 
+bool IsCleanForWrite(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char b = ByteAt(text, i);
+        if (IsLeadByte(b)) {
+            i += UnitLength(text, i);
+        } else if (b < 0x20 || (b == '^' && i + 1 < text.size() && text[i + 1] == 'm')) {
+            return false;
+        } else {
+            ++i;
+        }
+    }
+    return true;  // nothing dropped, so a non-empty text keeps something
+}
+
+bool IsFreeOfControls(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t len = UnitLength(text, i);
+        const unsigned char b = ByteAt(text, i);
+        if (len == 1 && (b < 0x20 || IsLeadByte(b))) return false;
+        i += len;
+    }
+    return true;
+}
+
 }  // namespace morvane

@@ -19,4 +19,10 @@ std::string CleanTextForWrite(std::string_view text);
 // Drops control bytes and a lone lead byte at the very end.
 std::string StripControls(std::string_view text);
 
+// True when CleanTextForWrite(text) is text itself, so a writer can use text without a copy.
+bool IsCleanForWrite(std::string_view text);
+
+// True when StripControls(text) is text itself, so a reader can keep text without a copy.
+bool IsFreeOfControls(std::string_view text);
+
 }  // namespace morvane

@@ -42,15 +42,28 @@ std::string EntityWhere(std::int64_t i, std::int64_t n, const ObjectPlace& place
 // Copies all seven attribute header fields.
 void CopyEntityHeader(const TEntJwwHeader2& source, TEntJwwHeader2& target) { target = source; }
 
-// One load: the byte cursor, the class table and the shared index counter.
+// The number of objects of each kind (indexed by kind code) in one entity section.
+using KindCounts = std::array<std::int32_t, kKindBlock + 1>;
+
+// One walk over the file: the byte cursor, the class table and the shared index counter.
+// A load walks the file twice. The counting walk stores no entity; it only counts each
+// section's objects by kind, so that the filling walk gives every list its size once. Growing
+// the lists instead (in steps, each growth copying the list) touched about twice the memory the
+// figure needs, and on large figures that cost more time than the reading itself.
 class JwsReader {
 public:
-    JwsReader(TJwsData& doc, std::span<const std::uint8_t> bytes, std::string name)
-        : doc_(doc), in_(bytes), name_(std::move(name)) {}
+    enum class Walk { Count, Fill };
+
+    JwsReader(TJwsData& doc, std::span<const std::uint8_t> bytes, std::string name, Walk walk = Walk::Fill)
+        : doc_(doc), in_(bytes), name_(std::move(name)), counting_(walk == Walk::Count) {}
 
     // True when the whole file was read; the document holds what was read in any case.
     bool Load();
     const IoStatus& Status() const { return status_; }
+    // After a counting walk: the counts of the main entity section, then of each block definition.
+    std::vector<KindCounts> TakeCounts() { return std::move(counts_); }
+    // Before a filling walk: the counts a counting walk found.
+    void SizeListsBy(std::vector<KindCounts> counts) { counts_ = std::move(counts); }
 
 private:
     bool ReadHeader();
@@ -76,6 +89,8 @@ private:
     bool ReadFixedPart(std::span<std::uint8_t> record);
     bool ReadString(JwwText& text);
     bool ReadUnicodeLength(std::uint64_t& units);
+    bool CountEntityBody(std::int32_t kind);
+    void SizeLists(JwwEntitySet& set, std::size_t section) const;
 
     bool Fail(const std::string& reason);
     bool Narrow() const { return doc_.version < kFirstVersionWithPenWidth; }
@@ -87,6 +102,8 @@ private:
     IoStatus status_;
     std::array<std::int64_t, 8> classIndex_{-1, -1, -1, -1, -1, -1, -1, -1};  // by kind; -1 = not seen
     std::int64_t counter_ = 1;
+    const bool counting_;
+    std::vector<KindCounts> counts_;  // per section: 0 the main list, j block definition j
 };
 
 bool JwsReader::Fail(const std::string& reason) {
@@ -103,13 +120,36 @@ bool JwsReader::Load() {
     if (!ReadCount(count)) return Fail("file ends inside the entity count");
     if (!CheckRoom(count, 2 + FileSize(kPointSize), "entity count")) return false;
     doc_.entityCount = static_cast<std::int32_t>(count);
-    doc_.order.assign(static_cast<std::size_t>(count), TEntJwwOrder{});
+    if (counting_) {
+        counts_.push_back(KindCounts{});
+    } else {
+        doc_.order.assign(static_cast<std::size_t>(count), TEntJwwOrder{});
+        SizeLists(doc_, 0);
+    }
     if (!ReadObjects(doc_, doc_.entityCount, ObjectPlace{})) return false;
     if (!ReadBlockDefinitions()) return false;
 
     const auto rest = in_.Remaining();
-    in_.ReadString(doc_.trailingBytes, rest);
+    if (!counting_) in_.ReadString(doc_.trailingBytes, rest);
     return true;
+}
+
+// Gives each list of the section the size the counting walk found, all at once; a list that
+// finds more objects than counted still grows in steps.
+void JwsReader::SizeLists(JwwEntitySet& set, std::size_t section) const {
+    if (section >= counts_.size()) return;
+    const KindCounts& n = counts_[section];
+    const auto size = [&n](auto& list, std::int32_t kind) {
+        const auto wanted = static_cast<std::size_t>(n[static_cast<std::size_t>(kind)]);
+        if (wanted > list.items.size()) list.items.resize(wanted);
+    };
+    size(set.lines, kKindLine);
+    size(set.arcs, kKindArc);
+    size(set.points, kKindPoint);
+    size(set.texts, kKindText);
+    size(set.dims, kKindDimension);
+    size(set.solids, kKindSolid);
+    size(set.blocks, kKindBlock);
 }
 
 bool JwsReader::ReadHeader() {
@@ -155,8 +195,12 @@ bool JwsReader::ReadObjects(JwwEntitySet& set, std::int32_t count, const ObjectP
         std::int32_t kind = kKindNone;
         if (!ReadTag(kind)) return Fail("file ends inside the class tag of " + EntityWhere(read + 1, count, place));
         if (kind == kKindNone) continue;  // an unknown class: the next two bytes are the next tag
-        if (!ReadEntityBody(set, kind, inBlockDef)) return Fail("file ends inside " + EntityWhere(read + 1, count, place));
-        set.order[orderPos++] = TEntJwwOrder{kind, set.CountOf(kind) - 1};
+        if (counting_) {
+            if (!CountEntityBody(kind)) return Fail("file ends inside " + EntityWhere(read + 1, count, place));
+        } else {
+            if (!ReadEntityBody(set, kind, inBlockDef)) return Fail("file ends inside " + EntityWhere(read + 1, count, place));
+            set.order[orderPos++] = TEntJwwOrder{kind, set.CountOf(kind) - 1};
+        }
         ++read;
         ++counter_;
     }
@@ -214,6 +258,26 @@ bool JwsReader::ReadElement(CountedList<T>& list, std::int32_t step, bool (JwsRe
     element = T{};
     list.DropLast();
     return false;
+}
+
+// Reads one entity body into a scratch element and counts it for the current section.
+bool JwsReader::CountEntityBody(std::int32_t kind) {
+    const auto scratch = [this](auto element, bool (JwsReader::*readBody)(decltype(element)&)) {
+        return (this->*readBody)(element);
+    };
+    bool read = false;
+    switch (kind) {
+        case kKindLine: read = scratch(TEntJwwSen2{}, &JwsReader::ReadLine); break;
+        case kKindArc: read = scratch(TEntJwwEnko2{}, &JwsReader::ReadArc); break;
+        case kKindPoint: read = scratch(TEntJwwTen2{}, &JwsReader::ReadMainPoint); break;
+        case kKindText: read = scratch(TEntJwwMoji2{}, &JwsReader::ReadText); break;
+        case kKindDimension: read = scratch(TEntJwwSunpo2{}, &JwsReader::ReadDimension); break;
+        case kKindSolid: read = scratch(TEntJwwSolid2{}, &JwsReader::ReadSolid); break;
+        case kKindBlock: read = scratch(TEntJwwBlock2{}, &JwsReader::ReadBlock); break;
+        default: return false;
+    }
+    if (read) ++counts_.back()[static_cast<std::size_t>(kind)];
+    return read;
 }
 
 bool JwsReader::ReadEntityBody(JwwEntitySet& set, std::int32_t kind, bool inBlockDef) {
@@ -299,6 +363,13 @@ bool JwsReader::ReadBlockDefinitions() {
     // Tag, fixed part, a one-byte name length and a 16-bit entity count at the least.
     if (!CheckRoom(count, 2 + FileSize(kBlockDefFixedSize) + 1 + 2, "block definition count")) return false;
     doc_.blockDefCount = static_cast<std::int32_t>(count);
+    if (counting_) {
+        for (std::int32_t j = 0; j < doc_.blockDefCount; ++j) {
+            TEntJwwBlockDef2 scratch;
+            if (!ReadBlockDefinition(scratch, j + 1, doc_.blockDefCount)) return false;
+        }
+        return true;
+    }
     doc_.blockDefs.resize(static_cast<std::size_t>(count));
     for (std::int32_t j = 0; j < doc_.blockDefCount; ++j) {
         if (!ReadBlockDefinition(doc_.blockDefs[static_cast<std::size_t>(j)], j + 1, doc_.blockDefCount)) return false;
@@ -332,7 +403,12 @@ bool JwsReader::ReadBlockDefinition(TEntJwwBlockDef2& def, std::int32_t position
     if (!ReadCount(count)) return Fail("file ends inside the entity count of " + where);
     if (!CheckRoom(count, 2 + FileSize(kPointSize), "entity count", " of " + where)) return false;
     def.entityCount = static_cast<std::int32_t>(count);
-    def.order.assign(static_cast<std::size_t>(count), TEntJwwOrder{});
+    if (counting_) {
+        counts_.push_back(KindCounts{});
+    } else {
+        def.order.assign(static_cast<std::size_t>(count), TEntJwwOrder{});
+        SizeLists(def, static_cast<std::size_t>(position));
+    }
     ++counter_;  // the definition object itself, before its entities
     return ReadObjects(def, def.entityCount, ObjectPlace{position, total});
 }
@@ -358,14 +434,19 @@ bool JwsReader::ReadString(JwwText& text) {
         }
     }
     if (!in_.ok() || length > in_.Remaining()) return false;
-    std::string raw;
-    in_.ReadString(raw, static_cast<std::size_t>(length));
+    const auto n = static_cast<std::size_t>(length);
+    if (counting_) return in_.Skip(n);
+    const auto bytes = in_.Peek(n);
+    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     if (form == TextForm::Unicode) {
         text = JwwText(StripControlsUtf16(raw), TextForm::Unicode);
+    } else if (IsFreeOfControls(raw)) {
+        text.bytes.assign(raw);  // the usual case: nothing to strip, no copy to make
+        text.form = TextForm::Ansi;
     } else {
         text = JwwText(StripControls(raw));
     }
-    return true;
+    return in_.Skip(n);
 }
 
 bool JwsReader::ReadUnicodeLength(std::uint64_t& units) {
@@ -405,7 +486,15 @@ bool TJwsData::LoadFromFile(const std::filesystem::path& path) {
 bool TJwsData::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
     try {
         Clear();
+        std::vector<KindCounts> counts;
+        {
+            TJwsData scratch;
+            JwsReader counter(scratch, bytes, name, JwsReader::Walk::Count);
+            counter.Load();
+            counts = counter.TakeCounts();
+        }
         JwsReader reader(*this, bytes, name);
+        reader.SizeListsBy(std::move(counts));
         const bool complete = reader.Load();
         status_ = reader.Status();
         MarkUsedBlocks();

@@ -85,6 +85,7 @@ private:
     void WriteClassTag(std::int32_t kind);
     void WriteEntityHeader(std::int32_t kind, TEntJwwHeader2 header);
     void WriteString(const JwwText& text, bool imageReference = false);
+    void WriteTextField(std::string_view bytes, bool unicode);
     void WriteCount(std::int32_t n);
     void WriteClassRef(std::int64_t index);
     std::int32_t BlockNumberFor(std::int32_t number) const;
@@ -310,13 +311,24 @@ void JwsWriter::WriteEntityHeader(std::int32_t kind, TEntJwwHeader2 h) {
     out_.U16(h.flags);
 }
 
-// Cleans the text and writes it in the form it was read in. Lengths of 0xFFFE and more take the
-// 32-bit form, since 0xFFFE and 0xFFFF are markers in the 16-bit one.
+// Cleans the text and writes it in the form it was read in. Most texts need no cleaning and are
+// written as they stand, without a copy.
 void JwsWriter::WriteString(const JwwText& source, bool imageReference) {
     const bool unicode = source.form == TextForm::Unicode;
+    const bool rewrite = imageReference && rewriteImageReferences_;
+    if (!unicode && IsCleanForWrite(source.bytes) &&
+        !(rewrite && std::string_view(source.bytes).starts_with(kTempImagePrefix))) {
+        return WriteTextField(source.bytes, false);
+    }
     JwwText text(unicode ? CleanTextForWriteUtf16(source.bytes) : CleanTextForWrite(source.bytes), source.form);
-    if (imageReference && rewriteImageReferences_) DropTempImagePath(text);
-    const std::size_t length = unicode ? text.bytes.size() / 2 : text.bytes.size();
+    if (rewrite) DropTempImagePath(text);
+    WriteTextField(text.bytes, unicode);
+}
+
+// Lengths of 0xFFFE and more take the 32-bit form, since 0xFFFE and 0xFFFF are markers in the
+// 16-bit one.
+void JwsWriter::WriteTextField(std::string_view bytes, bool unicode) {
+    const std::size_t length = unicode ? bytes.size() / 2 : bytes.size();
     if (length > 0xFFFFFFFFu) {
         tooLong_ = true;  // no form holds it; never cut a text
         return;
@@ -335,7 +347,7 @@ void JwsWriter::WriteString(const JwwText& source, bool imageReference) {
         out_.U16(kLongTextMarker);
         out_.U32(static_cast<std::uint32_t>(length));
     }
-    out_.Bytes(text.bytes);
+    out_.Bytes(bytes);
 }
 
 std::int32_t JwsWriter::BlockNumberFor(std::int32_t number) const {

@@ -48,6 +48,9 @@ TEST(SjisCleaning, EachCleanerKeepsAndDropsItsOwnUnits) {
         EXPECT_EQ(StripBlanks(c.input), c.stripBlanks);
         EXPECT_EQ(CleanTextForWrite(c.input), c.cleanForWrite);
         EXPECT_EQ(StripControls(c.input), c.stripControls);
+        // The tests that let reader and writer skip the copy agree with the cleaners.
+        EXPECT_EQ(IsCleanForWrite(c.input), c.cleanForWrite == c.input);
+        EXPECT_EQ(IsFreeOfControls(c.input), c.stripControls == c.input);
     }
 }
 
