@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/byte_reader.h"
+#include "common/file_byte_reader.h"
 #include "common/file_bytes.h"
 #include "common/sjis_cleaning.h"
 #include "common/utf16_cleaning.h"
@@ -50,12 +51,14 @@ using KindCounts = std::array<std::int32_t, kKindBlock + 1>;
 // section's objects by kind, so that the filling walk gives every list its size once. Growing
 // the lists instead (in steps, each growth copying the list) touched about twice the memory the
 // figure needs, and on large figures that cost more time than the reading itself.
+// The cursor is a ByteReader over bytes in memory or a FileByteReader over a file.
+enum class ReaderWalk { Count, Fill };
+
+template <class Cursor>
 class JwsReader {
 public:
-    enum class Walk { Count, Fill };
-
-    JwsReader(TJwsData& doc, std::span<const std::uint8_t> bytes, std::string name, Walk walk = Walk::Fill)
-        : doc_(doc), in_(bytes), name_(std::move(name)), counting_(walk == Walk::Count) {}
+    JwsReader(TJwsData& doc, Cursor& in, std::string name, ReaderWalk walk)
+        : doc_(doc), in_(in), name_(std::move(name)), counting_(walk == ReaderWalk::Count) {}
 
     // True when the whole file was read; the document holds what was read in any case.
     bool Load();
@@ -97,7 +100,7 @@ private:
     std::size_t FileSize(std::size_t recordSize) const { return Narrow() ? recordSize - kPenWidthSize : recordSize; }
 
     TJwsData& doc_;
-    ByteReader in_;
+    Cursor& in_;
     std::string name_;
     IoStatus status_;
     std::array<std::int64_t, 8> classIndex_{-1, -1, -1, -1, -1, -1, -1, -1};  // by kind; -1 = not seen
@@ -106,12 +109,14 @@ private:
     std::vector<KindCounts> counts_;  // per section: 0 the main list, j block definition j
 };
 
-bool JwsReader::Fail(const std::string& reason) {
+template <class Cursor>
+bool JwsReader<Cursor>::Fail(const std::string& reason) {
     if (status_.ok) status_ = IoStatus::Failure(name_, in_.Offset(), reason);
     return false;
 }
 
-bool JwsReader::Load() {
+template <class Cursor>
+bool JwsReader<Cursor>::Load() {
     status_ = IoStatus::Success(name_);
     doc_.layerGroups.assign(kJwsLayerGroups, TEntJwwLayerGroup{});
     if (!ReadHeader()) return Fail("file ends inside the header");
@@ -136,7 +141,8 @@ bool JwsReader::Load() {
 
 // Gives each list of the section the size the counting walk found, all at once; a list that
 // finds more objects than counted still grows in steps.
-void JwsReader::SizeLists(JwwEntitySet& set, std::size_t section) const {
+template <class Cursor>
+void JwsReader<Cursor>::SizeLists(JwwEntitySet& set, std::size_t section) const {
     if (section >= counts_.size()) return;
     const KindCounts& n = counts_[section];
     const auto size = [&n](auto& list, std::int32_t kind) {
@@ -152,7 +158,8 @@ void JwsReader::SizeLists(JwwEntitySet& set, std::size_t section) const {
     size(set.blocks, kKindBlock);
 }
 
-bool JwsReader::ReadHeader() {
+template <class Cursor>
+bool JwsReader<Cursor>::ReadHeader() {
     std::string signature;
     if (!in_.ReadString(signature, kJwsSignatureSize) || !in_.Skip(kJwsFillerSize)) return false;
     doc_.signature = signature;
@@ -169,7 +176,8 @@ bool JwsReader::ReadHeader() {
     return in_.ok();
 }
 
-bool JwsReader::ReadCount(std::int64_t& count) {
+template <class Cursor>
+bool JwsReader<Cursor>::ReadCount(std::int64_t& count) {
     const std::uint16_t shortCount = in_.U16();
     count = shortCount == kLongCountMarker ? in_.I32() : shortCount;
     return in_.ok();
@@ -177,7 +185,8 @@ bool JwsReader::ReadCount(std::int64_t& count) {
 
 // A count read from the file must fit in what the file still holds, each object needing at least
 // bytesEach bytes, before anything is allocated for it.
-bool JwsReader::CheckRoom(std::int64_t count, std::size_t bytesEach, const std::string& what, const std::string& of) {
+template <class Cursor>
+bool JwsReader<Cursor>::CheckRoom(std::int64_t count, std::size_t bytesEach, const std::string& what, const std::string& of) {
     const std::string stated = what + " " + std::to_string(count) + of;
     if (count < 0) return Fail(stated + " is negative");
     const auto room = static_cast<std::uint64_t>(in_.Remaining()) / bytesEach;
@@ -187,7 +196,8 @@ bool JwsReader::CheckRoom(std::int64_t count, std::size_t bytesEach, const std::
     return true;
 }
 
-bool JwsReader::ReadObjects(JwwEntitySet& set, std::int32_t count, const ObjectPlace& place) {
+template <class Cursor>
+bool JwsReader<Cursor>::ReadObjects(JwwEntitySet& set, std::int32_t count, const ObjectPlace& place) {
     const bool inBlockDef = place.definition > 0;
     std::int32_t read = 0;
     std::size_t orderPos = 0;  // the order list was sized to count before
@@ -214,7 +224,8 @@ bool JwsReader::ReadObjects(JwwEntitySet& set, std::int32_t count, const ObjectP
     return true;
 }
 
-bool JwsReader::ReadTag(std::int32_t& kind) {
+template <class Cursor>
+bool JwsReader<Cursor>::ReadTag(std::int32_t& kind) {
     kind = kKindNone;
     const std::uint16_t tag = in_.U16();
     if (!in_.ok()) return false;
@@ -251,8 +262,9 @@ bool JwsReader::ReadTag(std::int32_t& kind) {
 }
 
 // Adds a zero-filled element and reads its body; a body cut short drops the element again.
+template <class Cursor>
 template <class T>
-bool JwsReader::ReadElement(CountedList<T>& list, std::int32_t step, bool (JwsReader::*readBody)(T&)) {
+bool JwsReader<Cursor>::ReadElement(CountedList<T>& list, std::int32_t step, bool (JwsReader::*readBody)(T&)) {
     T& element = list.Add(step);
     if ((this->*readBody)(element)) return true;
     element = T{};
@@ -261,7 +273,8 @@ bool JwsReader::ReadElement(CountedList<T>& list, std::int32_t step, bool (JwsRe
 }
 
 // Reads one entity body into a scratch element and counts it for the current section.
-bool JwsReader::CountEntityBody(std::int32_t kind) {
+template <class Cursor>
+bool JwsReader<Cursor>::CountEntityBody(std::int32_t kind) {
     const auto scratch = [this](auto element, bool (JwsReader::*readBody)(decltype(element)&)) {
         return (this->*readBody)(element);
     };
@@ -280,7 +293,8 @@ bool JwsReader::CountEntityBody(std::int32_t kind) {
     return read;
 }
 
-bool JwsReader::ReadEntityBody(JwwEntitySet& set, std::int32_t kind, bool inBlockDef) {
+template <class Cursor>
+bool JwsReader<Cursor>::ReadEntityBody(JwwEntitySet& set, std::int32_t kind, bool inBlockDef) {
     const std::int32_t textStep = inBlockDef ? kBlockTextStep : kListStep;
     switch (kind) {
         case kKindLine: return ReadElement(set.lines, kListStep, &JwsReader::ReadLine);
@@ -297,7 +311,8 @@ bool JwsReader::ReadEntityBody(JwwEntitySet& set, std::int32_t kind, bool inBloc
 
 // Reads a fixed part straight into the record, or, for files without pen widths, through a
 // buffer, leaving penWidth at 0.
-bool JwsReader::ReadFixedPart(std::span<std::uint8_t> record) {
+template <class Cursor>
+bool JwsReader<Cursor>::ReadFixedPart(std::span<std::uint8_t> record) {
     if (!Narrow()) return in_.ReadBytes(record.data(), record.size());
     constexpr std::size_t kPenWidthAt = offsetof(TEntJwwHeader2, penWidth);
     std::array<std::uint8_t, kTextFixedSize> buffer{};
@@ -309,7 +324,8 @@ bool JwsReader::ReadFixedPart(std::span<std::uint8_t> record) {
     return true;
 }
 
-bool JwsReader::ReadPoint(TEntJwwTen2& point, double plainScale) {
+template <class Cursor>
+bool JwsReader<Cursor>::ReadPoint(TEntJwwTen2& point, double plainScale) {
     if (!ReadFixedPart(RecordBytes(point, kPointSize))) return false;
     if (point.header.penStyle == 100) {
         point.pointCode = in_.I32();
@@ -323,14 +339,16 @@ bool JwsReader::ReadPoint(TEntJwwTen2& point, double plainScale) {
     return true;
 }
 
-bool JwsReader::ReadText(TEntJwwMoji2& text) {
+template <class Cursor>
+bool JwsReader<Cursor>::ReadText(TEntJwwMoji2& text) {
     TEntJwwMojiFixed fixed{};
     if (!ReadFixedPart(RecordBytes(fixed))) return false;
     static_cast<TEntJwwMojiFixed&>(text) = fixed;
     return ReadString(text.fontName) && ReadString(text.text);
 }
 
-bool JwsReader::ReadDimension(TEntJwwSunpo2& dim) {
+template <class Cursor>
+bool JwsReader<Cursor>::ReadDimension(TEntJwwSunpo2& dim) {
     if (!ReadEntityHeader(dim.header) || !ReadLine(dim.dimLine) || !ReadText(dim.dimText)) return false;
     if (doc_.version >= kFirstVersionWithDimensionAux) {
         dim.auxMode = in_.U16();
@@ -351,13 +369,15 @@ bool JwsReader::ReadDimension(TEntJwwSunpo2& dim) {
     return true;
 }
 
-bool JwsReader::ReadSolid(TEntJwwSolid2& solid) {
+template <class Cursor>
+bool JwsReader<Cursor>::ReadSolid(TEntJwwSolid2& solid) {
     if (!ReadFixedPart(RecordBytes(solid, kSolidSize))) return false;
     solid.color = solid.header.penColor == 10 ? in_.I32() : 0;
     return in_.ok();
 }
 
-bool JwsReader::ReadBlockDefinitions() {
+template <class Cursor>
+bool JwsReader<Cursor>::ReadBlockDefinitions() {
     std::int64_t count = 0;
     if (!ReadCount(count)) return Fail("file ends inside the block definition count");
     // Tag, fixed part, a one-byte name length and a 16-bit entity count at the least.
@@ -377,7 +397,8 @@ bool JwsReader::ReadBlockDefinitions() {
     return true;
 }
 
-bool JwsReader::ReadBlockDefinition(TEntJwwBlockDef2& def, std::int32_t position, std::int32_t total) {
+template <class Cursor>
+bool JwsReader<Cursor>::ReadBlockDefinition(TEntJwwBlockDef2& def, std::int32_t position, std::int32_t total) {
     const std::string where = "block definition " + std::to_string(position) + " of " + std::to_string(total);
     // Whatever the tag names, a block definition follows; only a new class takes an index.
     const std::uint16_t tag = in_.U16();
@@ -416,7 +437,8 @@ bool JwsReader::ReadBlockDefinition(TEntJwwBlockDef2& def, std::int32_t position
 // A text field: the Ansi form (a byte length, or 0xFF and a 16-bit length, or 0xFF 0xFFFF and a
 // 32-bit length) or the Unicode form (0xFF 0xFFFE, then a length in code units in the same
 // three steps). Control characters are removed.
-bool JwsReader::ReadString(JwwText& text) {
+template <class Cursor>
+bool JwsReader<Cursor>::ReadString(JwwText& text) {
     const std::uint8_t shortLength = in_.U8();
     if (!in_.ok()) return false;
     std::uint64_t length = shortLength;
@@ -436,20 +458,43 @@ bool JwsReader::ReadString(JwwText& text) {
     if (!in_.ok() || length > in_.Remaining()) return false;
     const auto n = static_cast<std::size_t>(length);
     if (counting_) return in_.Skip(n);
-    const auto bytes = in_.Peek(n);
-    const std::string_view raw(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // Cleaned in place where the cursor can show the bytes (a file cursor shows at most its
+    // window), else from a copy.
+    const auto shown = in_.Peek(n);
+    const bool inPlace = shown.size() == n;
+    std::string copy;
+    if (!inPlace && !in_.ReadString(copy, n)) return false;
+    const std::string_view raw = inPlace ? std::string_view(reinterpret_cast<const char*>(shown.data()), n) : copy;
     if (form == TextForm::Unicode) {
         text = JwwText(StripControlsUtf16(raw), TextForm::Unicode);
     } else if (IsFreeOfControls(raw)) {
-        text.bytes.assign(raw);  // the usual case: nothing to strip, no copy to make
+        text.bytes.assign(raw);  // the usual case: nothing to strip
         text.form = TextForm::Ansi;
     } else {
         text = JwwText(StripControls(raw));
     }
-    return in_.Skip(n);
+    return !inPlace || in_.Skip(n);
 }
 
-bool JwsReader::ReadUnicodeLength(std::uint64_t& units) {
+// The counting walk, then the filling walk, each over a cursor of its own.
+template <class Cursor>
+bool LoadTwice(TJwsData& doc, Cursor& counting, Cursor& filling, const std::string& name, IoStatus& status) {
+    std::vector<KindCounts> counts;
+    {
+        TJwsData scratch;
+        JwsReader<Cursor> counter(scratch, counting, name, ReaderWalk::Count);
+        counter.Load();
+        counts = counter.TakeCounts();
+    }
+    JwsReader<Cursor> reader(doc, filling, name, ReaderWalk::Fill);
+    reader.SizeListsBy(std::move(counts));
+    const bool complete = reader.Load();
+    status = reader.Status();
+    return complete;
+}
+
+template <class Cursor>
+bool JwsReader<Cursor>::ReadUnicodeLength(std::uint64_t& units) {
     units = in_.U8();
     if (units == kLongTextByte) {
         units = in_.U16();
@@ -470,13 +515,19 @@ bool TJwsData::IsJwsFile(const std::filesystem::path& path) {
     }
 }
 
+// The file is read through windows, never whole: a large figure needs no copy of its file in
+// memory beside the figure.
 bool TJwsData::LoadFromFile(const std::filesystem::path& path) {
     try {
         Clear();
-        std::vector<std::uint8_t> bytes;
-        status_ = ReadFileBytes(path, bytes);
+        FileByteReader counting;
+        FileByteReader filling;
+        status_ = counting.Open(path);
+        if (status_.ok) status_ = filling.Open(path);
         if (!status_.ok) return false;
-        return LoadFromBytes(bytes, path.string());
+        const bool complete = LoadTwice(*this, counting, filling, path.string(), status_);
+        MarkUsedBlocks();
+        return complete;
     } catch (const std::exception& e) {
         status_ = IoStatus::Failure(path.string(), 0, std::string("cannot read: ") + e.what());
         return false;
@@ -486,17 +537,9 @@ bool TJwsData::LoadFromFile(const std::filesystem::path& path) {
 bool TJwsData::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
     try {
         Clear();
-        std::vector<KindCounts> counts;
-        {
-            TJwsData scratch;
-            JwsReader counter(scratch, bytes, name, JwsReader::Walk::Count);
-            counter.Load();
-            counts = counter.TakeCounts();
-        }
-        JwsReader reader(*this, bytes, name);
-        reader.SizeListsBy(std::move(counts));
-        const bool complete = reader.Load();
-        status_ = reader.Status();
+        ByteReader counting(bytes);
+        ByteReader filling(bytes);
+        const bool complete = LoadTwice(*this, counting, filling, name, status_);
         MarkUsedBlocks();
         return complete;
     } catch (const std::exception& e) {  // allocation failure: nothing else throws here
