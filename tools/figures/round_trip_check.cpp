@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <fstream>
 #include <vector>
 
 #include "figures/figure_difference.h"
@@ -138,6 +139,26 @@ std::string LoadFailure(std::span<const std::uint8_t> bytes) {
     TJwsData doc;
     bool complete = false;
     return CheckedLoad(doc, bytes, complete);
+}
+
+std::string FileLoadDifference(std::span<const std::uint8_t> bytes, const std::filesystem::path& path) {
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out) return "cannot write " + path.string();
+    }
+    TJwsData fromBytes;
+    TJwsData fromFile;
+    const bool bytesComplete = fromBytes.LoadFromBytes(bytes, path.string());
+    const bool fileComplete = fromFile.LoadFromFile(path);
+    if (bytesComplete != fileComplete) return "LoadFromFile and LoadFromBytes disagree on the result";
+    const IoStatus& a = fromBytes.LastStatus();
+    const IoStatus& b = fromFile.LastStatus();
+    if (a.reason != b.reason || a.offset != b.offset) {
+        return "LoadFromFile says '" + b.Describe() + "', LoadFromBytes '" + a.Describe() + "'";
+    }
+    const std::string difference = FigureDifference(fromBytes, fromFile);
+    return difference.empty() ? difference : "LoadFromFile differs from LoadFromBytes: " + difference;
 }
 
 std::string RoundTripFailure(std::span<const std::uint8_t> bytes) {

@@ -9,6 +9,7 @@
 //     texts that the writer changes once more (a "^m" pair that cleaning itself forms, a
 //     "^@BM%temp%%temp%" image reference); then the second write must read back as expected too.
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -21,6 +22,10 @@ std::string ModelRuleBreak(const TJwsData& doc, bool complete);
 
 // Loads bytes and checks the load; empty when everything holds.
 std::string LoadFailure(std::span<const std::uint8_t> bytes);
+
+// Writes bytes to the file at path and loads it with LoadFromFile and with LoadFromBytes: both
+// must give the same result, status and figure. Empty when they agree.
+std::string FileLoadDifference(std::span<const std::uint8_t> bytes, const std::filesystem::path& path);
 
 // Loads, stamps, writes, reads back and writes again; empty when everything holds.
 std::string RoundTripFailure(std::span<const std::uint8_t> bytes);
