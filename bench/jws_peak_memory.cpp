@@ -1,8 +1,11 @@
 // jws-peak-memory IN.jws OUT.jws: loads, stamps and saves one figure as the conversion run does,
 // then prints the file size and the process's peak resident set size, both raw and above what
 // the process held before the load. A run of its own, so that nothing else inflates the peak.
+// It also times that one cold load, stamp and save against a plain buffered copy of IN made
+// first (the copy allocates nothing, so it leaves the peak alone).
 #include <sys/resource.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -11,10 +14,28 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 long PeakKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;  // KiB on Linux
+}
+
+double Milliseconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+bool PlainCopy(const char* from, const char* to) {
+    std::FILE* in = std::fopen(from, "rb");
+    std::FILE* out = std::fopen(to, "wb");
+    bool ok = in && out;
+    static char buffer[64 * 1024];
+    std::size_t n = 0;
+    while (ok && (n = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, n, out) == n;
+    if (in) std::fclose(in);
+    if (out && std::fclose(out) != 0) ok = false;
+    return ok;
 }
 
 }  // namespace
@@ -24,7 +45,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: jws-peak-memory IN.jws OUT.jws\n");
         return 2;
     }
+    const std::filesystem::path copy = std::filesystem::path(argv[2]).concat(".copy");
+    const Clock::time_point copyStart = Clock::now();
+    if (!PlainCopy(argv[1], copy.c_str())) {
+        std::fprintf(stderr, "jws-peak-memory: cannot copy %s\n", argv[1]);
+        return 1;
+    }
+    const Clock::time_point start = Clock::now();
+    std::filesystem::remove(copy);
     const long before = PeakKiB();
+    const Clock::time_point loadStart = Clock::now();
     {
         morvane::TJwsData doc;
         if (!doc.LoadFromFile(argv[1])) {
@@ -37,10 +67,14 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    const Clock::time_point end = Clock::now();
     const long peak = PeakKiB();
     const double fileMiB = static_cast<double>(std::filesystem::file_size(argv[1])) / (1024.0 * 1024.0);
     const double grownMiB = static_cast<double>(peak - before) / 1024.0;
     std::printf("file %.1f MiB, peak RSS %.1f MiB (%.1f MiB above the start), %.2f x the file size\n", fileMiB,
                 static_cast<double>(peak) / 1024.0, grownMiB, grownMiB / fileMiB);
+    const double copyMs = Milliseconds(copyStart, start);
+    const double allMs = Milliseconds(loadStart, end);
+    std::printf("cold: plain copy %.0f ms, load + stamp + save %.0f ms, %.2f x the copy\n", copyMs, allMs, allMs / copyMs);
     return 0;
 }

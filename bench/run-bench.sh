@@ -19,8 +19,8 @@ uptime
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$bin/make-jws-figure" 1000000 600 "$work/figure.jws"
-echo "== peak memory of one load, stamp and save (1 million entities)"
-"$bin/jws-peak-memory" "$work/figure.jws" "$work/out.jws"
+echo "== peak memory and cold time of one load, stamp and save (1 million entities), three runs"
+for run in 1 2 3; do "$bin/jws-peak-memory" "$work/figure.jws" "$work/out.jws"; done
 
 echo "== goals (median real time)"
 awk -F, '
