@@ -409,7 +409,9 @@ void JwsWriter::WriteBlockDefinition(const TEntJwwBlockDef2& def) {
     WriteEntityHeader(kKindBlockDef, def.header);
     out_.I32(BlockNumberFor(def.number));
     out_.I32(def.defAttr);
-    out_.U32(def.stamp);
+    // The top bit would announce the 64-bit form of the stamp, which is never written: a stamp
+    // that had it would make the reader take the name's bytes for that form.
+    out_.U32(def.stamp & ~kLongStampBit);
     WriteString(def.name);
     WriteCount(def.ElementCount());
     ++next_;  // the definition object, before its entities

@@ -98,7 +98,7 @@ public:
             back.header = Normalised(def.header, kKindBlockDef, target_);
             back.number = def.usedIndex;
             back.defAttr = def.defAttr;
-            back.stamp = def.stamp;
+            back.stamp = def.stamp & 0x7FFFFFFFu;
             back.name = TextBack(def.name, false);
             back.used = 1;
             back.usedIndex = static_cast<std::int32_t>(out_.blockDefs.size() - 1);

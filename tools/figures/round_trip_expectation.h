@@ -13,6 +13,7 @@
 //     the text of a text entity that begins "^@BM%temp%" loses the "%temp%";
 //   - code parts of points without pen style 100 and colours of solids without pen colour 10 are
 //     not written, so they come back as the reader's defaults;
+//   - a block definition's stamp loses its top bit (the mark of a 64-bit stamp, never written);
 //   - order entries of no kind (left by an interrupted read) are not written;
 //   - from version 700 on the bytes after the block definitions (the image section) are written
 //     as read, or as an empty section; below 700 they are dropped. While that section holds
