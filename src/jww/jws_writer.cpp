@@ -83,7 +83,7 @@ private:
     void WriteObjects(const JwwEntitySet& set, std::size_t entries);
     void WriteObject(const JwwEntitySet& set, const TEntJwwOrder& entry);
     void WriteClassTag(std::int32_t kind);
-    void WriteEntityHeader(std::int32_t kind, TEntJwwHeader2 header);
+    TEntJwwHeader2 WriteEntityHeader(std::int32_t kind, TEntJwwHeader2 header);
     void WriteString(const JwwText& text, bool imageReference = false);
     void WriteTextField(std::string_view bytes, bool unicode);
     void WriteCount(std::int32_t n);
@@ -266,7 +266,8 @@ void JwsWriter::WriteCount(std::int32_t n) {
 }
 
 // Normalises a copy of the header to values the target version knows, then writes it.
-void JwsWriter::WriteEntityHeader(std::int32_t kind, TEntJwwHeader2 h) {
+// Returns the header as written.
+TEntJwwHeader2 JwsWriter::WriteEntityHeader(std::int32_t kind, TEntJwwHeader2 h) {
     const std::uint8_t defaultStyle = JwsWriterDefaultPenStyle();
     const std::uint16_t defaultColor = JwsWriterDefaultPenColor();
     const bool lineOrArc = kind == kKindLine || kind == kKindArc;
@@ -302,13 +303,17 @@ void JwsWriter::WriteEntityHeader(std::int32_t kind, TEntJwwHeader2 h) {
     if (h.layerGroup > 15) h.layerGroup = 0;
     if (h.penWidth > 30000) h.penWidth = 0;
 
-    if (Wide()) return out_.Block(h);
+    if (Wide()) {
+        out_.Block(h);
+        return h;
+    }
     out_.U32(h.curveAttr);
     out_.U8(h.penStyle);
     out_.U16(h.penColor);
     out_.U16(h.layer);
     out_.U16(h.layerGroup);
     out_.U16(h.flags);
+    return h;
 }
 
 // Cleans the text and writes it in the form it was read in. Most texts need no cleaning and are
@@ -367,9 +372,11 @@ void JwsWriter::WriteArc(const TEntJwwEnko2& arc) {
     out_.Bytes(RecordPart(arc, kHeaderSize, kArcSize));
 }
 
+// A point's code part and a solid's colour follow when the header as written says so, so the
+// file reads back whatever the writer's defaults are (a default pen colour of 10 marks a solid
+// that carries its colour).
 void JwsWriter::WritePoint(const TEntJwwTen2& point) {
-    WriteEntityHeader(kKindPoint, point.header);
-    const bool withCode = point.header.penStyle == kPointCodeStyle;
+    const bool withCode = WriteEntityHeader(kKindPoint, point.header).penStyle == kPointCodeStyle;
     out_.Bytes(RecordPart(point, kHeaderSize, withCode ? kPointSize + kPointCodeSize : kPointSize));
 }
 
@@ -393,8 +400,7 @@ void JwsWriter::WriteDimension(const TEntJwwSunpo2& dim) {
 }
 
 void JwsWriter::WriteSolid(const TEntJwwSolid2& solid) {
-    WriteEntityHeader(kKindSolid, solid.header);
-    const bool withColor = solid.header.penColor == kOwnColorPen;
+    const bool withColor = WriteEntityHeader(kKindSolid, solid.header).penColor == kOwnColorPen;
     out_.Bytes(RecordPart(solid, kHeaderSize, withColor ? kSolidSize + 4 : kSolidSize));
 }
 

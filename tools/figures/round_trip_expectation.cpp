@@ -190,8 +190,8 @@ private:
             case kKindSolid: {
                 TEntJwwSolid2* e = Element(out.solids, in.solids, i, kListStep);
                 if (!e) return false;
-                if (e->header.penColor != 10) e->color = 0;
                 e->header = Normalised(e->header, kKindSolid, target_);
+                if (e->header.penColor != 10) e->color = 0;  // written only under pen colour 10
                 return true;
             }
             case kKindBlock: {
@@ -207,12 +207,12 @@ private:
 
     // defaultScale: what the reader puts in pointScale when no code part follows.
     void Point(TEntJwwTen2& p, double defaultScale) const {
-        if (p.header.penStyle != 100) {
+        p.header = Normalised(p.header, kKindPoint, target_);
+        if (p.header.penStyle != 100) {  // the code part is written only under pen style 100
             p.pointCode = 0;
             p.pointAngle = 0;
             p.pointScale = defaultScale;
         }
-        p.header = Normalised(p.header, kKindPoint, target_);
     }
 
     void Text(TEntJwwMoji2& t, bool textEntity) const {
