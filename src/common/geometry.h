@@ -15,7 +15,8 @@ double RoundDigits(int digits, int mode, double x);
 double RotateX(double x, double y, double cx, double cy, double angle);
 double RotateY(double x, double y, double cx, double cy, double angle);
 
-// Direction of (dx, dy) in radians in [0, 2*pi); 0 for a vector shorter than 1e-14 on both axes.
+// Direction of (dx, dy) in radians from 0 up to 2*pi (a direction just below zero rounds to 2*pi
+// itself); 0 for a vector shorter than 1e-14 on both axes.
 double VectorAngle(double dx, double dy);
 
 }  // namespace morvane

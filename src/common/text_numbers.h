@@ -21,7 +21,9 @@ bool TextToBool(std::string_view text);
 // "1" or "0".
 std::string BoolToText(bool value);
 
-// Decimal or hexadecimal ($, x, X, 0x, 0X) signed 32-bit integer; 0 for anything malformed.
+// Decimal or hexadecimal ($, x, X, 0x, 0X) signed 32-bit integer after leading 0x20 blanks and
+// an optional sign; a zero byte ends the text; 0 for anything malformed or out of range. Hex
+// digits spell a 32-bit pattern ("$FFFFFFFF" is -1); a sign negates it modulo 2^32 ("-$10" is -16).
 std::int32_t TextToInt(std::string_view text);
 
 // Decimal number computed in 80-bit extended precision and rounded once to double; 0 for

@@ -16,6 +16,7 @@ void TJwsData::Clear() {
     extentMinX = extentMinY = extentMaxX = extentMaxY = 0;
     blockDefCount = 0;
     usedBlockCount = 0;
+    trailingBytes.clear();
 }
 
 void TJwsData::ClearAll() {

@@ -14,6 +14,8 @@
 
 namespace morvane {
 
+class ByteSink;
+
 class TJwsData : public JwwEntitySet {
 public:
     TJwsData() = default;  // empty, as Clear leaves it
@@ -36,6 +38,11 @@ public:
     std::int32_t blockTreeCount = 0;
     std::int32_t usedBlockCount = 0;
 
+    // Everything after the last block definition, kept as it was read. Files of version 700 and
+    // later carry their embedded images here (a 32-bit image count first); the writer puts it
+    // back for targets of version 700 and later.
+    std::string trailingBytes;
+
     // Empties every list and sets every value to 0 (signature empty).
     void Clear();
     // Empties every block definition's lists, then Clear.
@@ -53,6 +60,8 @@ public:
     // Writer (jws_writer.cpp). Never throws; a failed save leaves the previous target as it was.
     bool SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion);
     bool SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion);
+    // The writer itself, over any sink (SaveToFile and SaveToBytes use it).
+    bool SaveToSink(ByteSink& sink, std::int32_t requestedVersion);
 
     // The outcome of the last load or save.
     const IoStatus& LastStatus() const { return status_; }

@@ -199,6 +199,19 @@ struct JwwEntitySet {
     std::int32_t ElementCount() const {
         return lines.count + arcs.count + points.count + texts.count + dims.count + solids.count + blocks.count;
     }
+    // The count of the list of one entity kind (1..7); 0 for any other code.
+    std::int32_t CountOf(std::int32_t kind) const {
+        switch (kind) {
+            case kKindLine: return lines.count;
+            case kKindArc: return arcs.count;
+            case kKindPoint: return points.count;
+            case kKindText: return texts.count;
+            case kKindDimension: return dims.count;
+            case kKindSolid: return solids.count;
+            case kKindBlock: return blocks.count;
+            default: return 0;
+        }
+    }
     void ClearEntities() {
         entityCount = 0;
         order.clear();

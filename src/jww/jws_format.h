@@ -1,0 +1,47 @@
+#pragma once
+// The fixed values of the .jws byte format shared by its reader and its writer.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "jww/jww_records.h"
+
+namespace morvane {
+
+inline constexpr std::string_view kJwsSignature = "JwsData";
+inline constexpr std::size_t kJwsSignatureSize = 7;
+inline constexpr std::size_t kJwsFillerSize = 193;
+inline constexpr std::uint8_t kJwsFillerByte = 0x2E;
+inline constexpr std::size_t kJwsHeaderSize = 452;
+inline constexpr std::size_t kJwsLayerGroups = 16;
+
+// Versions at which the layout changes.
+inline constexpr std::int32_t kFirstVersionWithPenWidth = 351;
+inline constexpr std::int32_t kFirstVersionWithDimensionAux = 420;
+inline constexpr std::int32_t kFirstVersionWithImageSection = 700;
+
+// Class tags.
+inline constexpr std::uint16_t kNewClassTag = 0xFFFF;
+inline constexpr std::uint16_t kLongClassRefTag = 0x7FFF;
+inline constexpr std::uint16_t kClassRefBase = 0x8000;
+inline constexpr std::uint32_t kLongClassRefBit = 0x80000000u;
+
+// Counts: a 16-bit value, or this marker and a 32-bit value.
+inline constexpr std::uint16_t kLongCountMarker = 0xFFFF;
+
+// Text fields: a byte length below kLongTextByte, else a 16-bit length, in which these two values
+// are markers (a Unicode string follows; a 32-bit length follows).
+inline constexpr std::uint8_t kLongTextByte = 0xFF;
+inline constexpr std::uint16_t kUnicodeTextMarker = 0xFFFE;
+inline constexpr std::uint16_t kLongTextMarker = 0xFFFF;
+
+// Top bit of a block definition's stamp: an 8-byte stamp follows in the file.
+inline constexpr std::uint32_t kLongStampBit = 0x80000000u;
+inline constexpr std::size_t kLongStampSize = 8;
+
+// Class names, indexed by entity kind (1..7) and kKindBlockDef (8); entry 0 is unused.
+inline constexpr std::array<std::string_view, 9> kJwsClassNames = {
+    "", "CDataSen", "CDataEnko", "CDataTen", "CDataMoji", "CDataSunpou", "CDataSolid", "CDataBlock", "CDataList"};
+
+}  // namespace morvane

@@ -1,0 +1,456 @@
+// Reading a .jws figure file into TJwsData: the signature test, the load itself and the pass that
+// marks the block definitions the figure uses.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/byte_reader.h"
+#include "common/file_bytes.h"
+#include "common/sjis_cleaning.h"
+#include "common/utf16_cleaning.h"
+#include "jww/jws_data.h"
+#include "jww/jws_format.h"
+
+namespace morvane {
+
+namespace {
+
+// The first n bytes of a record, for filling it from the file.
+template <class T>
+std::span<std::uint8_t> RecordBytes(T& record, std::size_t n = sizeof(T)) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::span<std::uint8_t>(reinterpret_cast<std::uint8_t*>(&record), sizeof(T)).first(n);
+}
+
+// Where an object stands, for the reason of a failed load.
+struct ObjectPlace {
+    std::int32_t definition = 0;  // 1-based block definition, 0 for the main entity section
+    std::int32_t definitions = 0;
+};
+
+std::string EntityWhere(std::int64_t i, std::int64_t n, const ObjectPlace& place) {
+    std::string where = "entity " + std::to_string(i) + " of " + std::to_string(n);
+    if (place.definition > 0) {
+        where += " of block definition " + std::to_string(place.definition) + " of " + std::to_string(place.definitions);
+    }
+    return where;
+}
+
+// Copies all seven attribute header fields.
+void CopyEntityHeader(const TEntJwwHeader2& source, TEntJwwHeader2& target) { target = source; }
+
+// One load: the byte cursor, the class table and the shared index counter.
+class JwsReader {
+public:
+    JwsReader(TJwsData& doc, std::span<const std::uint8_t> bytes, std::string name)
+        : doc_(doc), in_(bytes), name_(std::move(name)) {}
+
+    // True when the whole file was read; the document holds what was read in any case.
+    bool Load();
+    const IoStatus& Status() const { return status_; }
+
+private:
+    bool ReadHeader();
+    bool ReadCount(std::int64_t& count);
+    bool CheckRoom(std::int64_t count, std::size_t bytesEach, const std::string& what);
+    bool ReadObjects(JwwEntitySet& set, std::int32_t count, const ObjectPlace& place);
+    bool ReadTag(std::int32_t& kind);
+    bool ReadEntityBody(JwwEntitySet& set, std::int32_t kind, bool inBlockDef);
+    template <class T>
+    bool ReadElement(CountedList<T>& list, std::int32_t step, bool (JwsReader::*readBody)(T&));
+    bool ReadLine(TEntJwwSen2& line) { return ReadFixedPart(RecordBytes(line)); }
+    bool ReadArc(TEntJwwEnko2& arc) { return ReadFixedPart(RecordBytes(arc)); }
+    bool ReadMainPoint(TEntJwwTen2& point) { return ReadPoint(point, 1.0); }
+    bool ReadBlockDefPoint(TEntJwwTen2& point) { return ReadPoint(point, 0.0); }
+    bool ReadPoint(TEntJwwTen2& point, double plainScale);
+    bool ReadText(TEntJwwMoji2& text);
+    bool ReadDimension(TEntJwwSunpo2& dim);
+    bool ReadSolid(TEntJwwSolid2& solid);
+    bool ReadBlock(TEntJwwBlock2& block) { return ReadFixedPart(RecordBytes(block)); }
+    bool ReadBlockDefinitions();
+    bool ReadBlockDefinition(TEntJwwBlockDef2& def, std::int32_t position, std::int32_t total);
+    bool ReadEntityHeader(TEntJwwHeader2& header) { return ReadFixedPart(RecordBytes(header)); }
+    bool ReadFixedPart(std::span<std::uint8_t> record);
+    bool ReadString(JwwText& text);
+    bool ReadUnicodeLength(std::uint64_t& units);
+
+    bool Fail(const std::string& reason);
+    bool Narrow() const { return doc_.version < kFirstVersionWithPenWidth; }
+    std::size_t FileSize(std::size_t recordSize) const { return Narrow() ? recordSize - kPenWidthSize : recordSize; }
+
+    TJwsData& doc_;
+    ByteReader in_;
+    std::string name_;
+    IoStatus status_;
+    std::array<std::int64_t, 8> classIndex_{-1, -1, -1, -1, -1, -1, -1, -1};  // by kind; -1 = not seen
+    std::int64_t counter_ = 1;
+};
+
+bool JwsReader::Fail(const std::string& reason) {
+    if (status_.ok) status_ = IoStatus::Failure(name_, in_.Offset(), reason);
+    return false;
+}
+
+bool JwsReader::Load() {
+    status_ = IoStatus::Success(name_);
+    doc_.layerGroups.assign(kJwsLayerGroups, TEntJwwLayerGroup{});
+    if (!ReadHeader()) return Fail("file ends inside the header");
+
+    std::int64_t count = 0;
+    if (!ReadCount(count)) return Fail("file ends inside the entity count");
+    if (!CheckRoom(count, 2 + FileSize(kPointSize), "entity count")) return false;
+    doc_.entityCount = static_cast<std::int32_t>(count);
+    doc_.order.assign(static_cast<std::size_t>(count), TEntJwwOrder{});
+    if (!ReadObjects(doc_, doc_.entityCount, ObjectPlace{})) return false;
+    if (!ReadBlockDefinitions()) return false;
+
+    const auto rest = in_.Remaining();
+    in_.ReadString(doc_.trailingBytes, rest);
+    return true;
+}
+
+bool JwsReader::ReadHeader() {
+    std::string signature;
+    if (!in_.ReadString(signature, kJwsSignatureSize) || !in_.Skip(kJwsFillerSize)) return false;
+    doc_.signature = signature;
+    doc_.version = in_.I32();
+    doc_.basePointX = in_.F64();
+    doc_.basePointY = in_.F64();
+    for (auto& group : doc_.layerGroups) group.scale = in_.F64();
+    for (auto& v : doc_.headerInts) v = in_.I32();
+    for (auto& v : doc_.headerReals) v = in_.F64();
+    doc_.extentMinX = in_.F64();
+    doc_.extentMinY = in_.F64();
+    doc_.extentMaxX = in_.F64();
+    doc_.extentMaxY = in_.F64();
+    return in_.ok();
+}
+
+bool JwsReader::ReadCount(std::int64_t& count) {
+    const std::uint16_t shortCount = in_.U16();
+    count = shortCount == kLongCountMarker ? in_.I32() : shortCount;
+    return in_.ok();
+}
+
+// A count read from the file must fit in what the file still holds, each object needing at least
+// bytesEach bytes, before anything is allocated for it.
+bool JwsReader::CheckRoom(std::int64_t count, std::size_t bytesEach, const std::string& what) {
+    if (count < 0) return Fail(what + " " + std::to_string(count) + " is negative");
+    const auto room = static_cast<std::uint64_t>(in_.Remaining()) / bytesEach;
+    if (static_cast<std::uint64_t>(count) > room) {
+        return Fail(what + " " + std::to_string(count) + " cannot fit in the " + std::to_string(in_.Remaining()) +
+                    " bytes left");
+    }
+    return true;
+}
+
+bool JwsReader::ReadObjects(JwwEntitySet& set, std::int32_t count, const ObjectPlace& place) {
+    const bool inBlockDef = place.definition > 0;
+    std::int32_t read = 0;
+    std::size_t orderPos = 0;  // the order list was sized to count before
+    while (read < count) {
+        std::int32_t kind = kKindNone;
+        if (!ReadTag(kind)) return Fail("file ends inside the class tag of " + EntityWhere(read + 1, count, place));
+        if (kind == kKindNone) continue;  // an unknown class: the next two bytes are the next tag
+        if (!ReadEntityBody(set, kind, inBlockDef)) return Fail("file ends inside " + EntityWhere(read + 1, count, place));
+        set.order[orderPos++] = TEntJwwOrder{kind, set.CountOf(kind) - 1};
+        ++read;
+        ++counter_;
+    }
+    set.lines.CutBack();
+    set.arcs.CutBack();
+    set.points.CutBack();
+    set.texts.CutBack();
+    set.dims.CutBack();
+    set.solids.CutBack();
+    set.blocks.CutBack();
+    return true;
+}
+
+bool JwsReader::ReadTag(std::int32_t& kind) {
+    kind = kKindNone;
+    const std::uint16_t tag = in_.U16();
+    if (!in_.ok()) return false;
+    std::int64_t index = 0;
+    if (tag == kNewClassTag) {
+        in_.U16();  // schema number
+        const std::uint16_t length = in_.U16();
+        if (!in_.ok()) return false;
+        // Compared in place and skipped whole, however long: a name longer than any class name
+        // matches none and only takes its index.
+        const auto name = in_.Peek(length);
+        if (name.size() != length) return false;
+        in_.Skip(length);
+        const std::string_view text(reinterpret_cast<const char*>(name.data()), name.size());
+        for (std::int32_t k = kKindLine; k <= kKindBlock; ++k) {
+            if (text == kJwsClassNames[static_cast<std::size_t>(k)]) {
+                classIndex_[static_cast<std::size_t>(k)] = counter_;
+                kind = k;
+            }
+        }
+        ++counter_;
+        return true;
+    }
+    if (tag == kLongClassRefTag) {
+        index = in_.U32() & ~kLongClassRefBit;
+        if (!in_.ok()) return false;
+    } else {
+        index = static_cast<std::int64_t>(tag) - kClassRefBase;
+    }
+    for (std::int32_t k = kKindLine; k <= kKindBlock; ++k) {
+        if (classIndex_[static_cast<std::size_t>(k)] == index) kind = k;
+    }
+    return true;
+}
+
+// Adds a zero-filled element and reads its body; a body cut short drops the element again.
+template <class T>
+bool JwsReader::ReadElement(CountedList<T>& list, std::int32_t step, bool (JwsReader::*readBody)(T&)) {
+    T& element = list.Add(step);
+    if ((this->*readBody)(element)) return true;
+    element = T{};
+    list.DropLast();
+    return false;
+}
+
+bool JwsReader::ReadEntityBody(JwwEntitySet& set, std::int32_t kind, bool inBlockDef) {
+    const std::int32_t textStep = inBlockDef ? kBlockTextStep : kListStep;
+    switch (kind) {
+        case kKindLine: return ReadElement(set.lines, kListStep, &JwsReader::ReadLine);
+        case kKindArc: return ReadElement(set.arcs, kListStep, &JwsReader::ReadArc);
+        case kKindPoint:
+            return ReadElement(set.points, kListStep, inBlockDef ? &JwsReader::ReadBlockDefPoint : &JwsReader::ReadMainPoint);
+        case kKindText: return ReadElement(set.texts, textStep, &JwsReader::ReadText);
+        case kKindDimension: return ReadElement(set.dims, textStep, &JwsReader::ReadDimension);
+        case kKindSolid: return ReadElement(set.solids, kListStep, &JwsReader::ReadSolid);
+        case kKindBlock: return ReadElement(set.blocks, kListStep, &JwsReader::ReadBlock);
+        default: return false;
+    }
+}
+
+// Reads a fixed part straight into the record, or, for files without pen widths, through a
+// buffer, leaving penWidth at 0.
+bool JwsReader::ReadFixedPart(std::span<std::uint8_t> record) {
+    if (!Narrow()) return in_.ReadBytes(record.data(), record.size());
+    constexpr std::size_t kPenWidthAt = offsetof(TEntJwwHeader2, penWidth);
+    std::array<std::uint8_t, kTextFixedSize> buffer{};
+    const std::size_t n = record.size() - kPenWidthSize;
+    if (!in_.ReadBytes(buffer.data(), n)) return false;
+    std::memcpy(record.data(), buffer.data(), kPenWidthAt);
+    std::memset(record.data() + kPenWidthAt, 0, kPenWidthSize);
+    std::memcpy(record.data() + kPenWidthAt + kPenWidthSize, buffer.data() + kPenWidthAt, n - kPenWidthAt);
+    return true;
+}
+
+bool JwsReader::ReadPoint(TEntJwwTen2& point, double plainScale) {
+    if (!ReadFixedPart(RecordBytes(point, kPointSize))) return false;
+    if (point.header.penStyle == 100) {
+        point.pointCode = in_.I32();
+        point.pointAngle = in_.F64();
+        point.pointScale = in_.F64();
+        return in_.ok();
+    }
+    point.pointCode = 0;
+    point.pointAngle = 0;
+    point.pointScale = plainScale;
+    return true;
+}
+
+bool JwsReader::ReadText(TEntJwwMoji2& text) {
+    TEntJwwMojiFixed fixed{};
+    if (!ReadFixedPart(RecordBytes(fixed))) return false;
+    static_cast<TEntJwwMojiFixed&>(text) = fixed;
+    return ReadString(text.fontName) && ReadString(text.text);
+}
+
+bool JwsReader::ReadDimension(TEntJwwSunpo2& dim) {
+    if (!ReadEntityHeader(dim.header) || !ReadLine(dim.dimLine) || !ReadText(dim.dimText)) return false;
+    if (doc_.version >= kFirstVersionWithDimensionAux) {
+        dim.auxMode = in_.U16();
+        return in_.ok() && ReadLine(dim.auxLine1) && ReadLine(dim.auxLine2) && ReadBlockDefPoint(dim.auxPoint1) &&
+               ReadBlockDefPoint(dim.auxPoint2) && ReadBlockDefPoint(dim.auxPoint3) && ReadBlockDefPoint(dim.auxPoint4);
+    }
+    // Older files have no auxiliary part: it takes the dimension's own attributes.
+    dim.auxMode = 0;
+    for (TEntJwwSen2* line : {&dim.auxLine1, &dim.auxLine2}) {
+        *line = TEntJwwSen2{};
+        CopyEntityHeader(dim.header, line->header);
+    }
+    for (TEntJwwTen2* point : {&dim.auxPoint1, &dim.auxPoint2, &dim.auxPoint3, &dim.auxPoint4}) {
+        *point = TEntJwwTen2{};
+        CopyEntityHeader(dim.header, point->header);
+        point->header.penStyle = 0;
+    }
+    return true;
+}
+
+bool JwsReader::ReadSolid(TEntJwwSolid2& solid) {
+    if (!ReadFixedPart(RecordBytes(solid, kSolidSize))) return false;
+    solid.color = solid.header.penColor == 10 ? in_.I32() : 0;
+    return in_.ok();
+}
+
+bool JwsReader::ReadBlockDefinitions() {
+    std::int64_t count = 0;
+    if (!ReadCount(count)) return Fail("file ends inside the block definition count");
+    // Tag, fixed part, a one-byte name length and a 16-bit entity count at the least.
+    if (!CheckRoom(count, 2 + FileSize(kBlockDefFixedSize) + 1 + 2, "block definition count")) return false;
+    doc_.blockDefCount = static_cast<std::int32_t>(count);
+    doc_.blockDefs.resize(static_cast<std::size_t>(count));
+    for (std::int32_t j = 0; j < doc_.blockDefCount; ++j) {
+        if (!ReadBlockDefinition(doc_.blockDefs[static_cast<std::size_t>(j)], j + 1, doc_.blockDefCount)) return false;
+    }
+    return true;
+}
+
+bool JwsReader::ReadBlockDefinition(TEntJwwBlockDef2& def, std::int32_t position, std::int32_t total) {
+    const std::string where = "block definition " + std::to_string(position) + " of " + std::to_string(total);
+    // Whatever the tag names, a block definition follows; only a new class takes an index.
+    const std::uint16_t tag = in_.U16();
+    if (tag == kNewClassTag) {
+        in_.U16();
+        in_.Skip(in_.U16());
+        ++counter_;
+    } else if (tag == kLongClassRefTag) {
+        in_.Skip(4);
+    }
+    if (!in_.ok()) return Fail("file ends inside the class tag of " + where);
+
+    TEntJwwBlockDefFixed fixed{};
+    if (!ReadFixedPart(RecordBytes(fixed))) return Fail("file ends inside " + where);
+    if ((fixed.stamp & kLongStampBit) != 0) {
+        if (!in_.Skip(kLongStampSize)) return Fail("file ends inside " + where);
+        fixed.stamp = static_cast<std::uint32_t>(position);
+    }
+    static_cast<TEntJwwBlockDefFixed&>(def) = fixed;
+    if (!ReadString(def.name)) return Fail("file ends inside the name of " + where);
+
+    std::int64_t count = 0;
+    if (!ReadCount(count)) return Fail("file ends inside the entity count of " + where);
+    if (!CheckRoom(count, 2 + FileSize(kPointSize), "entity count of " + where)) return false;
+    def.entityCount = static_cast<std::int32_t>(count);
+    def.order.assign(static_cast<std::size_t>(count), TEntJwwOrder{});
+    ++counter_;  // the definition object itself, before its entities
+    return ReadObjects(def, def.entityCount, ObjectPlace{position, total});
+}
+
+// A text field: the Ansi form (a byte length, or 0xFF and a 16-bit length, or 0xFF 0xFFFF and a
+// 32-bit length) or the Unicode form (0xFF 0xFFFE, then a length in code units in the same
+// three steps). Control characters are removed.
+bool JwsReader::ReadString(JwwText& text) {
+    const std::uint8_t shortLength = in_.U8();
+    if (!in_.ok()) return false;
+    std::uint64_t length = shortLength;
+    TextForm form = TextForm::Ansi;
+    if (shortLength == kLongTextByte) {
+        const std::uint16_t wordLength = in_.U16();
+        if (wordLength == kUnicodeTextMarker) {
+            form = TextForm::Unicode;
+            if (!ReadUnicodeLength(length)) return false;
+            length *= 2;
+        } else if (wordLength == kLongTextMarker) {
+            length = in_.U32();
+        } else {
+            length = wordLength;
+        }
+    }
+    if (!in_.ok() || length > in_.Remaining()) return false;
+    std::string raw;
+    in_.ReadString(raw, static_cast<std::size_t>(length));
+    if (form == TextForm::Unicode) {
+        text = JwwText(StripControlsUtf16(raw), TextForm::Unicode);
+    } else {
+        text = JwwText(StripControls(raw));
+    }
+    return true;
+}
+
+bool JwsReader::ReadUnicodeLength(std::uint64_t& units) {
+    units = in_.U8();
+    if (units == kLongTextByte) {
+        units = in_.U16();
+        if (units == kLongTextMarker) units = in_.U32();
+    }
+    return in_.ok();
+}
+
+}  // namespace
+
+bool TJwsData::IsJwsFile(const std::filesystem::path& path) {
+    try {
+        std::vector<std::uint8_t> prefix;
+        if (!ReadFilePrefix(path, kJwsSignatureSize, prefix).ok || prefix.size() != kJwsSignatureSize) return false;
+        return std::equal(prefix.begin(), prefix.end(), kJwsSignature.begin());
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TJwsData::LoadFromFile(const std::filesystem::path& path) {
+    try {
+        Clear();
+        std::vector<std::uint8_t> bytes;
+        status_ = ReadFileBytes(path, bytes);
+        if (!status_.ok) return false;
+        return LoadFromBytes(bytes, path.string());
+    } catch (const std::exception& e) {
+        status_ = IoStatus::Failure(path.string(), 0, std::string("cannot read: ") + e.what());
+        return false;
+    }
+}
+
+bool TJwsData::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
+    try {
+        Clear();
+        JwsReader reader(*this, bytes, name);
+        const bool complete = reader.Load();
+        status_ = reader.Status();
+        MarkUsedBlocks();
+        return complete;
+    } catch (const std::exception& e) {  // allocation failure: nothing else throws here
+        status_ = IoStatus::Failure(name, 0, std::string("cannot read: ") + e.what());
+        return false;
+    }
+}
+
+// Marks the definitions reachable from the main list's block insertions. Every insertion gets a
+// tree entry, but each definition's own insertions are added only the first time it is reached,
+// so definitions that reach themselves end the walk instead of growing it without end.
+void TJwsData::MarkUsedBlocks() {
+    blockTree.clear();
+    blockTreeCount = 0;
+    const auto defCount = std::min(static_cast<std::size_t>(std::max(blockDefCount, 0)), blockDefs.size());
+    for (auto& def : blockDefs) {
+        def.used = 0;
+        def.usedIndex = -1;
+    }
+    usedBlockCount = 0;
+    if (blocks.count <= 0) return;
+
+    std::unordered_map<std::int32_t, std::int32_t> firstByNumber;
+    for (std::size_t i = defCount; i-- > 0;) firstByNumber[blockDefs[i].number] = static_cast<std::int32_t>(i);
+    std::vector<std::uint8_t> expanded(defCount, 0);
+    auto addEntry = [&](std::int32_t depth, std::int32_t parent, std::int32_t number) {
+        const auto found = firstByNumber.find(number);
+        const std::int32_t defIndex = found == firstByNumber.end() ? -1 : found->second;
+        if (defIndex >= 0) blockDefs[static_cast<std::size_t>(defIndex)].used = 1;
+        blockTree.push_back(TEntJwwBlockTree{depth, parent, number, defIndex});
+    };
+    for (const auto& insertion : blocks) addEntry(0, -1, insertion.blockNumber);
+    for (std::size_t at = 0; at < blockTree.size(); ++at) {
+        const TEntJwwBlockTree entry = blockTree[at];
+        if (entry.defIndex < 0 || expanded[static_cast<std::size_t>(entry.defIndex)] != 0) continue;
+        expanded[static_cast<std::size_t>(entry.defIndex)] = 1;
+        const auto& def = blockDefs[static_cast<std::size_t>(entry.defIndex)];
+        for (const auto& insertion : def.blocks) addEntry(entry.depth + 1, static_cast<std::int32_t>(at), insertion.blockNumber);
+    }
+    blockTreeCount = static_cast<std::int32_t>(blockTree.size());
+    for (std::size_t i = 0; i < defCount; ++i) {
+        if (blockDefs[i].used != 0) blockDefs[i].usedIndex = usedBlockCount++;
+    }
+}
+
+}  // namespace morvane

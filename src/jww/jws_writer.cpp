@@ -1,0 +1,458 @@
+// Writing TJwsData as a .jws figure file: the version adjustment, the header, the entity and
+// block-definition sections with their class tags, and the attribute normalisation.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "common/atomic_file_output.h"
+#include "common/byte_writer.h"
+#include "common/fixed_fields.h"
+#include "common/sjis_cleaning.h"
+#include "common/utf16_cleaning.h"
+#include "jww/jws_data.h"
+#include "jww/jws_format.h"
+#include "jww/jws_writer_defaults.h"
+
+namespace morvane {
+
+namespace {
+
+// Bytes [from, to) of a record, for writing the part after its attribute header as one block.
+template <class T>
+std::span<const std::uint8_t> RecordPart(const T& record, std::size_t from, std::size_t to) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(&record), sizeof(T)).subspan(from, to - from);
+}
+
+// The version written: old versions are raised to the oldest the format still describes, 300 to
+// the first one with pen widths.
+std::int32_t AdjustedVersion(std::int32_t requested) {
+    if (requested <= 230) return 230;
+    if (requested == 300) return 351;
+    return requested;
+}
+
+// Pen styles 31..45 and pen colours 101..116 as targets below 420 know them.
+constexpr std::array<std::uint8_t, 15> kOldPenStyleFrom31 = {1, 4, 3, 6, 8, 8, 2, 5, 7, 6, 6, 8, 8, 17, 17};
+constexpr std::array<std::uint16_t, 16> kOldPenColorFrom101 = {2, 8, 3, 6, 4, 5, 1, 2, 5, 8, 4, 3, 6, 5, 2, 2};
+
+constexpr bool InRange(unsigned v, unsigned low, unsigned high) { return v >= low && v <= high; }
+
+constexpr std::uint8_t kPointCodeStyle = 100;  // a point that carries its code part
+constexpr std::uint16_t kOwnColorPen = 10;     // a solid that carries its own colour
+
+// "^@BM%temp%name" refers to an image by a temporary path; it is written as "^@BMname".
+constexpr std::string_view kTempImagePrefix = "^@BM%temp%";
+constexpr std::size_t kImageMarkLength = 4;  // "^@BM"
+
+std::string Utf16Units(std::string_view ascii) {
+    std::string units;
+    for (const char c : ascii) {
+        units.push_back(c);
+        units.push_back('\0');
+    }
+    return units;
+}
+
+// Drops "%temp%" from a cleaned text that begins with kTempImagePrefix, comparing code units
+// for Unicode texts.
+void DropTempImagePath(JwwText& text) {
+    const bool unicode = text.form == TextForm::Unicode;
+    static const std::string unicodePrefix = Utf16Units(kTempImagePrefix);
+    const std::string_view prefix = unicode ? std::string_view(unicodePrefix) : kTempImagePrefix;
+    if (!std::string_view(text.bytes).starts_with(prefix)) return;
+    const std::size_t unit = unicode ? 2 : 1;
+    text.bytes.erase(kImageMarkLength * unit, prefix.size() - kImageMarkLength * unit);
+}
+
+// The state of one save: the target version, the class indexes and the next index.
+class JwsWriter {
+public:
+    JwsWriter(const TJwsData& doc, ByteWriter& out, std::int32_t version) : doc_(doc), out_(out), version_(version) {}
+
+    // False with a reason when the figure cannot be written as it stands; nothing is written then.
+    bool CheckFigure(std::string& reason) const;
+    void WriteHeader();
+    void WriteEntities();
+    // True when a text was too long for any text form (and the output is incomplete).
+    bool TextTooLong() const { return tooLong_; }
+
+private:
+    void WriteObjects(const JwwEntitySet& set, std::size_t entries);
+    void WriteObject(const JwwEntitySet& set, const TEntJwwOrder& entry);
+    void WriteClassTag(std::int32_t kind);
+    void WriteEntityHeader(std::int32_t kind, TEntJwwHeader2 header);
+    void WriteString(const JwwText& text, bool imageReference = false);
+    void WriteCount(std::int32_t n);
+    void WriteClassRef(std::int64_t index);
+    std::int32_t BlockNumberFor(std::int32_t number) const;
+
+    void WriteLine(const TEntJwwSen2& line);
+    void WriteArc(const TEntJwwEnko2& arc);
+    void WritePoint(const TEntJwwTen2& point);
+    void WriteText(const TEntJwwMoji2& text, bool entityText);
+    void WriteDimension(const TEntJwwSunpo2& dim);
+    void WriteSolid(const TEntJwwSolid2& solid);
+    void WriteBlock(const TEntJwwBlock2& block);
+    void WriteBlockDefinition(const TEntJwwBlockDef2& def);
+    void WriteTrailingSection();
+
+    bool Wide() const { return version_ >= kFirstVersionWithPenWidth; }
+    bool WritesImageSection() const { return version_ >= kFirstVersionWithImageSection; }
+    bool KeepsImageReferences() const;
+    std::size_t DefinitionCount() const {
+        return std::min(static_cast<std::size_t>(std::max(doc_.blockDefCount, 0)), doc_.blockDefs.size());
+    }
+    std::size_t OrderEntries(const TEntJwwBlockDef2& def) const {
+        return std::min(static_cast<std::size_t>(std::max(def.entityCount, 0)), def.order.size());
+    }
+
+    const TJwsData& doc_;
+    ByteWriter& out_;
+    std::int32_t version_;
+    std::array<std::int64_t, 9> classIndex_{};  // by kind code; 0 = not yet written
+    std::int64_t next_ = 1;
+    bool rewriteImageReferences_ = true;
+    bool tooLong_ = false;
+    std::unordered_map<std::int32_t, std::size_t> firstByNumber_;
+};
+
+// A figure whose lists and order disagree would be written as a corrupt file (or read outside a
+// list), so such a figure is refused instead.
+bool CheckEntitySet(const JwwEntitySet& set, std::size_t entries, const std::string& where, std::string& reason) {
+    const auto listsHold = [](const auto& list) { return list.count >= 0 && static_cast<std::size_t>(list.count) <= list.items.size(); };
+    if (!listsHold(set.lines) || !listsHold(set.arcs) || !listsHold(set.points) || !listsHold(set.texts) ||
+        !listsHold(set.dims) || !listsHold(set.solids) || !listsHold(set.blocks)) {
+        reason = "a list of " + where + " holds fewer elements than its count";
+        return false;
+    }
+    std::int64_t named = 0;
+    for (std::size_t i = 0; i < entries; ++i) {
+        const TEntJwwOrder& entry = set.order[i];
+        if (entry.kind < kKindLine || entry.kind > kKindBlock) continue;
+        if (entry.index < 0 || entry.index >= set.CountOf(entry.kind)) {
+            reason = "order entry " + std::to_string(i + 1) + " of " + where + " names no element";
+            return false;
+        }
+        ++named;
+    }
+    if (named != set.ElementCount()) {
+        reason = "the order of " + where + " names " + std::to_string(named) + " entities, its lists hold " +
+                 std::to_string(set.ElementCount());
+        return false;
+    }
+    return true;
+}
+
+bool JwsWriter::CheckFigure(std::string& reason) const {
+    if (doc_.layerGroups.size() < kJwsLayerGroups) {
+        reason = "the figure has " + std::to_string(doc_.layerGroups.size()) + " layer groups, 16 are needed";
+        return false;
+    }
+    if (!CheckEntitySet(doc_, doc_.order.size(), "the figure", reason)) return false;
+    for (std::size_t i = 0; i < DefinitionCount(); ++i) {
+        const auto& def = doc_.blockDefs[i];
+        if (def.used != 0 && !CheckEntitySet(def, OrderEntries(def), "block definition " + std::to_string(i + 1), reason)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void JwsWriter::WriteHeader() {
+    std::array<std::uint8_t, kJwsSignatureSize> signature{};
+    PutFixedText(signature, doc_.signature, static_cast<std::int32_t>(kJwsSignatureSize));
+    out_.Bytes(signature);
+    std::array<std::uint8_t, kJwsFillerSize> filler{};
+    FillBytes(filler, kJwsFillerByte, static_cast<std::int32_t>(kJwsFillerSize));
+    out_.Bytes(filler);
+    out_.I32(version_);
+    out_.F64(doc_.basePointX);
+    out_.F64(doc_.basePointY);
+    for (std::size_t g = 0; g < kJwsLayerGroups; ++g) out_.F64(doc_.layerGroups[g].scale);
+    for (const auto v : doc_.headerInts) out_.I32(v);
+    for (const auto v : doc_.headerReals) out_.F64(v);
+    out_.F64(doc_.extentMinX);
+    out_.F64(doc_.extentMinY);
+    out_.F64(doc_.extentMaxX);
+    out_.F64(doc_.extentMaxY);
+}
+
+bool JwsWriter::KeepsImageReferences() const {
+    // An image section that holds images names them by their "^@BM%temp%" references.
+    if (!WritesImageSection() || doc_.trailingBytes.size() < 4) return false;
+    std::uint32_t images = 0;
+    std::memcpy(&images, doc_.trailingBytes.data(), sizeof images);
+    return images > 0;
+}
+
+void JwsWriter::WriteEntities() {
+    rewriteImageReferences_ = !KeepsImageReferences();
+    for (std::size_t i = DefinitionCount(); i-- > 0;) firstByNumber_[doc_.blockDefs[i].number] = i;
+
+    WriteCount(doc_.ElementCount());
+    WriteObjects(doc_, doc_.order.size());
+
+    std::int32_t used = 0;
+    for (std::size_t i = 0; i < DefinitionCount(); ++i) used += doc_.blockDefs[i].used != 0 ? 1 : 0;
+    WriteCount(used);
+    for (std::size_t i = 0; i < DefinitionCount(); ++i) {
+        if (doc_.blockDefs[i].used != 0) WriteBlockDefinition(doc_.blockDefs[i]);
+    }
+    if (WritesImageSection()) WriteTrailingSection();
+}
+
+void JwsWriter::WriteTrailingSection() {
+    if (doc_.trailingBytes.empty()) {
+        out_.U32(0);  // an image section without images
+    } else {
+        out_.Bytes(doc_.trailingBytes);
+    }
+}
+
+void JwsWriter::WriteObjects(const JwwEntitySet& set, std::size_t entries) {
+    for (std::size_t i = 0; i < entries; ++i) {
+        const TEntJwwOrder& entry = set.order[i];
+        if (entry.kind < kKindLine || entry.kind > kKindBlock) continue;
+        WriteClassTag(entry.kind);
+        WriteObject(set, entry);
+        ++next_;
+    }
+}
+
+void JwsWriter::WriteObject(const JwwEntitySet& set, const TEntJwwOrder& entry) {
+    switch (entry.kind) {
+        case kKindLine: return WriteLine(set.lines[entry.index]);
+        case kKindArc: return WriteArc(set.arcs[entry.index]);
+        case kKindPoint: return WritePoint(set.points[entry.index]);
+        case kKindText: return WriteText(set.texts[entry.index], true);
+        case kKindDimension: return WriteDimension(set.dims[entry.index]);
+        case kKindSolid: return WriteSolid(set.solids[entry.index]);
+        case kKindBlock: return WriteBlock(set.blocks[entry.index]);
+        default: return;
+    }
+}
+
+void JwsWriter::WriteClassTag(std::int32_t kind) {
+    auto& index = classIndex_[static_cast<std::size_t>(kind)];
+    if (index != 0) return WriteClassRef(index);
+    const std::string_view name = kJwsClassNames[static_cast<std::size_t>(kind)];
+    out_.U16(kNewClassTag);
+    out_.U16(static_cast<std::uint16_t>(static_cast<std::uint32_t>(version_) & 0xFFFFu));
+    out_.U16(static_cast<std::uint16_t>(name.size()));
+    out_.Bytes(name);
+    index = next_++;
+}
+
+void JwsWriter::WriteClassRef(std::int64_t index) {
+    if (index < kLongClassRefTag) {
+        out_.U16(static_cast<std::uint16_t>(kClassRefBase + index));
+    } else {
+        out_.U16(kLongClassRefTag);
+        out_.U32(static_cast<std::uint32_t>(index) + kLongClassRefBit);
+    }
+}
+
+void JwsWriter::WriteCount(std::int32_t n) {
+    if (n >= 0 && n < kLongCountMarker) {
+        out_.U16(static_cast<std::uint16_t>(n));
+    } else {
+        out_.U16(kLongCountMarker);
+        out_.I32(n);
+    }
+}
+
+// Normalises a copy of the header to values the target version knows, then writes it.
+void JwsWriter::WriteEntityHeader(std::int32_t kind, TEntJwwHeader2 h) {
+    const std::uint8_t defaultStyle = JwsWriterDefaultPenStyle();
+    const std::uint16_t defaultColor = JwsWriterDefaultPenColor();
+    const bool lineOrArc = kind == kKindLine || kind == kKindArc;
+    if (version_ < kFirstVersionWithDimensionAux) {
+        if (lineOrArc) {
+            if (InRange(h.penStyle, 31, 45)) {
+                h.penStyle = kOldPenStyleFrom31[static_cast<std::size_t>(h.penStyle - 31)];
+            } else if (InRange(h.penStyle, 46, 62)) {
+                h.penStyle = defaultStyle;
+            }
+        }
+        if (InRange(static_cast<unsigned>(kind), kKindLine, kKindSolid)) {
+            if (InRange(h.penColor, 101, 116)) {
+                h.penColor = kOldPenColorFrom101[static_cast<std::size_t>(h.penColor - 101)];
+            } else if (InRange(h.penColor, 117, 356)) {
+                h.penColor = defaultColor;
+            }
+        }
+    }
+    if (lineOrArc) {
+        if (!InRange(h.penStyle, 1, 9) && !InRange(h.penStyle, 11, 19) && !InRange(h.penStyle, 31, 62)) h.penStyle = defaultStyle;
+    } else if (kind == kKindPoint) {
+        if (h.penStyle != 1 && h.penStyle != kPointCodeStyle) h.penStyle = 1;
+    } else if (kind == kKindText) {
+        if (!InRange(h.penStyle, 1, 9)) h.penStyle = 1;
+    }
+    if (InRange(static_cast<unsigned>(kind), kKindLine, kKindDimension)) {
+        if (!InRange(h.penColor, 1, 9) && !InRange(h.penColor, 101, 356)) h.penColor = defaultColor;
+    } else if (kind == kKindSolid) {
+        if (!InRange(h.penColor, 1, 10) && !InRange(h.penColor, 101, 356)) h.penColor = defaultColor;
+    }
+    if (h.layer > 15) h.layer = 0;
+    if (h.layerGroup > 15) h.layerGroup = 0;
+    if (h.penWidth > 30000) h.penWidth = 0;
+
+    if (Wide()) return out_.Block(h);
+    out_.U32(h.curveAttr);
+    out_.U8(h.penStyle);
+    out_.U16(h.penColor);
+    out_.U16(h.layer);
+    out_.U16(h.layerGroup);
+    out_.U16(h.flags);
+}
+
+// Cleans the text and writes it in the form it was read in. Lengths of 0xFFFE and more take the
+// 32-bit form, since 0xFFFE and 0xFFFF are markers in the 16-bit one.
+void JwsWriter::WriteString(const JwwText& source, bool imageReference) {
+    const bool unicode = source.form == TextForm::Unicode;
+    JwwText text(unicode ? CleanTextForWriteUtf16(source.bytes) : CleanTextForWrite(source.bytes), source.form);
+    if (imageReference && rewriteImageReferences_) DropTempImagePath(text);
+    const std::size_t length = unicode ? text.bytes.size() / 2 : text.bytes.size();
+    if (length > 0xFFFFFFFFu) {
+        tooLong_ = true;  // no form holds it; never cut a text
+        return;
+    }
+    if (unicode) {
+        out_.U8(kLongTextByte);
+        out_.U16(kUnicodeTextMarker);
+    }
+    if (length < kLongTextByte) {
+        out_.U8(static_cast<std::uint8_t>(length));
+    } else if (length < kUnicodeTextMarker) {
+        out_.U8(kLongTextByte);
+        out_.U16(static_cast<std::uint16_t>(length));
+    } else {
+        out_.U8(kLongTextByte);
+        out_.U16(kLongTextMarker);
+        out_.U32(static_cast<std::uint32_t>(length));
+    }
+    out_.Bytes(text.bytes);
+}
+
+std::int32_t JwsWriter::BlockNumberFor(std::int32_t number) const {
+    const auto found = firstByNumber_.find(number);
+    if (found == firstByNumber_.end()) return 0;
+    const auto& def = doc_.blockDefs[found->second];
+    return def.used != 0 ? def.usedIndex : number;
+}
+
+void JwsWriter::WriteLine(const TEntJwwSen2& line) {
+    WriteEntityHeader(kKindLine, line.header);
+    out_.Bytes(RecordPart(line, kHeaderSize, kLineSize));
+}
+
+void JwsWriter::WriteArc(const TEntJwwEnko2& arc) {
+    WriteEntityHeader(kKindArc, arc.header);
+    out_.Bytes(RecordPart(arc, kHeaderSize, kArcSize));
+}
+
+void JwsWriter::WritePoint(const TEntJwwTen2& point) {
+    WriteEntityHeader(kKindPoint, point.header);
+    const bool withCode = point.header.penStyle == kPointCodeStyle;
+    out_.Bytes(RecordPart(point, kHeaderSize, withCode ? kPointSize + kPointCodeSize : kPointSize));
+}
+
+void JwsWriter::WriteText(const TEntJwwMoji2& text, bool entityText) {
+    const TEntJwwMojiFixed& fixed = text;
+    WriteEntityHeader(kKindText, fixed.header);
+    out_.Bytes(RecordPart(fixed, kHeaderSize, kTextFixedSize));
+    WriteString(text.fontName);
+    WriteString(text.text, entityText);
+}
+
+void JwsWriter::WriteDimension(const TEntJwwSunpo2& dim) {
+    WriteEntityHeader(kKindDimension, dim.header);
+    WriteLine(dim.dimLine);
+    WriteText(dim.dimText, false);
+    if (version_ < kFirstVersionWithDimensionAux) return;
+    out_.U16(dim.auxMode);
+    WriteLine(dim.auxLine1);
+    WriteLine(dim.auxLine2);
+    for (const TEntJwwTen2* point : {&dim.auxPoint1, &dim.auxPoint2, &dim.auxPoint3, &dim.auxPoint4}) WritePoint(*point);
+}
+
+void JwsWriter::WriteSolid(const TEntJwwSolid2& solid) {
+    WriteEntityHeader(kKindSolid, solid.header);
+    const bool withColor = solid.header.penColor == kOwnColorPen;
+    out_.Bytes(RecordPart(solid, kHeaderSize, withColor ? kSolidSize + 4 : kSolidSize));
+}
+
+void JwsWriter::WriteBlock(const TEntJwwBlock2& block) {
+    WriteEntityHeader(kKindBlock, block.header);
+    out_.Bytes(RecordPart(block, kHeaderSize, offsetof(TEntJwwBlock2, blockNumber)));
+    out_.I32(BlockNumberFor(block.blockNumber));
+}
+
+void JwsWriter::WriteBlockDefinition(const TEntJwwBlockDef2& def) {
+    WriteClassTag(kKindBlockDef);
+    WriteEntityHeader(kKindBlockDef, def.header);
+    out_.I32(BlockNumberFor(def.number));
+    out_.I32(def.defAttr);
+    out_.U32(def.stamp);
+    WriteString(def.name);
+    WriteCount(def.ElementCount());
+    ++next_;  // the definition object, before its entities
+    WriteObjects(def, OrderEntries(def));
+}
+
+}  // namespace
+
+bool TJwsData::SaveToSink(ByteSink& sink, std::int32_t requestedVersion) {
+    try {
+        ByteWriter out(sink);
+        JwsWriter writer(*this, out, AdjustedVersion(requestedVersion));
+        std::string reason;
+        if (!writer.CheckFigure(reason)) {
+            status_ = IoStatus::Failure({}, 0, "cannot write: " + reason);
+            return false;
+        }
+        writer.WriteHeader();
+        writer.WriteEntities();
+        if (writer.TextTooLong()) {
+            status_ = IoStatus::Failure({}, out.Offset(), "cannot write: a text is longer than 4294967295 bytes");
+            return false;
+        }
+        if (!out.Flush()) {
+            status_ = IoStatus::Failure({}, out.Offset(), "cannot write: the output took fewer bytes than given");
+            return false;
+        }
+        status_ = IoStatus::Success();
+        return true;
+    } catch (const std::exception& e) {  // allocation failure: nothing else throws here
+        status_ = IoStatus::Failure({}, 0, std::string("cannot write: ") + e.what());
+        return false;
+    }
+}
+
+bool TJwsData::SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion) {
+    out.clear();
+    MemorySink sink(out);
+    if (SaveToSink(sink, requestedVersion)) return true;
+    out.clear();
+    return false;
+}
+
+bool TJwsData::SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion) {
+    try {
+        status_ = WriteFileAtomically(path, [&](ByteSink& sink, IoStatus& status) {
+            const bool written = SaveToSink(sink, requestedVersion);
+            status = status_;
+            return written;
+        });
+        return status_.ok;
+    } catch (const std::exception& e) {
+        status_ = IoStatus::Failure(path.string(), 0, std::string("cannot write: ") + e.what());
+        return false;
+    }
+}
+
+}  // namespace morvane

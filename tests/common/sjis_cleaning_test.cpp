@@ -1,0 +1,62 @@
+#include "common/sjis_cleaning.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace morvane {
+namespace {
+
+using namespace std::string_literals;
+
+struct CleaningCase {
+    const char* what;
+    std::string input;
+    std::string stripBlanks;
+    std::string cleanForWrite;
+    std::string stripControls;
+};
+
+// Each row runs one input through all three cleaners, so their differences stay visible.
+const CleaningCase kCases[] = {
+    {"empty", "", "", "", ""},
+    {"full- and half-width blanks", "A\x81\x40" "B C", "ABC", "A\x81\x40" "B C", "A\x81\x40" "B C"},
+    {"control bytes", "a\tb\r\nc\x1f", "abc", "abc", "abc"},
+    {"only control bytes", "\x01\x02\x1f", "", " ", ""},
+    {"only blanks", " \x81\x40 ", "", " \x81\x40 ", " \x81\x40 "},
+    {"caret m", "a^mb", "a^mb", "ab", "a^mb"},
+    {"caret capital M is kept", "a^Mb", "a^Mb", "a^Mb", "a^Mb"},
+    {"only caret m", "^m^m", "^m^m", " ", "^m^m"},
+    {"caret at the end", "a^", "a^", "a^", "a^"},
+    {"lone lead byte last", "AB\x82", "AB\x82", "AB\x82", "AB"},
+    {"lone lead byte 0xFD last", "\xfd", "\xfd", "\xfd", ""},
+    // The second byte of a double-byte unit is never taken for a blank, control or caret.
+    {"second byte looks like a blank", "\x81\x20X", "\x81\x20X", "\x81\x20X", "\x81\x20X"},
+    {"second byte looks like a control", "\xe0\x0aX", "\xe0\x0aX", "\xe0\x0aX", "\xe0\x0aX"},
+    {"second byte is a caret", "\x80^m", "\x80^m", "\x80^m", "\x80^m"},
+    {"0x80 and 0xFD are lead bytes", "\x80\x40\xfd\x40", "\x80\x40\xfd\x40", "\x80\x40\xfd\x40",
+     "\x80\x40\xfd\x40"},
+    // Half-width katakana and 0xFE/0xFF stand alone, so the byte after them is a unit of its own.
+    {"single-byte high bytes", "\xa0\x01\xdf\x20\xfe\x01\xff^m", "\xa0\xdf\xfe\xff^m", "\xa0\xdf\x20\xfe\xff",
+     "\xa0\xdf\x20\xfe\xff^m"},
+    {"zero byte inside", "a\0b"s, "ab", "ab", "ab"},
+};
+
+TEST(SjisCleaning, EachCleanerKeepsAndDropsItsOwnUnits) {
+    for (const CleaningCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(StripBlanks(c.input), c.stripBlanks);
+        EXPECT_EQ(CleanTextForWrite(c.input), c.cleanForWrite);
+        EXPECT_EQ(StripControls(c.input), c.stripControls);
+    }
+}
+
+TEST(SjisCleaning, LeadByteRangeIsWidenedByOneAtEachEnd) {
+    for (int b = 0; b < 256; ++b) {
+        const bool expected = (b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFD);
+        EXPECT_EQ(IsLeadByte(static_cast<unsigned char>(b)), expected) << "byte " << b;
+    }
+}
+
+}  // namespace
+}  // namespace morvane
