@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <vector>
 
 namespace morvane::platform {
 
@@ -24,11 +25,9 @@ std::filesystem::path ExecutablePath();
 // ~/.config/morvane/morvane.dat).
 std::filesystem::path SettingsFilePath();
 
-// Read-only: on Linux a file with no write permission bit at all, whoever runs the program.
-bool IsReadOnly(const std::filesystem::path& file);
-
-// Archive only: clears read-only (on Linux gives the owner write permission back), hidden and
-// system. False when the file is missing or cannot be changed.
+// Archive only: clears read-only (on Linux, where read-only is a file without any write
+// permission bit, see IsReadOnlyFile, gives the owner write permission back), hidden and system.
+// False when the file is missing or cannot be changed.
 bool SetArchiveOnly(const std::filesystem::path& file);
 
 // A last-write time as a packed DOS date and time in local time (2-second resolution).
@@ -55,6 +54,15 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
 // Makes a console show the program's UTF-8 texts (on Windows switches its output code page);
 // nothing elsewhere.
+void PrepareConsoleOutput();
+
+// The program's arguments, argv[0] included, as stored texts (PathToStoredText): on Windows taken
+// from the UTF-16 command line, since argv there holds only what the ANSI code page can spell;
+// elsewhere argv as it is.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// Makes a console show the program's UTF-8 texts and its progress bar (on Windows: the UTF-8
+// output code page and escape sequences switched on); nothing elsewhere.
 void PrepareConsoleOutput();
 
 // True when the standard output or standard error stream is a terminal.

@@ -191,11 +191,6 @@ std::filesystem::path SettingsFilePath() {
     return appData / L"morvane" / L"morvane.dat";
 }
 
-bool IsReadOnly(const std::filesystem::path& file) {
-    const DWORD attributes = GetFileAttributesW(file.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-}
-
 bool SetArchiveOnly(const std::filesystem::path& file) {
     return SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_ARCHIVE) != 0;
 }
@@ -252,6 +247,15 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
 void PrepareConsoleOutput() {
     // The program's texts are UTF-8; without this a console shows them in its OEM code page.
     SetConsoleOutputCP(CP_UTF8);
+    // The progress bar redraws its line with escape sequences, which a console follows only with
+    // virtual-terminal processing on (Windows 10 and later).
+    for (const DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
+        const HANDLE handle = GetStdHandle(which);
+        DWORD mode = 0;
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode)) {
+            SetConsoleMode(handle, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
+        }
+    }
 }
 
 bool StdoutIsTerminal() { return IsConsole(STD_OUTPUT_HANDLE); }

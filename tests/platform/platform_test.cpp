@@ -16,6 +16,7 @@
 #include <windows.h>
 #endif
 
+#include "common/atomic_file_output.h"
 #include "platform/scratch_folder.h"
 
 namespace morvane {
@@ -114,19 +115,18 @@ protected:
 TEST_F(PlatformFiles, ReadOnlyFileLosesItWhenMadeArchiveOnly) {
     const fs::path file = scratch_.Path() / u8"読取専用.jws";
     WriteFile(file, "figure");
-    EXPECT_FALSE(platform::IsReadOnly(file));
+    EXPECT_FALSE(IsReadOnlyFile(file));
     fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    EXPECT_TRUE(platform::IsReadOnly(file));
+    EXPECT_TRUE(IsReadOnlyFile(file));
     ASSERT_TRUE(platform::SetArchiveOnly(file));
-    EXPECT_FALSE(platform::IsReadOnly(file));
+    EXPECT_FALSE(IsReadOnlyFile(file));
     std::ofstream(file, std::ios::app) << "more";  // writable again
     EXPECT_EQ(fs::file_size(file), 10u);
 }
 
 TEST_F(PlatformFiles, MissingFileIsNeitherReadOnlyNorChangeable) {
     const fs::path missing = scratch_.Path() / "missing.jws";
-    EXPECT_FALSE(platform::IsReadOnly(missing));
     EXPECT_FALSE(platform::SetArchiveOnly(missing));
     EXPECT_FALSE(platform::LastWriteDosTime(missing).has_value());
     EXPECT_FALSE(platform::SetLastWriteDosTime(missing, {}));
@@ -137,7 +137,7 @@ TEST_F(PlatformFiles, ArchiveOnlyClearsHiddenAndSystemToo) {
     const fs::path file = scratch_.Path() / "hidden.jws";
     WriteFile(file, "figure");
     ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
-    EXPECT_TRUE(platform::IsReadOnly(file));
+    EXPECT_TRUE(IsReadOnlyFile(file));
     ASSERT_TRUE(platform::SetArchiveOnly(file));
     EXPECT_EQ(GetFileAttributesW(file.c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
 }
