@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "jwk/jwk_data.h"
+#include "jwk/jwk_fixture_builder.h"
+
+namespace morvane {
+namespace {
+
+using namespace std::string_literals;
+using fixture::Degrees;
+using fixture::JwkArc;
+using fixture::JwkFixtureBuilder;
+using fixture::JwkLine;
+using fixture::JwkPoint;
+using fixture::JwkText;
+
+class TempFile {
+public:
+    explicit TempFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
+        : path_(std::filesystem::temp_directory_path() / ("morvane_jwk_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + name)) {
+        std::ofstream out(path_, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~TempFile() { std::filesystem::remove(path_); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+TEST(JwkReader, IsJwkFileNeedsTheExactSignatureInTheFirstTwentyBytes) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"exact", "jw_cad(c)sym........", true},
+        {"longer", "jw_cad(c)sym........rest of the header", true},
+        {"capitals", "JW_CAD(C)SYM........", false},
+        {"nineteen", "jw_cad(c)sym.......", false},
+        {"zero inside", "jw_cad(c)sym.......\0"s + "x", false},
+        {"other", "JwsData and more bytes here", false},
+        {"empty", "", false},
+    };
+    for (const auto& c : cases) {
+        TempFile file(c.name, Bytes(c.bytes));
+        EXPECT_EQ(TJwkData::IsJwkFile(file.path()), c.expected) << c.name;
+    }
+    EXPECT_FALSE(TJwkData::IsJwkFile(std::filesystem::temp_directory_path() / "morvane_no_such_file.jwk"));
+    EXPECT_FALSE(TJwkData::IsJwkFile(std::filesystem::temp_directory_path()));
+}
+
+struct HeaderCase {
+    const char* name;
+    std::string block;
+    int lines, arcs;  // records put after the header
+    std::int32_t lineCount, arcCount, pointCount, textCount, textPoolSize;
+    float scale;
+};
+
+TEST(JwkReader, HeaderFieldsReadInTheirKnownForms) {
+    const HeaderCase cases[] = {
+        {"eight zeros and a one", "0,0,0,0,0,0,0,0,1", 0, 0, 0, 0, 0, 0, 0, 1},
+        {"zero bytes only", "", 0, 0, 0, 0, 0, 0, 0, 1},
+        {"scale followed by zero padding", "0,0,0,0,0,0,0,0,250", 0, 0, 0, 0, 0, 0, 0, 250},
+        {"scale followed by blanks", "0,0,0,0,0,0,0,0,250" + std::string(181, ' '), 0, 0, 0, 0, 0, 0, 0, 1},
+        {"four fields", "2,1,0,0", 2, 1, 2, 1, 0, 0, 0, 1},
+        {"ten fields", "1,0,0,0,0,0,0,0,2,7", 1, 0, 1, 0, 0, 0, 0, 2},
+        {"leading zeros and blanks", "  002, 01,0,0,0,0,0,0,  0.5", 2, 1, 2, 1, 0, 0, 0, 0.5f},
+        {"trailing comma", "1,", 1, 0, 1, 0, 0, 0, 0, 1},
+        {"count with a trailing blank", "1 ,0,0,0,0,0,0,0,3", 0, 0, 0, 0, 0, 0, 0, 3},
+        {"unreadable scale", "0,0,0,0,0,0,0,0,abc", 0, 0, 0, 0, 0, 0, 0, 1},
+        {"negative scale", "0,0,0,0,0,0,0,0,-4", 0, 0, 0, 0, 0, 0, 0, 1},
+        {"scale at the limit", "0,0,0,0,0,0,0,0,1e-14", 0, 0, 0, 0, 0, 0, 0, 1},
+        {"tiny but usable scale", "0,0,0,0,0,0,0,0,1e-13", 0, 0, 0, 0, 0, 0, 0, 1e-13f},
+        {"hexadecimal count", "$1,0,0,0,0,0,0,0,1", 1, 0, 1, 0, 0, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        JwkFixtureBuilder builder;
+        builder.Header(c.block);
+        for (int i = 0; i < c.lines; ++i) builder.Add(JwkLine{.x2 = 1});
+        for (int i = 0; i < c.arcs; ++i) builder.Add(JwkArc{.radius = 1});
+        TJwkData doc;
+        EXPECT_TRUE(doc.LoadFromBytes(builder.Bytes())) << c.name << ": " << doc.LastStatus().Describe();
+        EXPECT_EQ(doc.header.lineCount, c.lineCount) << c.name;
+        EXPECT_EQ(doc.header.arcCount, c.arcCount) << c.name;
+        EXPECT_EQ(doc.header.pointCount, c.pointCount) << c.name;
+        EXPECT_EQ(doc.header.textCount, c.textCount) << c.name;
+        EXPECT_EQ(doc.header.textPoolSize, c.textPoolSize) << c.name;
+        EXPECT_EQ(doc.header.scale, c.scale) << c.name;
+        EXPECT_EQ(doc.lines.size(), static_cast<std::size_t>(c.lineCount)) << c.name;
+        EXPECT_EQ(doc.arcs.size(), static_cast<std::size_t>(c.arcCount)) << c.name;
+    }
+}
+
+TEST(JwkReader, LinesAndPointsKeepTheirBytes) {
+    JwkFixtureBuilder builder;
+    builder.Add(JwkLine{1.5f, -2, 3, 4.25f, 7, 9, 0x5A, 0xC0, 0xFF})
+        .Add(JwkPoint{-1, 2.5f, 0x21, 6, 0xF3});
+    TJwkData doc;
+    ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes()));
+    ASSERT_EQ(doc.lines.size(), 1u);
+    const TEntJwkLine& l = doc.lines[0];
+    EXPECT_EQ(l.x1, 1.5f);
+    EXPECT_EQ(l.y1, -2.0f);
+    EXPECT_EQ(l.x2, 3.0f);
+    EXPECT_EQ(l.y2, 4.25f);
+    EXPECT_EQ(l.lineType, 7);
+    EXPECT_EQ(l.color, 9);
+    EXPECT_EQ(l.layerByte, 0x5A);
+    EXPECT_EQ(l.curveFlags, 0xC0);
+    EXPECT_EQ(l.flagsHigh, 0xFF);
+    ASSERT_EQ(doc.points.size(), 1u);
+    const TEntJwkPoint& p = doc.points[0];
+    EXPECT_EQ(p.x, -1.0f);
+    EXPECT_EQ(p.y, 2.5f);
+    EXPECT_EQ(p.layerByte, 0x21);
+    EXPECT_EQ(p.color, 6);
+    EXPECT_EQ(p.flags, 0xF3);
+}
+
+TEST(JwkReader, ArcAnglesBecomeDegreesAndFlatnessARatio) {
+    JwkFixtureBuilder builder;
+    builder.Add(JwkArc{1, 2, 3, 10000, 5898240, -5898240, Degrees(30), 2, 7, 0x13, 0xA5})
+        .Add(JwkArc{.radius = 1, .flatness = 5000, .startAngle = Degrees(12.5), .endAngle = 1});
+    TJwkData doc;
+    ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes()));
+    ASSERT_EQ(doc.arcs.size(), 2u);
+    const TEntJwkArc& a = doc.arcs[0];
+    EXPECT_EQ(a.centerX, 1.0f);
+    EXPECT_EQ(a.centerY, 2.0f);
+    EXPECT_EQ(a.radius, 3.0f);
+    EXPECT_EQ(a.flatness, 1.0f);
+    EXPECT_EQ(a.startAngle, 90.0f);
+    EXPECT_EQ(a.endAngle, -90.0f);
+    EXPECT_EQ(a.tiltAngle, 30.0f);
+    EXPECT_EQ(a.lineType, 2);
+    EXPECT_EQ(a.color, 7);
+    EXPECT_EQ(a.layerByte, 0x13);
+    EXPECT_EQ(a.flags, 0xA5);
+    EXPECT_EQ(doc.arcs[1].flatness, 0.5f);
+    EXPECT_EQ(doc.arcs[1].startAngle, 12.5f);
+    EXPECT_EQ(doc.arcs[1].endAngle, 1.0f / 65536);
+}
+
+TEST(JwkReader, AngleIntegersTooWideForASingleAreRoundedFirst) {
+    // 16777217 is not a single; it becomes 16777216 before the division.
+    JwkFixtureBuilder builder;
+    builder.Add(JwkArc{.radius = 1, .startAngle = 16777217});
+    TJwkData doc;
+    ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes()));
+    EXPECT_EQ(doc.arcs[0].startAngle, 256.0f);
+}
+
+TEST(JwkReader, TextsComeFromThePoolWithoutControlCharacters) {
+    // Pool: "AB\nC\0" at 0, cp932 "漢字" at 5, "tail" without a terminator at 10.
+    const std::string pool = "AB\nC\0\x8A\xBF\x8E\x9A\0tail"s;
+    JwkFixtureBuilder builder;
+    builder.Pool(pool)
+        .Add(JwkText{.poolOffset = 0, .textType = 3, .layerByte = 0x12, .flags = 0x30, .flagsHigh = 0x81})
+        .Add(JwkText{.poolOffset = 0})
+        .Add(JwkText{.poolOffset = 5})
+        .Add(JwkText{.poolOffset = 10})
+        .Add(JwkText{.poolOffset = 12})
+        .Add(JwkText{.poolOffset = static_cast<std::uint16_t>(pool.size())})
+        .Add(JwkText{.poolOffset = 60000})
+        .Add(JwkText{.poolOffset = 4});
+    TJwkData doc;
+    ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes())) << doc.LastStatus().Describe();
+    ASSERT_EQ(doc.texts.size(), 8u);
+    EXPECT_EQ(doc.texts[0].text, "ABC");  // the line feed is dropped
+    EXPECT_EQ(doc.texts[1].text, "ABC");  // same offset, same text
+    EXPECT_EQ(doc.texts[2].text, "\x8A\xBF\x8E\x9A");
+    EXPECT_EQ(doc.texts[3].text, "tail");  // ends at the pool's end
+    EXPECT_EQ(doc.texts[4].text, "il");
+    EXPECT_EQ(doc.texts[5].text, "");  // at the end of the pool
+    EXPECT_EQ(doc.texts[6].text, "");  // past it
+    EXPECT_EQ(doc.texts[7].text, "");  // on a terminator
+    EXPECT_EQ(doc.texts[0].poolOffset, 0);
+    EXPECT_EQ(doc.texts[6].poolOffset, 60000);
+    EXPECT_EQ(doc.texts[0].textType, 3);
+    EXPECT_EQ(doc.texts[0].layerByte, 0x12);
+    EXPECT_EQ(doc.texts[0].flags, 0x30);
+    EXPECT_EQ(doc.texts[0].flagsHigh, 0x81);
+}
+
+TEST(JwkReader, ALoneLeadByteAtThePoolEndIsDropped) {
+    JwkFixtureBuilder builder;
+    builder.Pool("ab\x82").Add(JwkText{.poolOffset = 0});
+    TJwkData doc;
+    ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes()));
+    EXPECT_EQ(doc.texts[0].text, "ab");
+}
+
+TEST(JwkReader, NoPoolLeavesEveryTextEmpty) {
+    JwkFixtureBuilder builder;
+    builder.Header("0,0,0,1,0,0,0,0,1").Add(JwkText{.poolOffset = 0}).Trailer("abc"s + '\0');
+    TJwkData doc;
+    ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes()));
+    ASSERT_EQ(doc.texts.size(), 1u);
+    EXPECT_EQ(doc.texts[0].text, "");
+}
+
+TEST(JwkReader, BytesAfterThePoolAreNotRead) {
+    JwkFixtureBuilder builder;
+    builder.Add(JwkText{.text = "x"}).Trailer("garbage that no section claims");
+    TJwkData doc;
+    ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes()));
+    EXPECT_EQ(doc.texts[0].text, "x");
+}
+
+struct FailureCase {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::size_t lines, arcs, points, texts;  // what is kept; the counts are cut to these
+    std::uint64_t offset;                    // where reading stopped
+};
+
+std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t removed) {
+    bytes.resize(bytes.size() - removed);
+    return bytes;
+}
+
+TEST(JwkReader, DamagedFilesFailWithAReasonAndNeverPromiseMoreThanTheyHold) {
+    JwkFixtureBuilder twoLinesThreeArcs;
+    twoLinesThreeArcs.Add(JwkLine{.x2 = 1}).Add(JwkLine{.x2 = 2});
+    for (int i = 0; i < 3; ++i) twoLinesThreeArcs.Add(JwkArc{.radius = 1});
+    JwkFixtureBuilder textWithPool;
+    textWithPool.Add(JwkLine{.x2 = 1}).Add(JwkText{.text = "hello"});
+
+    const FailureCase cases[] = {
+        {"shorter than header block 1", std::vector<std::uint8_t>(150, 0), 0, 0, 0, 0, 0},
+        {"shorter than header block 2", Cut(JwkFixtureBuilder().Bytes(), 50), 0, 0, 0, 0, 200},
+        {"negative line count", JwkFixtureBuilder().Header("-1,0,0,0,0,0,0,0,1").Bytes(), 0, 0, 0, 0, 400},
+        {"negative point count after good lines",
+         JwkFixtureBuilder().Header("1,0,-5,0,0,0,0,0,1").Add(JwkLine{}).Bytes(), 1, 0, 0, 0, 422},
+        {"line count beyond the file", JwkFixtureBuilder().Header("100000000,0,0,0,0,0,0,0,1").Bytes(), 0, 0, 0, 0, 400},
+        {"largest text count", JwkFixtureBuilder().Header("0,0,0,2147483647,0,0,0,0,1").Bytes(), 0, 0, 0, 0, 400},
+        {"file cut inside the arcs", Cut(twoLinesThreeArcs.Bytes(), 40), 2, 0, 0, 0, 444},
+        {"file cut inside the pool", Cut(textWithPool.Bytes(), 2), 1, 0, 0, 1, 446},
+        {"pool size beyond the file", JwkFixtureBuilder().Header("0,0,0,0,0,0,0,2147483647,1").Bytes(), 0, 0, 0, 0, 400},
+        {"scale beyond a single", JwkFixtureBuilder().Header("0,0,0,0,0,0,0,0,1e39").Bytes(), 0, 0, 0, 0, 400},
+    };
+    for (const auto& c : cases) {
+        TJwkData doc;
+        EXPECT_FALSE(doc.LoadFromBytes(c.bytes, "bad.jwk")) << c.name;
+        const IoStatus& status = doc.LastStatus();
+        EXPECT_FALSE(status.ok) << c.name;
+        EXPECT_FALSE(status.reason.empty()) << c.name;
+        EXPECT_EQ(status.file, "bad.jwk") << c.name;
+        EXPECT_EQ(status.offset, c.offset) << c.name << ": " << status.Describe();
+        EXPECT_EQ(doc.lines.size(), c.lines) << c.name;
+        EXPECT_EQ(doc.arcs.size(), c.arcs) << c.name;
+        EXPECT_EQ(doc.points.size(), c.points) << c.name;
+        EXPECT_EQ(doc.texts.size(), c.texts) << c.name;
+        EXPECT_EQ(doc.header.lineCount, static_cast<std::int32_t>(c.lines)) << c.name;
+        EXPECT_EQ(doc.header.arcCount, static_cast<std::int32_t>(c.arcs)) << c.name;
+        EXPECT_EQ(doc.header.pointCount, static_cast<std::int32_t>(c.points)) << c.name;
+        EXPECT_EQ(doc.header.textCount, static_cast<std::int32_t>(c.texts)) << c.name;
+        // A section that did not fit was never allocated.
+        if (c.arcs == 0) {
+            EXPECT_EQ(doc.arcs.capacity(), 0u) << c.name;
+        }
+        if (c.lines == 0) {
+            EXPECT_EQ(doc.lines.capacity(), 0u) << c.name;
+        }
+        if (c.texts == 0) {
+            EXPECT_EQ(doc.texts.capacity(), 0u) << c.name;
+        }
+    }
+}
+
+TEST(JwkReader, ACutPoolKeepsTheRecordsWithEmptyTexts) {
+    JwkFixtureBuilder builder;
+    builder.Add(JwkText{.x1 = 4, .text = "hello"});
+    TJwkData doc;
+    EXPECT_FALSE(doc.LoadFromBytes(Cut(builder.Bytes(), 1)));
+    ASSERT_EQ(doc.texts.size(), 1u);
+    EXPECT_EQ(doc.texts[0].x1, 4.0f);
+    EXPECT_EQ(doc.texts[0].text, "");
+    EXPECT_EQ(doc.header.textPoolSize, 6);
+}
+
+TEST(JwkReader, LoadReplacesThePreviousFigure) {
+    TJwkData doc;
+    JwkFixtureBuilder first;
+    first.Add(JwkLine{.x2 = 1}).Add(JwkText{.text = "a"}).Scale("5");
+    ASSERT_TRUE(doc.LoadFromBytes(first.Bytes()));
+    doc.ComputeExtents();
+    JwkFixtureBuilder second;
+    second.Add(JwkPoint{.x = 3});
+    ASSERT_TRUE(doc.LoadFromBytes(second.Bytes()));
+    EXPECT_TRUE(doc.lines.empty());
+    EXPECT_TRUE(doc.texts.empty());
+    EXPECT_EQ(doc.header.lineCount, 0);
+    EXPECT_EQ(doc.header.scale, 1.0f);
+    EXPECT_EQ(doc.points.size(), 1u);
+    EXPECT_EQ(doc.maxX, 0.0);  // the previous extents are gone too
+}
+
+TEST(JwkReader, ClearEmptiesEverythingAndResetsTheScale) {
+    TJwkData doc;
+    JwkFixtureBuilder builder;
+    builder.Add(JwkLine{.x2 = 10}).Add(JwkArc{.radius = 1}).Add(JwkPoint{}).Add(JwkText{.text = "t"}).Scale("20");
+    ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes()));
+    doc.ComputeExtents();
+    doc.Clear();
+    EXPECT_TRUE(doc.lines.empty() && doc.arcs.empty() && doc.points.empty() && doc.texts.empty());
+    EXPECT_EQ(doc.header.lineCount + doc.header.arcCount + doc.header.pointCount + doc.header.textCount, 0);
+    EXPECT_EQ(doc.header.textPoolSize, 0);
+    EXPECT_EQ(doc.header.scale, 1.0f);
+    EXPECT_EQ(doc.maxX, 0.0);
+}
+
+TEST(JwkReader, LoadFromFileReadsTheFileAndNamesItInTheStatus) {
+    JwkFixtureBuilder builder;
+    builder.Add(JwkLine{.x2 = 1});
+    TempFile file("good.jwk", builder.Bytes());
+    TJwkData doc;
+    EXPECT_TRUE(doc.LoadFromFile(file.path()));
+    EXPECT_EQ(doc.lines.size(), 1u);
+
+    TempFile cut("cut.jwk", Cut(builder.Bytes(), 1));
+    EXPECT_FALSE(doc.LoadFromFile(cut.path()));
+    EXPECT_EQ(doc.LastStatus().file, cut.path().string());
+
+    const auto missing = std::filesystem::temp_directory_path() / "morvane_missing.jwk";
+    EXPECT_FALSE(doc.LoadFromFile(missing));
+    EXPECT_FALSE(doc.LastStatus().reason.empty());
+    EXPECT_TRUE(doc.lines.empty());
+}
+
+}  // namespace
+}  // namespace morvane
