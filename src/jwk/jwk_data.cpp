@@ -213,14 +213,18 @@ bool TJwkData::IsJwkFile(const std::filesystem::path& path) {
 }
 
 bool TJwkData::LoadFromFile(const std::filesystem::path& path) {
+    std::string name;
     try {
+        name = path.string();
         Clear();
         std::vector<std::uint8_t> bytes;
         status_ = ReadFileBytes(path, bytes);
         if (!status_) return false;
-        return LoadFromBytes(bytes, path.string());
+        return LoadFromBytes(bytes, name);
     } catch (const std::exception& e) {
-        status_ = IoStatus::Failure(path.string(), 0, std::string("cannot read: ") + e.what());
+        // Also a path that has no narrow form on this system.
+        Clear();
+        status_ = IoStatus::Failure(name, 0, std::string("cannot read: ") + e.what());
         return false;
     }
 }

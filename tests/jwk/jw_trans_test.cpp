@@ -14,12 +14,7 @@
 namespace morvane {
 namespace {
 
-using fixture::Degrees;
-using fixture::JwkArc;
-using fixture::JwkFixtureBuilder;
-using fixture::JwkLine;
-using fixture::JwkPoint;
-using fixture::JwkText;
+using namespace fixture;
 
 constexpr double kPi = std::numbers::pi;
 

@@ -11,12 +11,7 @@
 namespace morvane {
 namespace {
 
-using fixture::Degrees;
-using fixture::JwkArc;
-using fixture::JwkFixtureBuilder;
-using fixture::JwkLine;
-using fixture::JwkPoint;
-using fixture::JwkText;
+using namespace fixture;
 
 struct Box {
     double minX, minY, maxX, maxY;

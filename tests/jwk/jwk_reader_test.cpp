@@ -1,37 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "jwk/jwk_data.h"
 #include "jwk/jwk_fixture_builder.h"
+#include "jwk/temp_folder.h"
 
 namespace morvane {
 namespace {
 
 using namespace std::string_literals;
-using fixture::Degrees;
-using fixture::JwkArc;
-using fixture::JwkFixtureBuilder;
-using fixture::JwkLine;
-using fixture::JwkPoint;
-using fixture::JwkText;
-
-class TempFile {
-public:
-    explicit TempFile(const std::string& name, const std::vector<std::uint8_t>& bytes)
-        : path_(std::filesystem::temp_directory_path() / ("morvane_jwk_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + name)) {
-        std::ofstream out(path_, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
-    ~TempFile() { std::filesystem::remove(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using namespace fixture;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -50,12 +31,10 @@ TEST(JwkReader, IsJwkFileNeedsTheExactSignatureInTheFirstTwentyBytes) {
         {"other", "JwsData and more bytes here", false},
         {"empty", "", false},
     };
-    for (const auto& c : cases) {
-        TempFile file(c.name, Bytes(c.bytes));
-        EXPECT_EQ(TJwkData::IsJwkFile(file.path()), c.expected) << c.name;
-    }
-    EXPECT_FALSE(TJwkData::IsJwkFile(std::filesystem::temp_directory_path() / "morvane_no_such_file.jwk"));
-    EXPECT_FALSE(TJwkData::IsJwkFile(std::filesystem::temp_directory_path()));
+    TempFolder folder;
+    for (const auto& c : cases) EXPECT_EQ(TJwkData::IsJwkFile(folder.Write(c.name, Bytes(c.bytes))), c.expected) << c.name;
+    EXPECT_FALSE(TJwkData::IsJwkFile(folder.path() / "no such file.jwk"));
+    EXPECT_FALSE(TJwkData::IsJwkFile(folder.path()));
 }
 
 struct HeaderCase {
@@ -323,16 +302,16 @@ TEST(JwkReader, ClearEmptiesEverythingAndResetsTheScale) {
 TEST(JwkReader, LoadFromFileReadsTheFileAndNamesItInTheStatus) {
     JwkFixtureBuilder builder;
     builder.Add(JwkLine{.x2 = 1});
-    TempFile file("good.jwk", builder.Bytes());
+    TempFolder folder;
     TJwkData doc;
-    EXPECT_TRUE(doc.LoadFromFile(file.path()));
+    EXPECT_TRUE(doc.LoadFromFile(folder.Write("good.jwk", builder.Bytes())));
     EXPECT_EQ(doc.lines.size(), 1u);
 
-    TempFile cut("cut.jwk", Cut(builder.Bytes(), 1));
-    EXPECT_FALSE(doc.LoadFromFile(cut.path()));
-    EXPECT_EQ(doc.LastStatus().file, cut.path().string());
+    const auto cut = folder.Write("cut.jwk", Cut(builder.Bytes(), 1));
+    EXPECT_FALSE(doc.LoadFromFile(cut));
+    EXPECT_EQ(doc.LastStatus().file, cut.string());
 
-    const auto missing = std::filesystem::temp_directory_path() / "morvane_missing.jwk";
+    const auto missing = folder.path() / "missing.jwk";
     EXPECT_FALSE(doc.LoadFromFile(missing));
     EXPECT_FALSE(doc.LastStatus().reason.empty());
     EXPECT_TRUE(doc.lines.empty());

@@ -1,0 +1,56 @@
+// A DOS figure of arbitrary bytes goes the whole JWK route: read, extents, translation, stamping
+// and a save to memory. Whatever the input, nothing may crash, and a figure that was translated
+// and written must read back completely with the same number of entities.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "jwk/jw_trans.h"
+#include "jwk/jwc_text_types.h"
+#include "jwk/jwk_data.h"
+#include "jww/curve_attribute_stamp.h"
+#include "jww/jws_data.h"
+#include "jww/jws_writer_defaults.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace morvane;
+    static const bool initialised = [] {
+        InitJwcTextTypes();
+        SetJwsWriterDefaults(1, 1);
+        return true;
+    }();
+    (void)initialised;
+
+    TJwkData jwk;
+    jwk.LoadFromBytes(std::span<const std::uint8_t>(data, size), "fuzz.jwk");
+    if (static_cast<std::size_t>(jwk.header.lineCount) != jwk.lines.size() ||
+        static_cast<std::size_t>(jwk.header.arcCount) != jwk.arcs.size() ||
+        static_cast<std::size_t>(jwk.header.pointCount) != jwk.points.size() ||
+        static_cast<std::size_t>(jwk.header.textCount) != jwk.texts.size()) {
+        __builtin_trap();  // a count promising more than its array
+    }
+    jwk.ComputeExtents();
+
+    TJwTrans trans;
+    trans.SetPrecision(6);
+    trans.SetTruncate(0);
+    trans.SetKeepDegenerate(0);
+    trans.SetTolerance(6);
+    TJwsData doc;
+    trans.source = &jwk;
+    trans.target = &doc;
+    if (!trans.Convert()) {
+        if (doc.ElementCount() != 0) __builtin_trap();  // a failed translation leaves nothing to write
+        return 0;
+    }
+    StampCurveAttribute(doc);
+    std::vector<std::uint8_t> bytes;
+    if (!doc.SaveToBytes(bytes, doc.version)) return 0;
+    TJwsData back;
+    if (!back.LoadFromBytes(bytes, "fuzz.jws")) __builtin_trap();
+    if (back.version != 420 || back.ElementCount() != doc.ElementCount() || back.entityCount != doc.entityCount) {
+        __builtin_trap();
+    }
+    return 0;
+}

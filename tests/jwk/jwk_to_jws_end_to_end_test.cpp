@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "jwk/jw_trans.h"
+#include "jwk/jwc_text_types.h"
+#include "jwk/jwk_data.h"
+#include "jwk/jwk_sample_figures.h"
+#include "jwk/temp_folder.h"
+#include "jww/curve_attribute_stamp.h"
+#include "jww/jws_data.h"
+#include "jww/jws_writer_defaults.h"
+
+namespace morvane {
+namespace {
+
+using namespace fixture;
+
+template <class T>
+bool SameBytes(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+TEST(JwkToJws, TranslatedFigureIsWrittenAsVersion420AndReadsBackCompletely) {
+    InitJwcTextTypes();
+    SetJwsWriterDefaults(1, 1);
+    TempFolder folder;
+    const auto source = folder.path() / "b.jwk";
+    const auto target = folder.path() / "b.JWS";
+    folder.Write("b.jwk", MixedFigure().Bytes());
+
+    // The JWK route of a conversion run.
+    TJwkData jwk;
+    TJwTrans trans;
+    TJwsData doc;
+    ASSERT_TRUE(TJwkData::IsJwkFile(source));
+    ASSERT_TRUE(jwk.LoadFromFile(source)) << jwk.LastStatus().Describe();
+    jwk.ComputeExtents();
+    trans.SetPrecision(6);
+    trans.SetTruncate(0);
+    trans.SetKeepDegenerate(0);
+    trans.SetTolerance(6);
+    trans.source = &jwk;
+    trans.target = &doc;
+    ASSERT_TRUE(trans.Convert()) << trans.LastStatus().Describe();
+    StampCurveAttribute(doc);
+    ASSERT_TRUE(doc.SaveToFile(target, doc.version)) << doc.LastStatus().Describe();
+
+    ASSERT_TRUE(TJwsData::IsJwsFile(target));
+    TJwsData back;
+    ASSERT_TRUE(back.LoadFromFile(target)) << back.LastStatus().Describe();
+    EXPECT_EQ(back.signature, "JwsData");
+    EXPECT_EQ(back.version, 420);
+    EXPECT_EQ(back.extentMinX, jwk.minX);
+    EXPECT_EQ(back.extentMinY, jwk.minY);
+    EXPECT_EQ(back.extentMaxX, jwk.maxX);
+    EXPECT_EQ(back.extentMaxY, jwk.maxY);
+    ASSERT_EQ(back.layerGroups.size(), 16u);
+    EXPECT_EQ(back.layerGroups[15].scale, 100.0);
+
+    ASSERT_EQ(back.lines.count, 3);
+    ASSERT_EQ(back.arcs.count, 2);
+    ASSERT_EQ(back.texts.count, 4);
+    ASSERT_EQ(back.points.count, 2);
+    ASSERT_EQ(back.entityCount, 11);
+    for (std::int32_t i = 0; i < back.entityCount; ++i) {
+        EXPECT_EQ(back.order[static_cast<std::size_t>(i)].kind, doc.order[static_cast<std::size_t>(i)].kind) << i;
+        EXPECT_EQ(back.order[static_cast<std::size_t>(i)].index, doc.order[static_cast<std::size_t>(i)].index) << i;
+    }
+    // Byte-equal records: negative zeros and the narrowed singles survive the file.
+    for (std::int32_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(SameBytes(back.lines[i], doc.lines[i])) << "line " << i;
+        EXPECT_EQ(back.lines[i].header.curveAttr, 1u);
+    }
+    for (std::int32_t i = 0; i < 2; ++i) EXPECT_TRUE(SameBytes(back.arcs[i], doc.arcs[i])) << "arc " << i;
+    for (std::int32_t i = 0; i < 2; ++i) EXPECT_TRUE(SameBytes(back.points[i], doc.points[i])) << "point " << i;
+    for (std::int32_t i = 0; i < 4; ++i) {
+        const TEntJwwMojiFixed& a = back.texts[i];
+        const TEntJwwMojiFixed& b = doc.texts[i];
+        EXPECT_TRUE(SameBytes(a, b)) << "text " << i;
+        EXPECT_EQ(back.texts[i].fontName, doc.texts[i].fontName) << "text " << i;
+        EXPECT_EQ(back.texts[i].text, doc.texts[i].text) << "text " << i;
+    }
+    EXPECT_EQ(back.texts[0].text.bytes, "\x90\x7D\x8C\x60 figure");
+    EXPECT_EQ(back.texts[1].angle, 270.0);
+    EXPECT_EQ(back.texts[2].text.bytes, "^@BMpic.bmp,2,1,0");
+    EXPECT_EQ(back.texts[3].text.bytes, "^@BMlogo.bmp,0.4");
+    EXPECT_EQ(back.points[1].y, 56.779999);
+    EXPECT_TRUE(std::signbit(back.points[0].x));
+
+    // The bytes in memory are those of the file.
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(doc.SaveToBytes(bytes, 420));
+    EXPECT_EQ(std::filesystem::file_size(target), bytes.size());
+}
+
+}  // namespace
+}  // namespace morvane
