@@ -25,11 +25,15 @@ cmake --build --preset windows
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Creating the Wine prefix $WINEPREFIX"
   mkdir -p "$WINEPREFIX"
-  "$WINE" wineboot --init >/dev/null 2>&1
+  "$WINE" wineboot --init </dev/null >/dev/null 2>&1
+  "$WINESERVER" -w
 fi
-# One wineserver for the whole run instead of one per test process; stopped again on exit.
-"$WINESERVER" -p >/dev/null 2>&1 || true
+# One wineserver and one set of Wine's background services for the whole run instead of one per
+# test process; stopped again on exit. The services are started here, with no terminal or pipe
+# to inherit, so that none of them keeps ctest's output pipes open.
+"$WINESERVER" -p </dev/null >/dev/null 2>&1 || true  # a server left running is used as it is
 trap '"$WINESERVER" -k >/dev/null 2>&1 || true' EXIT
+"$WINE" wineboot </dev/null >/dev/null 2>&1
 
 ctest --preset windows
 

@@ -17,7 +17,7 @@
 #endif
 
 #include "common/atomic_file_output.h"
-#include "platform/scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
@@ -109,11 +109,11 @@ TEST(PlatformArguments, WideCommandLineGivesEveryArgument) {
 
 class PlatformFiles : public ::testing::Test {
 protected:
-    ScratchFolder scratch_{"platform"};
+    testing::ScratchFolder scratch_;
 };
 
 TEST_F(PlatformFiles, ReadOnlyFileLosesItWhenMadeArchiveOnly) {
-    const fs::path file = scratch_.Path() / u8"読取専用.jws";
+    const fs::path file = scratch_.path() / u8"読取専用.jws";
     WriteFile(file, "figure");
     EXPECT_FALSE(IsReadOnlyFile(file));
     fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
@@ -126,7 +126,7 @@ TEST_F(PlatformFiles, ReadOnlyFileLosesItWhenMadeArchiveOnly) {
 }
 
 TEST_F(PlatformFiles, MissingFileIsNeitherReadOnlyNorChangeable) {
-    const fs::path missing = scratch_.Path() / "missing.jws";
+    const fs::path missing = scratch_.path() / "missing.jws";
     EXPECT_FALSE(platform::SetArchiveOnly(missing));
     EXPECT_FALSE(platform::LastWriteDosTime(missing).has_value());
     EXPECT_FALSE(platform::SetLastWriteDosTime(missing, {}));
@@ -134,7 +134,7 @@ TEST_F(PlatformFiles, MissingFileIsNeitherReadOnlyNorChangeable) {
 
 #ifdef _WIN32
 TEST_F(PlatformFiles, ArchiveOnlyClearsHiddenAndSystemToo) {
-    const fs::path file = scratch_.Path() / "hidden.jws";
+    const fs::path file = scratch_.path() / "hidden.jws";
     WriteFile(file, "figure");
     ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
     EXPECT_TRUE(IsReadOnlyFile(file));
@@ -148,7 +148,7 @@ TEST_F(PlatformFiles, ArchiveOnlyClearsHiddenAndSystemToo) {
 #endif
 
 TEST_F(PlatformFiles, DosTimeRoundTripsAtTwoSecondResolution) {
-    const fs::path file = scratch_.Path() / u8"図形 日付.jws";
+    const fs::path file = scratch_.path() / u8"図形 日付.jws";
     WriteFile(file, "figure");
     struct Case {
         std::uint16_t date;
@@ -167,7 +167,7 @@ TEST_F(PlatformFiles, DosTimeRoundTripsAtTwoSecondResolution) {
 }
 
 TEST_F(PlatformFiles, DosTimeIsReadRoundedDownToAnEvenSecond) {
-    const fs::path file = scratch_.Path() / "odd.jws";
+    const fs::path file = scratch_.path() / "odd.jws";
     WriteFile(file, "figure");
     ASSERT_TRUE(platform::SetLastWriteDosTime(file, {0x52CF, 0x6DB0}));  // 13:45:32
     fs::last_write_time(file, fs::last_write_time(file) + std::chrono::milliseconds(1900));
@@ -178,7 +178,7 @@ TEST_F(PlatformFiles, DosTimeIsReadRoundedDownToAnEvenSecond) {
 
 TEST_F(PlatformFiles, SettingTheDosTimeWorksOnAReadOnlyFile) {
     // The backup copy sets the date after clearing read-only, but a failed clear must not stop it.
-    const fs::path file = scratch_.Path() / "locked.jws";
+    const fs::path file = scratch_.path() / "locked.jws";
     WriteFile(file, "figure");
     fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
@@ -189,7 +189,7 @@ TEST_F(PlatformFiles, SettingTheDosTimeWorksOnAReadOnlyFile) {
 }
 
 TEST_F(PlatformFiles, TimeBefore1980HasNoDosForm) {
-    const fs::path file = scratch_.Path() / "old.jws";
+    const fs::path file = scratch_.path() / "old.jws";
     WriteFile(file, "figure");
     ASSERT_TRUE(platform::SetLastWriteDosTime(file, {0x0021, 0x0000}));  // 1980-01-01 00:00 local
     fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(24 * 400));
