@@ -227,7 +227,7 @@ std::vector<std::uint8_t> WindowJwkBytes() {
     // Sill, jamb and head as one curve: a new curve, then two continuing lines.
     JwkLine(out, 0, 0, 3600, 0, 1, 1, 0x40);
     JwkLine(out, 3600, 0, 3600, 2400, 1, 2, 0x80);
-    JwkLine(out, 3600, 2400, 0, 2400.0000004f, 2, 7, 0x80);
+    JwkLine(out, 3600, 2400, 0, 2400, 2, 7, 0x80);
     JwkArc(out, 1800, 1200, 200, 10000, 0, 360, 0, 3);
     JwkArc(out, 1800, 1200, 600, 5000, -90, 90, 30, 8);
     JwkPoint(out, 0, 1200, 1);

@@ -5,6 +5,7 @@
 
 #include "app/process_defaults.h"
 #include "example_figures.h"
+#include "jwk/jwk_data.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_data.h"
 #include "recording_host.h"
@@ -295,6 +296,83 @@ TEST_F(ConversionRunTest, VersionsAreKeptWithinTheWritersAdjustment) {
         ASSERT_EQ(doc.blockDefCount, 1) << "the unused definition is left out";
         EXPECT_EQ(doc.blockDefs[0].header.curveAttr, 1u) << name;
     }
+}
+
+// Every entity header of the document, nested ones included, carries curve attribute 1.
+void ExpectAllStamped(const JwwEntitySet& set, const std::string& where) {
+    for (const auto& e : set.lines) EXPECT_EQ(e.header.curveAttr, 1u) << where;
+    for (const auto& e : set.arcs) EXPECT_EQ(e.header.curveAttr, 1u) << where;
+    for (const auto& e : set.points) EXPECT_EQ(e.header.curveAttr, 1u) << where;
+    for (const auto& e : set.texts) EXPECT_EQ(e.header.curveAttr, 1u) << where;
+    for (const auto& e : set.solids) EXPECT_EQ(e.header.curveAttr, 1u) << where;
+    for (const auto& e : set.blocks) EXPECT_EQ(e.header.curveAttr, 1u) << where;
+    for (const auto& d : set.dims) {
+        for (const auto* h : {&d.header, &d.dimLine.header, &d.dimText.header, &d.auxLine1.header, &d.auxLine2.header,
+                              &d.auxPoint1.header, &d.auxPoint2.header, &d.auxPoint3.header, &d.auxPoint4.header}) {
+            EXPECT_EQ(h->curveAttr, 1u) << where;
+        }
+    }
+}
+
+TEST_F(ConversionRunTest, JwkSourceBecomesCapitalJwsOfVersion420WithEveryEntityStamped) {
+    fs::create_directory(dir / "out");
+    WriteAll(dir / "in" / "b.jwk", examples::WindowJwkBytes());
+    host.entries = {dir / "in" / "b.jwk"};
+    ASSERT_TRUE(run.ConvertAll(host, Into(dir / "out")));
+
+    const fs::path target = dir / "out" / "b.JWS";
+    EXPECT_EQ(run.LastSummary().files.at(0).target, target);
+    TJwsData doc;
+    ASSERT_TRUE(doc.LoadFromFile(target));
+    EXPECT_EQ(doc.version, 420);
+    EXPECT_EQ(doc.lines.count, 3);
+    EXPECT_EQ(doc.arcs.count, 2);
+    EXPECT_EQ(doc.points.count, 2);
+    EXPECT_EQ(doc.texts.count, 2);
+    ExpectAllStamped(doc, "b.JWS");
+    EXPECT_EQ(run.JwkDocument().header.lineCount, 0);  // emptied after the file
+}
+
+TEST_F(ConversionRunTest, SecondJwkFileHoldsNothingOfTheFirst) {
+    fs::create_directory(dir / "out");
+    WriteAll(dir / "big.jwk", examples::WindowJwkBytes());
+    // A figure with one line only: header 1, header 2, one 22-byte line record.
+    std::vector<std::uint8_t> small(400 + 22, 0);
+    const std::string signature = "jw_cad(c)sym........", counts = "1,0,0,0,0,0,0,0,1";
+    std::copy(signature.begin(), signature.end(), small.begin());
+    std::copy(counts.begin(), counts.end(), small.begin() + 200);
+    small[400 + 8] = 0x00;
+    small[400 + 10] = 0x80;
+    small[400 + 11] = 0x3F;  // x2 = 1.0f
+    WriteAll(dir / "small.jwk", small);
+    host.entries = {dir / "big.jwk", dir / "small.jwk"};
+    ASSERT_TRUE(run.ConvertAll(host, Into(dir / "out")));
+
+    TJwsData doc;
+    ASSERT_TRUE(doc.LoadFromFile(dir / "out" / "small.JWS"));
+    EXPECT_EQ(doc.entityCount, 1);
+    EXPECT_EQ(doc.lines.count, 1);
+    EXPECT_EQ(doc.texts.count, 0);
+}
+
+TEST_F(ConversionRunTest, JwkWithWrongSignatureOrCutShortWritesNothing) {
+    fs::create_directory(dir / "out");
+    auto bytes = examples::WindowJwkBytes();
+    bytes[0] = 'J';
+    WriteAll(dir / "bad.jwk", bytes);
+    bytes = examples::WindowJwkBytes();
+    bytes.resize(450);  // ends inside the line records
+    WriteAll(dir / "cut.jwk", bytes);
+    host.entries = {dir / "bad.jwk", dir / "cut.jwk"};
+    ASSERT_TRUE(run.ConvertAll(host, Into(dir / "out")));
+
+    const auto& files = run.LastSummary().files;
+    EXPECT_EQ(files.at(0).outcome, FileOutcome::NotAFigureFile);
+    EXPECT_EQ(files.at(0).reason, "not a DOS Jw_cad figure file (signature)");
+    EXPECT_EQ(files.at(1).outcome, FileOutcome::Failed);
+    EXPECT_THAT(files.at(1).reason, HasSubstr("nothing written"));
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
+    EXPECT_EQ(host.Statuses().back(), "変換完了(2) 失敗(2)");
 }
 
 }  // namespace
