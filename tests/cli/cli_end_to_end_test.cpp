@@ -9,13 +9,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <fcntl.h>
 #include <atomic>
 #include <functional>
 #include <thread>
 
 #include "cli_process.h"
+#include "support/odd_second_time.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -61,20 +61,8 @@ void Example(const fs::path& dir, const char* example, const fs::path& as) {
     WriteAll(dir / as, ReadAll(kExamples / example));
 }
 
-// A local time with an odd second and a fraction, so the 2-second rounding of a backup's date shows.
-const fs::file_time_type kOddTime = [] {
-    std::tm local{};
-    local.tm_year = 2021 - 1900;
-    local.tm_mon = 2;
-    local.tm_mday = 3;
-    local.tm_hour = 4;
-    local.tm_min = 5;
-    local.tm_sec = 7;
-    local.tm_isdst = -1;
-    return std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(std::mktime(&local)) +
-                                             std::chrono::milliseconds(250));
-}();
-const fs::file_time_type kOddTimeRounded = kOddTime - std::chrono::milliseconds(1250);
+const fs::file_time_type kOddTime = testing::OddSecondTime();
+const fs::file_time_type kOddTimeRounded = testing::OddSecondTimeRounded();
 
 bool Writable(const fs::path& file) {
     return (fs::status(file).permissions() & fs::perms::owner_write) != fs::perms::none;
