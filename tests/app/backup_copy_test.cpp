@@ -1,7 +1,9 @@
 #include "app/backup_copy.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
 
@@ -34,10 +36,12 @@ TEST(CopyFileKeepDate, CopiesEveryByteAndTakesTheDateRoundedDownToAnEvenSecond) 
         ScratchFolder dir;
         WriteAll(dir / "a.jws", Pattern(size));
         fs::last_write_time(dir / "a.jws", OddSecondTime());
+        // As the file system keeps it: the MinGW library sets whole seconds only.
+        const fs::file_time_type sourceTime = fs::last_write_time(dir / "a.jws");
         ASSERT_TRUE(CopyFileKeepDate(dir / "a.jws", dir / "a._JWS")) << size;
         EXPECT_EQ(ReadAll(dir / "a._JWS"), Pattern(size)) << size;
         EXPECT_EQ(fs::last_write_time(dir / "a._JWS"), OddSecondTimeRounded()) << size;
-        EXPECT_EQ(fs::last_write_time(dir / "a.jws"), OddSecondTime()) << "the source keeps its date";
+        EXPECT_EQ(fs::last_write_time(dir / "a.jws"), sourceTime) << "the source keeps its date";
     }
 }
 
@@ -91,6 +95,7 @@ TEST(CopyFileKeepDate, FolderAsDestinationIsAFailureAndStays) {
     EXPECT_TRUE(fs::is_directory(dir / "a._JWS"));
 }
 
+#ifndef _WIN32
 // Run in a child process: a file-size limit makes the system store fewer bytes than asked for,
 // a real short write. Exits 0 when the copy failed and left nothing behind.
 [[noreturn]] void CopyUnderFileSizeLimit(const fs::path& source, const fs::path& destination) {
@@ -106,6 +111,11 @@ TEST(CopyFileKeepDateDeathTest, ShortWriteIsAFailureAndLeavesNoPartialCopy) {
     WriteAll(dir / "a.jws", Pattern(50000));
     EXPECT_EXIT(CopyUnderFileSizeLimit(dir / "a.jws", dir / "a._JWS"), ::testing::ExitedWithCode(0), "");
 }
+#else
+TEST(CopyFileKeepDateDeathTest, ShortWriteIsAFailureAndLeavesNoPartialCopy) {
+    GTEST_SKIP() << "needs a file-size limit (setrlimit) to make a real short write; Windows has none";
+}
+#endif
 
 }  // namespace
 }  // namespace morvane
