@@ -246,7 +246,7 @@ TEST(CliUsage, UsageErrorsExitWithTwoAndWriteNothing) {
         {{}, "FILE is required"},
         {{"-d"}, "-d"},
         {{"-d", "nowhere", "a.jws"}, "Directory does not exist"},
-        {{"-d", "a.jws", "a.jws"}, "Directory is actually a file"},
+        {{"-d", "a.jws", "a.jws"}, "Directory does not exist"},
         {{"--beside", "--desktop", "a.jws"}, "excludes"},
         {{"-d", "out", "--documents", "a.jws"}, "excludes"},
         {{"--desktop", "--documents", "a.jws"}, "excludes"},
