@@ -7,7 +7,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-#include <vector>
 
 namespace morvane::platform {
 
@@ -46,15 +45,6 @@ bool SetLastWriteDosTime(const std::filesystem::path& file, DosDateTime when);
 // A path as the bytes stored in the settings file, and back; exact round trip.
 std::string PathToStoredText(const std::filesystem::path& path);
 std::filesystem::path StoredTextToPath(std::string_view text);
-
-// The program's arguments, argv[0] included, as stored texts (PathToStoredText): on Windows taken
-// from the UTF-16 command line, since argv there holds only what the ANSI code page can spell;
-// elsewhere argv as it is.
-std::vector<std::string> CommandLineArguments(int argc, char** argv);
-
-// Makes a console show the program's UTF-8 texts (on Windows switches its output code page);
-// nothing elsewhere.
-void PrepareConsoleOutput();
 
 // The program's arguments, argv[0] included, as stored texts (PathToStoredText): on Windows taken
 // from the UTF-16 command line, since argv there holds only what the ANSI code page can spell;

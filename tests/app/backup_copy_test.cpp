@@ -6,15 +6,17 @@
 #endif
 
 #include <csignal>
-#include <ctime>
 
 #include "app/platform.h"
+#include "support/odd_second_time.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::OddSecondTime;
+using testing::OddSecondTimeRounded;
 using testing::ReadAll;
 using testing::ScratchFolder;
 using testing::WriteAll;
@@ -23,20 +25,6 @@ std::vector<std::uint8_t> Pattern(std::size_t n) {
     std::vector<std::uint8_t> bytes(n);
     for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
     return bytes;
-}
-
-// A local time with an odd second, so the 2-second rounding shows.
-fs::file_time_type OddSecondTime() {
-    std::tm local{};
-    local.tm_year = 2019 - 1900;
-    local.tm_mon = 6;
-    local.tm_mday = 14;
-    local.tm_hour = 9;
-    local.tm_min = 26;
-    local.tm_sec = 53;
-    local.tm_isdst = -1;
-    const auto seconds = std::chrono::system_clock::from_time_t(std::mktime(&local));
-    return std::chrono::file_clock::from_sys(seconds + std::chrono::milliseconds(700));
 }
 
 bool WritePermission(const fs::path& file) {
@@ -52,7 +40,7 @@ TEST(CopyFileKeepDate, CopiesEveryByteAndTakesTheDateRoundedDownToAnEvenSecond) 
         const fs::file_time_type sourceTime = fs::last_write_time(dir / "a.jws");
         ASSERT_TRUE(CopyFileKeepDate(dir / "a.jws", dir / "a._JWS")) << size;
         EXPECT_EQ(ReadAll(dir / "a._JWS"), Pattern(size)) << size;
-        EXPECT_EQ(fs::last_write_time(dir / "a._JWS"), OddSecondTime() - std::chrono::milliseconds(1700)) << size;
+        EXPECT_EQ(fs::last_write_time(dir / "a._JWS"), OddSecondTimeRounded()) << size;
         EXPECT_EQ(fs::last_write_time(dir / "a.jws"), sourceTime) << "the source keeps its date";
     }
 }
@@ -86,7 +74,7 @@ TEST(CopyFileKeepDate, ReadOnlyDestinationKeepsItsBytesButLosesReadOnlyAndTakesT
     EXPECT_NE(status.reason.find("read-only"), std::string::npos) << status.reason;
     EXPECT_EQ(ReadAll(dir / "a._JWS"), Pattern(7));
     EXPECT_TRUE(WritePermission(dir / "a._JWS"));
-    EXPECT_EQ(fs::last_write_time(dir / "a._JWS"), OddSecondTime() - std::chrono::milliseconds(1700));
+    EXPECT_EQ(fs::last_write_time(dir / "a._JWS"), OddSecondTimeRounded());
     // So the next attempt can replace it.
     EXPECT_TRUE(CopyFileKeepDate(dir / "a.jws", dir / "a._JWS"));
     EXPECT_EQ(ReadAll(dir / "a._JWS"), Pattern(100));
