@@ -15,7 +15,7 @@ for group in "${groups[@]}"; do
     windows)
       packages+=(g++-mingw-w64-x86-64-posix wine64 googletest) ;;
     screenshot)
-      packages+=(xvfb xauth imagemagick) ;;
+      packages+=(xvfb xauth imagemagick openbox) ;;
     *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
   esac
 done

@@ -1,6 +1,110 @@
-#include <cstdio>
+// morvane-cli: gives every entity of the named figure files curve attribute 1, through the same
+// conversion run as the desktop window. Argument parsing and printing only.
+#include <CLI/CLI.hpp>
 
-int main() {
-    std::printf("morvane-cli %s\n", MORVANE_VERSION);
-    return 0;
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/conversion_run.h"
+#include "app/platform.h"
+#include "app/process_defaults.h"
+#include "app/settings_file.h"
+#include "cli/cli_host.h"
+#include "cli/cli_report.h"
+#include "cli/help_formatter.h"
+
+namespace {
+
+constexpr int kExitConverted = 0;
+constexpr int kExitNotAllConverted = 1;
+constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;
+
+struct Options {
+    std::string folder;
+    bool beside = false;
+    bool desktop = false;
+    bool documents = false;
+    std::string settingsFile;
+    bool quiet = false;
+    std::vector<std::string> files;
+};
+
+// Where the results go: the option given, else the choice saved by the window.
+morvane::DestinationChoice ChooseDestination(const Options& options) {
+    using morvane::Destination;
+    if (!options.folder.empty()) return {Destination::TypedFolder, std::filesystem::path(options.folder)};
+    if (options.beside) return {Destination::SourceFolder, {}};
+    if (options.desktop) return {Destination::Desktop, {}};
+    if (options.documents) return {Destination::Documents, {}};
+    const std::filesystem::path file =
+        options.settingsFile.empty() ? morvane::platform::SettingsFilePath() : std::filesystem::path(options.settingsFile);
+    morvane::Settings settings;
+    morvane::LoadSettings(file, morvane::platform::ExecutablePath().parent_path(), settings);
+    return settings.Choice();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Gives every entity of Jw_cad figure files (.jws, .jwk) curve attribute number 1.\n"
+                 "Results are Jww figure files: a.jws keeps its name, b.jwk becomes b.JWS; a file that is\n"
+                 "replaced is first kept as NAME._JWS. Without a destination option the destination saved\n"
+                 "by the desktop window is used.",
+                 "morvane-cli"};
+    app.formatter(std::make_shared<morvane::HelpFormatter>());
+    Options options;
+    auto* folder = app.add_option("-d,--dir", options.folder, "Write the results into DIR (an existing folder)")
+                       ->type_name("DIR")
+                       ->check(CLI::ExistingDirectory);
+    auto* beside = app.add_flag("--beside", options.beside, "Write each result beside its source file");
+    auto* desktop = app.add_flag("--desktop", options.desktop, "Write the results to the desktop folder");
+    auto* documents = app.add_flag("--documents", options.documents, "Write the results to the documents folder");
+    folder->excludes(beside, desktop, documents);
+    beside->excludes(desktop, documents);
+    desktop->excludes(documents);
+    app.add_option("--settings", options.settingsFile, "Read the saved destination from FILE instead of morvane.dat")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
+    app.add_flag("-q,--quiet", options.quiet, "Print only the files that were skipped or failed, on standard error");
+    app.add_option("FILE", options.files, "Figure files to convert (.jws, .jwk)")->required()->type_name("FILE");
+    app.set_version_flag("--version", std::string("morvane-cli ") + MORVANE_VERSION);
+    app.footer("Exit status: 0 every file converted, 1 some file skipped or failed, 2 usage error,\n"
+               "130 stopped by Ctrl-C (the file under way is finished first).\n");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "morvane-cli: %s\nRun 'morvane-cli --help' for the usage.\n", e.what());
+        return kExitUsage;
+    }
+
+    morvane::SetUpProcessDefaults();
+    const morvane::DestinationChoice destination = ChooseDestination(options);
+
+    std::vector<std::filesystem::path> entries(options.files.begin(), options.files.end());
+    const auto report = options.quiet                             ? morvane::CliHost::Report::Quiet
+                        : morvane::platform::StdoutIsTerminal()   ? morvane::CliHost::Report::ProgressBar
+                                                                  : morvane::CliHost::Report::Lines;
+    morvane::CliHost host(std::move(entries), report, stdout);
+    morvane::CliHost::InstallInterruptHandler();
+
+    morvane::ConversionRun run;
+    run.ConvertAll(host, destination);
+    const morvane::RunSummary& summary = run.LastSummary();
+
+    if (options.quiet) {
+        std::fputs(morvane::ProblemLines(summary).c_str(), stderr);
+    } else {
+        std::fputs(morvane::SummaryText(summary, host.EntryCount()).c_str(), stdout);
+    }
+    std::fflush(stdout);
+    if (summary.aborted) return kExitInterrupted;
+    return summary.AllConverted() ? kExitConverted : kExitNotAllConverted;
 }

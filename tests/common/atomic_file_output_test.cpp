@@ -64,7 +64,9 @@ TEST(AtomicFileOutput, ReadOnlyMeansNoWriteBitWhoeverRunsIt) {
     EXPECT_FALSE(IsReadOnlyFile(dir / "a.txt"));  // any write bit makes it writable
     EXPECT_FALSE(IsReadOnlyFile(dir / "missing.txt"));
     ASSERT_TRUE(WriteFileAtomically(dir / "a.txt", Writes("new")).ok);
+#if !defined(_WIN32)  // Windows keeps a read-only attribute only
     EXPECT_EQ(fs::status(dir / "a.txt").permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_write);
+#endif
 }
 
 }  // namespace

@@ -41,6 +41,9 @@ TEST(JwsSaveToFile, WritesTheSameBytesAsSaveToBytes) {
 }
 
 TEST(JwsSaveToFile, ReplacesATargetKeepingItsPermissionBits) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows files have a read-only attribute, not permission bits";
+#endif
     ScratchFolder dir;
     WriteTestFile(dir / "a.jws", "old content");
     fs::permissions(dir / "a.jws", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

@@ -1,0 +1,40 @@
+#pragma once
+// What became of each list entry in a run, for the command-line summary and the window's final
+// status line.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+enum class FileOutcome {
+    Converted,       // the target was written
+    NotAFigureName,  // passed over: the extension is neither .jwk nor .jws
+    NotAFigureFile,  // the file opens but does not carry the figure signature; nothing written
+    Failed,          // unreadable, not read completely, backup or write failed, or an unexpected
+                     // error; nothing written, a previous target keeps its content
+};
+
+struct FileResult {
+    std::size_t position = 0;         // 1-based position in the list when the run reached it
+    std::filesystem::path entry;      // the list entry as it stood
+    std::filesystem::path target;     // empty for an entry passed over
+    std::filesystem::path backup;     // the "._JWS" copy made of an existing target, else empty
+    FileOutcome outcome = FileOutcome::Converted;
+    std::string reason;               // why it was skipped or failed, for people; empty when converted
+};
+
+struct RunSummary {
+    std::vector<FileResult> files;  // one per position reached, in list order
+    bool aborted = false;           // Escape, Ctrl-C or a close request stopped the run early
+    std::size_t listCount = 0;      // entries in the list when the run ended
+
+    std::size_t Count(FileOutcome outcome) const;
+    // Figure files (by extension) that produced no output: the "失敗(k)" of the window.
+    std::size_t FailedFigureCount() const;
+    // True when every entry reached was converted and the run was not stopped.
+    bool AllConverted() const;
+};
+
+}  // namespace morvane

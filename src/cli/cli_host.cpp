@@ -1,0 +1,82 @@
+#include "cli/cli_host.h"
+
+#include <csignal>
+#include <string>
+
+#include "app/status_texts.h"
+#include "cli/cli_report.h"
+
+namespace morvane {
+
+namespace {
+
+volatile std::sig_atomic_t interrupted = 0;
+
+extern "C" void OnInterrupt(int) {
+    interrupted = 1;
+    std::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program at once
+}
+
+constexpr std::size_t kBarWidth = 24;
+constexpr std::size_t kLineWidth = 79;
+
+// The last n characters of UTF-8 text (never cutting a character), with "…" in front when cut.
+std::string TailOfText(const std::string& text, std::size_t n) {
+    std::size_t characters = 0;
+    for (const char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++characters;
+    }
+    if (characters <= n) return text;
+    std::size_t skip = characters - (n - 1);
+    std::size_t i = 0;
+    for (; i < text.size(); ++i) {
+        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+            if (skip == 0) break;
+            --skip;
+        }
+    }
+    return "…" + text.substr(i);
+}
+
+}  // namespace
+
+CliHost::CliHost(std::vector<std::filesystem::path> entries, Report report, std::FILE* out)
+    : entries_(std::move(entries)), report_(report), out_(out) {}
+
+void CliHost::InstallInterruptHandler() { std::signal(SIGINT, OnInterrupt); }
+
+bool CliHost::AbortKeyDown() { return interrupted != 0; }
+
+void CliHost::HideProgress() { EraseBar(); }
+
+void CliHost::FileStarting(std::size_t position, std::size_t count, const std::filesystem::path& entry) {
+    if (report_ == Report::ProgressBar) DrawBar(position - 1, count, entry);
+}
+
+void CliHost::FileFinished(const FileResult& result) {
+    if (report_ == Report::ProgressBar) {
+        DrawBar(result.position, entries_.size(), result.entry);
+    } else if (report_ == Report::Lines) {
+        std::fprintf(out_, "%s\n", FileLine(result, entries_.size()).c_str());
+        std::fflush(out_);
+    }
+}
+
+void CliHost::DrawBar(std::size_t done, std::size_t count, const std::filesystem::path& entry) {
+    const std::size_t filled = count == 0 ? kBarWidth : done * kBarWidth / count;
+    std::string line = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '.') + "] " +
+                       std::to_string(done) + "/" + std::to_string(count) + " ";
+    line += TailOfText(PathDisplayText(entry.filename()), kLineWidth > line.size() ? kLineWidth - line.size() : 1);
+    std::fprintf(out_, "\r\033[K%s", line.c_str());
+    std::fflush(out_);
+    barShown_ = true;
+}
+
+void CliHost::EraseBar() {
+    if (!barShown_) return;
+    std::fprintf(out_, "\r\033[K");
+    std::fflush(out_);
+    barShown_ = false;
+}
+
+}  // namespace morvane
