@@ -91,7 +91,11 @@ const CliCase kCases[] = {
          ExpectConverted(d / "out" / "door-v420.jws", "door-v420.jws");
          ExpectConverted(d / "out" / "door-v600.jws", "door-v600.jws");
          ExpectConverted(d / "out" / "window.JWS", "window.JWS");
-         EXPECT_FALSE(fs::exists(d / "out" / "window.jws"));
+         // The listing, not an existence test: on Windows names ignore case.
+         std::vector<std::string> names;
+         for (const auto& e : fs::directory_iterator(d / "out")) names.push_back(e.path().filename().string());
+         EXPECT_THAT(names, ::testing::Contains("window.JWS"));
+         EXPECT_THAT(names, ::testing::Not(::testing::Contains("window.jws")));
      }},
     {"skipped_and_failed",
      [](const fs::path& d) {
@@ -284,12 +288,12 @@ TEST(CliUsage, HelpAndVersion) {
 TEST(CliSettings, SettingsFileBesideTheProgramGivesTheDefaultDestination) {
     ScratchFolder dir;
     fs::create_directory(dir / "bin");
-    fs::copy_file(kCli, dir / "bin" / "morvane-cli");
+    fs::copy_file(kCli, dir / "bin" / kCli.filename());
     // "元ファイルのフォルダ" chosen.
     const std::string settings = "192\r\n107\r\n194\r\n107\r\n416\r\n219\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n1\r\n";
     WriteText(dir / "bin" / "morvane.dat", settings);
     WriteAll(dir / "in" / "door.jws", ReadAll(kExamples / "door-v600.jws"));
-    const auto result = RunCli(dir / "bin" / "morvane-cli", dir.path(), {"in/door.jws"});
+    const auto result = RunCli(dir / "bin" / kCli.filename(), dir.path(), {"in/door.jws"});
     EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
     EXPECT_EQ(ReadAll(dir / "in" / "door._JWS"), ReadAll(kExamples / "door-v600.jws"));
     EXPECT_THAT(result.out, HasSubstr("converted in/door.jws -> in/door.jws"));
@@ -297,6 +301,7 @@ TEST(CliSettings, SettingsFileBesideTheProgramGivesTheDefaultDestination) {
     EXPECT_EQ(ReadAll(dir / "bin" / "morvane.dat"), std::vector<std::uint8_t>(settings.begin(), settings.end()));
 }
 
+#ifndef _WIN32
 // Ctrl-C while a file is under way: that file is finished, the next never starts. The first file
 // is a named pipe, so the test knows when the program is inside it.
 TEST(CliInterrupt, CtrlCStopsBeforeTheNextFileWithStatus130) {
@@ -329,6 +334,12 @@ TEST(CliInterrupt, CtrlCStopsBeforeTheNextFileWithStatus130) {
     EXPECT_THAT(result.out, HasSubstr("1/2 skipped first.jws: not a Jww figure file (signature)"));
     EXPECT_THAT(result.out, HasSubstr("stopped by Ctrl-C, 1 not started"));
 }
+#else
+TEST(CliInterrupt, CtrlCStopsBeforeTheNextFileWithStatus130) {
+    GTEST_SKIP() << "needs a named pipe to hold the program inside a file and a SIGINT sent to it; "
+                    "Windows has neither (its Ctrl-C goes to a whole console)";
+}
+#endif
 
 }  // namespace
 }  // namespace morvane
