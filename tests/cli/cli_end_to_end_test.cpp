@@ -297,6 +297,32 @@ TEST(CliSettings, SettingsFileBesideTheProgramGivesTheDefaultDestination) {
     EXPECT_EQ(ReadAll(dir / "bin" / "morvane.dat"), std::vector<std::uint8_t>(settings.begin(), settings.end()));
 }
 
+// An installed program's folder is not writable: the settings file is looked for in the
+// user's configuration folder instead.
+TEST(CliSettings, UnwritableProgramFolderSendsTheSettingsToTheConfigFolder) {
+    if (geteuid() == 0) GTEST_SKIP() << "every folder is writable for root";
+    ScratchFolder dir;
+    fs::create_directory(dir / "bin");
+    fs::copy_file(kCli, dir / "bin" / "morvane-cli");
+    // Beside the program: "デスクトップ"; in the configuration folder: "元ファイルのフォルダ".
+    WriteText(dir / "bin" / "morvane.dat", "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n\r\n\r\n1\r\n");
+    WriteText(dir / "config" / "morvane" / "morvane.dat",
+              "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n1\r\n");
+    fs::permissions(dir / "bin", fs::perms::owner_read | fs::perms::owner_exec);
+    WriteAll(dir / "in" / "door.jws", ReadAll(kExamples / "door-v600.jws"));
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    const auto result = RunCli(dir / "bin" / "morvane-cli", dir.path(), {"in/door.jws"});
+    if (old) {
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+    EXPECT_THAT(result.out, HasSubstr("converted in/door.jws -> in/door.jws"));
+}
+
 // Ctrl-C while a file is under way: that file is finished, the next never starts. The first file
 // is a named pipe, so the test knows when the program is inside it.
 TEST(CliInterrupt, CtrlCStopsBeforeTheNextFileWithStatus130) {
