@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "cli_process.h"
+#include "jww/jws_data.h"
 #include "support/odd_second_time.h"
 #include "support/scratch_folder.h"
 
@@ -321,6 +322,47 @@ TEST(CliSettings, UnwritableProgramFolderSendsTheSettingsToTheConfigFolder) {
     }
     EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
     EXPECT_THAT(result.out, HasSubstr("converted in/door.jws -> in/door.jws"));
+}
+
+// Figure files written by Jw_cad itself: every one converts, and its result reads back
+// completely with every entity stamped.
+TEST(CliRealFiles, JwCadFiguresConvertAndReadBackStamped) {
+    const fs::path samples = MORVANE_SHARED_SAMPLES;
+    if (!fs::is_directory(samples)) GTEST_SKIP() << samples << " is absent";
+    ScratchFolder dir;
+    std::vector<std::string> args{"-d", (dir / "out").string()};
+    for (const auto& e : fs::directory_iterator(samples)) {
+        if (e.path().extension() == ".jws") args.push_back(e.path().string());
+    }
+    ASSERT_GT(args.size(), 2u);
+    fs::create_directory(dir / "out");
+    const auto result = RunCli(kCli, dir.path(), args);
+    EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const fs::path written = dir / "out" / fs::path(args[i]).filename();
+        TJwsData doc;
+        ASSERT_TRUE(doc.LoadFromFile(written)) << written << ": " << doc.LastStatus().Describe();
+        std::size_t headers = 0;
+        auto check = [&headers, &written](const TEntJwwHeader2& h) {
+            ++headers;
+            EXPECT_EQ(h.curveAttr, 1u) << written;
+        };
+        auto checkSet = [&check](const JwwEntitySet& set) {
+            for (const auto& x : set.lines) check(x.header);
+            for (const auto& x : set.arcs) check(x.header);
+            for (const auto& x : set.points) check(x.header);
+            for (const auto& x : set.texts) check(x.header);
+            for (const auto& x : set.solids) check(x.header);
+            for (const auto& x : set.blocks) check(x.header);
+            for (const auto& x : set.dims) check(x.header);
+        };
+        checkSet(doc);
+        for (const auto& def : doc.blockDefs) {
+            check(def.header);
+            checkSet(def);
+        }
+        EXPECT_GT(headers, 0u) << written;
+    }
 }
 
 // Ctrl-C while a file is under way: that file is finished, the next never starts. The first file
