@@ -55,7 +55,7 @@ public:
 private:
     bool ReadHeader();
     bool ReadCount(std::int64_t& count);
-    bool CheckRoom(std::int64_t count, std::size_t bytesEach, const std::string& what);
+    bool CheckRoom(std::int64_t count, std::size_t bytesEach, const std::string& what, const std::string& of = {});
     bool ReadObjects(JwwEntitySet& set, std::int32_t count, const ObjectPlace& place);
     bool ReadTag(std::int32_t& kind);
     bool ReadEntityBody(JwwEntitySet& set, std::int32_t kind, bool inBlockDef);
@@ -137,12 +137,12 @@ bool JwsReader::ReadCount(std::int64_t& count) {
 
 // A count read from the file must fit in what the file still holds, each object needing at least
 // bytesEach bytes, before anything is allocated for it.
-bool JwsReader::CheckRoom(std::int64_t count, std::size_t bytesEach, const std::string& what) {
-    if (count < 0) return Fail(what + " " + std::to_string(count) + " is negative");
+bool JwsReader::CheckRoom(std::int64_t count, std::size_t bytesEach, const std::string& what, const std::string& of) {
+    const std::string stated = what + " " + std::to_string(count) + of;
+    if (count < 0) return Fail(stated + " is negative");
     const auto room = static_cast<std::uint64_t>(in_.Remaining()) / bytesEach;
     if (static_cast<std::uint64_t>(count) > room) {
-        return Fail(what + " " + std::to_string(count) + " cannot fit in the " + std::to_string(in_.Remaining()) +
-                    " bytes left");
+        return Fail(stated + " cannot fit in the " + std::to_string(in_.Remaining()) + " bytes left");
     }
     return true;
 }
@@ -330,7 +330,7 @@ bool JwsReader::ReadBlockDefinition(TEntJwwBlockDef2& def, std::int32_t position
 
     std::int64_t count = 0;
     if (!ReadCount(count)) return Fail("file ends inside the entity count of " + where);
-    if (!CheckRoom(count, 2 + FileSize(kPointSize), "entity count of " + where)) return false;
+    if (!CheckRoom(count, 2 + FileSize(kPointSize), "entity count", " of " + where)) return false;
     def.entityCount = static_cast<std::int32_t>(count);
     def.order.assign(static_cast<std::size_t>(count), TEntJwwOrder{});
     ++counter_;  // the definition object itself, before its entities

@@ -1,0 +1,19 @@
+#include "app/list_entry_filter.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/figure_name.h"
+
+namespace morvane {
+
+bool IsAcceptedFigureFile(const std::string& name) {
+    if (name.empty()) return false;
+    const std::filesystem::path path(name);
+    if (FigureKindOf(path) == FigureKind::None) return false;
+    std::error_code error;
+    // A regular file (links followed): not a folder, and nothing that could block when opened.
+    return std::filesystem::is_regular_file(path, error);
+}
+
+}  // namespace morvane

@@ -1,0 +1,99 @@
+#pragma once
+// What a window toolkit supplies to the main window's behaviour (MainWindowLogic): its controls,
+// the two file dialogs and the confirmation box, the progress window, the message pump and the
+// Escape key. The Qt window implements it; a native Windows window implements the same calls, so
+// the behaviour itself is written once, in MainWindowLogic.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace morvane {
+
+// A window's place on the screen: left and top of its frame, width and height of its client area.
+struct WindowBounds {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// What the Add dialog is opened with. Filter entries are (description, patterns) pairs; patterns
+// are separated by ';' as in "*jwk;*.jws".
+struct AddDialogRequest {
+    std::string initialFolder;  // empty: the system's default folder
+    std::vector<std::pair<std::string, std::string>> filters;
+    std::int32_t filterIndex = 1;  // counted from 1; out of range selects the first entry
+    std::string defaultExtension;  // without the dot
+};
+
+// What the user confirmed in the Add dialog.
+struct AddDialogResult {
+    std::vector<std::string> files;  // in the order the dialog lists them
+    std::int32_t filterIndex = 1;    // the filter entry in use when confirmed, counted from 1
+};
+
+class MainWindowControls {
+public:
+    virtual ~MainWindowControls() = default;
+
+    // ListBox1: the source paths, as native bytes, in order.
+    virtual std::size_t ListCount() const = 0;
+    virtual std::string ListItem(std::size_t index) const = 0;
+    virtual bool ListSelected(std::size_t index) const = 0;
+    virtual void ListAppend(const std::string& path) = 0;
+    virtual void ListRemove(std::size_t index) = 0;
+    virtual void ListClear() = 0;
+
+    // RadioButton1..RadioButton4 (number 1 to 4), one group: checking one unchecks the others;
+    // unchecking one touches nothing else, so none may be checked.
+    virtual bool DestinationChecked(int number) const = 0;
+    virtual void SetDestinationChecked(int number, bool checked) = 0;
+
+    // Edit1, the typed destination folder.
+    virtual std::string FolderText() const = 0;
+    virtual void SetFolderText(const std::string& text) = 0;
+
+    // StatusBar1; the new text is painted before this returns.
+    virtual void SetStatusText(const std::string& text) = 0;
+    virtual std::string StatusText() const = 0;
+    virtual void FocusAddButton() = 0;
+
+    // The two windows' places.
+    virtual WindowBounds MainWindowBounds() const = 0;
+    virtual void MoveMainWindow(std::int32_t left, std::int32_t top) = 0;
+    virtual WindowBounds ProgressWindowBounds() const = 0;
+    virtual void SetProgressWindowBounds(const WindowBounds& bounds) = 0;
+
+    // The progress window (not modal) and its list.
+    virtual void ShowProgressWindow() = 0;
+    virtual void ClearProgressList() = 0;
+    virtual void AddProgressLine(const std::string& path) = 0;  // appended and selected
+    virtual void HideProgressWindow() = 0;
+
+    // The confirmation box (question kind, "Yes"/"No" buttons); true only for "Yes".
+    virtual bool AskYesNo(const std::string& caption, const std::string& question) = 0;
+    // The Add dialog: several existing files; nothing when cancelled.
+    virtual std::optional<AddDialogResult> ChooseFilesToAdd(const AddDialogRequest& request) = 0;
+    // The folder chooser; the chosen folder (with or without a trailing separator), nothing when
+    // cancelled.
+    virtual std::optional<std::string> ChooseFolder(const std::string& title,
+                                                    const std::string& initialFolder) = 0;
+
+    // Whether files dropped from the shell reach the window.
+    virtual void AcceptDroppedFiles(bool accept) = 0;
+    // Asks the main window to close, as its close box does (so the close query is consulted).
+    virtual void RequestClose() = 0;
+
+    // Handles the pending window messages once.
+    virtual void ProcessMessages() = 0;
+    // One turn of the pump while waiting: pending messages, then a short idle slice.
+    virtual void ProcessMessagesWhileWaiting() = 0;
+    // A millisecond counter that wraps at 2^32.
+    virtual std::uint32_t TickCount() const = 0;
+    // Whether Escape is held down in any window of the program at this moment.
+    virtual bool EscapeHeld() const = 0;
+};
+
+}  // namespace morvane

@@ -1,0 +1,144 @@
+// The conversion run as the window starts and steers it: the empty-list text, the confirmation,
+// the final status with its failure count, the close request and Escape during a run, the pause
+// before each file, and clicks that arrive while a run is under way.
+#include <gtest/gtest.h>
+
+#include "window_logic_fixture.h"
+
+namespace morvane::testing {
+namespace {
+
+using MainWindowRun = WindowLogicTest;
+
+TEST_F(MainWindowRun, ConvertOnAnEmptyListAsksForFilesAndFocusesAdd) {
+    StartWithTypedDestination();
+    logic->Button4Click();
+    EXPECT_EQ(window->status, "変換するファイルを指定して下さい");
+    EXPECT_EQ(window->CountOf("FocusAddButton"), 1);
+    EXPECT_EQ(window->CountOf("AskYesNo"), 0);
+    EXPECT_EQ(window->CountOf("ShowProgressWindow"), 0);
+}
+
+TEST_F(MainWindowRun, ConvertStartsOnlyWhenTheQuestionIsAnsweredYes) {
+    StartWithTypedDestination();
+    window->Append(Figure("a.jws"));
+    std::string caption;
+    std::string question;
+    window->answerYesNo = [&](const std::string& c, const std::string& q) {
+        caption = c;
+        question = q;
+        return false;
+    };
+    logic->Button4Click();
+    EXPECT_EQ(caption, "確認");
+    EXPECT_EQ(question, "変換を開始します。よろしいですか？");
+    EXPECT_EQ(window->CountOf("ShowProgressWindow"), 0);
+    EXPECT_FALSE(std::filesystem::exists(outFolder + "a.jws"));
+
+    window->answerYesNo = [](const std::string&, const std::string&) { return true; };
+    logic->Button4Click();
+    EXPECT_TRUE(IsStampedFigure(outFolder + "a.jws"));
+    EXPECT_FALSE(window->progressVisible);
+    EXPECT_EQ(window->Paths().size(), 1u) << "the list is kept between runs";
+}
+
+TEST_F(MainWindowRun, FinalStatusCountsTheFigureFilesThatProducedNothing) {
+    StartWithTypedDestination();
+    window->Append(Figure("good.jws"));
+    window->Append(Text("wrong.jws", "not a figure"));
+    window->Append(Text("notes.txt", "x"));
+    logic->ConvertAll();
+    EXPECT_EQ(window->status, "変換完了(3) 失敗(1)");
+
+    window->list.erase(window->list.begin() + 1);
+    logic->ConvertAll();
+    EXPECT_EQ(window->status, "変換完了(2)");
+}
+
+TEST_F(MainWindowRun, CloseDuringARunStopsItBeforeTheNextFileAndKeepsTheWindow) {
+    StartWithTypedDestination();
+    for (const char* name : {"a.jws", "b.jws", "c.jws"}) window->Append(Figure(name));
+    window->onMessages = [&] {
+        if (window->progressLines.size() == 1 && window->CountOf("RequestClose") == 0) logic->Button5Click();
+    };
+
+    logic->ConvertAll();
+
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(logic->AbortRequested());
+    EXPECT_EQ(window->progressLines.size(), 1u);
+    EXPECT_TRUE(IsStampedFigure(outFolder + "a.jws")) << "the file under way is finished";
+    EXPECT_FALSE(std::filesystem::exists(outFolder + "b.jws"));
+    EXPECT_EQ(window->status, "変換を中断しました(ESC)");
+    EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
+
+    window->onMessages = nullptr;
+    logic->Button5Click();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
+}
+
+TEST_F(MainWindowRun, EscapeHeldDuringTheSecondOfFiveFilesStopsBeforeTheThird) {
+    StartWithTypedDestination();
+    for (const char* name : {"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"}) window->Append(Figure(name));
+    window->onMessages = [&] { window->escapeHeld = window->progressLines.size() >= 2; };
+
+    logic->ConvertAll();
+
+    EXPECT_EQ(window->progressLines.size(), 2u);
+    EXPECT_TRUE(IsStampedFigure(outFolder + "2.jws"));
+    EXPECT_FALSE(std::filesystem::exists(outFolder + "3.jws"));
+    EXPECT_EQ(window->status, "変換を中断しました(ESC)");
+
+    // Released: the next run starts afresh.
+    window->onMessages = nullptr;
+    window->escapeHeld = false;
+    logic->ConvertAll();
+    EXPECT_FALSE(logic->AbortRequested());
+    EXPECT_EQ(window->status, "変換完了(5)");
+}
+
+TEST_F(MainWindowRun, EachFileWaitsAHundredTicksOfTheWindowsClockProcessingMessages) {
+    StartWithTypedDestination();
+    window->Append(Figure("a.jws"));
+    window->Append(Figure("b.jws"));
+    std::vector<std::uint32_t> startTicks;
+    std::size_t lines = 0;
+    window->onMessages = [&] {
+        if (window->progressLines.size() != lines) {
+            lines = window->progressLines.size();
+            startTicks.push_back(window->ticks);
+        }
+    };
+
+    logic->ConvertAll();
+
+    ASSERT_EQ(startTicks.size(), 2u);
+    // One pump turn costs 10 ticks: the pause needs eleven turns to pass 100, the round after the
+    // file one more.
+    EXPECT_EQ(startTicks[1] - startTicks[0], 120u);
+}
+
+TEST_F(MainWindowRun, ClicksDuringARunNeitherStartASecondRunNorReadPastTheList) {
+    StartWithTypedDestination();
+    for (const char* name : {"a.jws", "b.jws", "c.jws"}) window->Append(Figure(name));
+    window->onMessages = [&] {
+        logic->Button4Click();
+        if (window->progressLines.size() == 1) {
+            for (auto& entry : window->list) entry.selected = true;
+            logic->Button3Click();
+        }
+    };
+
+    logic->ConvertAll();
+
+    EXPECT_EQ(window->CountOf("AskYesNo"), 0);
+    EXPECT_EQ(window->CountOf("FocusAddButton"), 0) << "not even the empty-list text while running";
+    EXPECT_EQ(window->CountOf("ShowProgressWindow"), 1);
+    EXPECT_EQ(window->progressLines.size(), 1u);
+    EXPECT_EQ(window->status, "変換完了(0)");
+    EXPECT_FALSE(logic->Running());
+}
+
+}  // namespace
+}  // namespace morvane::testing

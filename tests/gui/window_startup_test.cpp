@@ -1,0 +1,129 @@
+// Start-up and shut-down of the main window: FormShow's order, the command-line mode, the
+// settings written at the close and read at the next start, and TempFolder's life.
+#include <gtest/gtest.h>
+
+#include "jww/jws_writer_defaults.h"
+#include "window_logic_fixture.h"
+
+namespace morvane::testing {
+namespace {
+
+using MainWindowStartup = WindowLogicTest;
+
+TEST_F(MainWindowStartup, CommandLineConvertsTheAcceptedArgumentsWithoutAskingAndCloses) {
+    SaveTypedDestination();
+    const std::string figure = Figure("a.jws");
+    const std::string text = Text("b.txt", "x");
+
+    logic->FormShow({figure, text, Scratch("in/c.jws"), "", MakeFolder(Scratch("in/d.jws"))});
+
+    EXPECT_EQ(window->CountOf("AskYesNo"), 0);
+    EXPECT_EQ(window->progressLines, std::vector<std::string>{figure});
+    EXPECT_TRUE(IsStampedFigure(outFolder + "a.jws"));
+    EXPECT_EQ(window->status, "変換完了(1)");
+    EXPECT_TRUE(closed);
+    EXPECT_LT(window->IndexOf("HideProgressWindow"), window->IndexOf("RequestClose"));
+    EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
+    EXPECT_FALSE(logic->DocumentsExist());
+    EXPECT_FALSE(std::filesystem::exists(logic->TempFolder()));
+}
+
+TEST_F(MainWindowStartup, CommandLineWithoutAcceptedArgumentClosesWithoutRun) {
+    logic->FormShow({Scratch("missing.jws")});
+
+    EXPECT_EQ(window->CountOf("ShowProgressWindow"), 0);
+    EXPECT_EQ(window->CountOf("RequestClose"), 1);
+    EXPECT_TRUE(closed);
+}
+
+TEST_F(MainWindowStartup, WithoutArgumentsTheWindowStaysOpenWithAnEmptyList) {
+    logic->FormShow({});
+
+    EXPECT_EQ(window->CountOf("RequestClose"), 0);
+    EXPECT_EQ(window->CountOf("ShowProgressWindow"), 0);
+    EXPECT_TRUE(window->list.empty());
+    EXPECT_TRUE(window->acceptsDrops);
+    EXPECT_TRUE(logic->DocumentsExist());
+    EXPECT_EQ(logic->ExeFolder(), (scratch / "bin").string() + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(logic->TempFolder()));
+    EXPECT_EQ(logic->TempFolder(), scratch / "bin" / "TEMP");
+}
+
+TEST_F(MainWindowStartup, FormShowSetsEverythingUpBeforeTheListAndTheRun) {
+    SaveTypedDestination();
+    SetJwsWriterDefaults(7, 7);
+    bool readyDuringRun = false;
+    window->onMessages = [&] {
+        readyDuringRun = logic->DocumentsExist() && std::filesystem::is_directory(logic->TempFolder()) &&
+                         JwsWriterDefaultPenStyle() == 1 && JwsWriterDefaultPenColor() == 1;
+    };
+
+    logic->FormShow({Figure("a.jws")});
+
+    EXPECT_TRUE(readyDuringRun);
+    const std::vector<std::string> order{"AcceptDroppedFiles", "MoveMainWindow",     "ListClear",
+                                         "ListAppend",         "ShowProgressWindow", "HideProgressWindow",
+                                         "RequestClose"};
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        EXPECT_LT(window->IndexOf(order[i - 1]), window->IndexOf(order[i])) << order[i - 1] << " before " << order[i];
+    }
+}
+
+TEST_F(MainWindowStartup, SettingsWrittenAtCloseAreReadAtTheNextStart) {
+    logic->FormShow({});
+    window->SetDestinationChecked(3, true);
+    window->folderText = "/typed/out/";
+    window->mainBounds = {300, 200, 436, 300};
+    window->progressBounds = {10, 20, 500, 250};
+    window->answerAdd = [](const AddDialogRequest&) { return AddDialogResult{{"/fig/x.jws"}, 3}; };
+    logic->Button2Click();
+    logic->Button5Click();
+    ASSERT_TRUE(closed);
+
+    Restart();
+    AddDialogRequest request;
+    window->answerAdd = [&](const AddDialogRequest& r) {
+        request = r;
+        return std::nullopt;
+    };
+    logic->FormShow({});
+    logic->Button2Click();
+
+    EXPECT_EQ(window->checks, (std::array<bool, 4>{false, false, true, false}));
+    EXPECT_EQ(window->folderText, "/typed/out/");
+    EXPECT_EQ(window->mainBounds.left, 300);
+    EXPECT_EQ(window->mainBounds.top, 200);
+    EXPECT_EQ(window->progressBounds.left, 10);
+    EXPECT_EQ(window->progressBounds.top, 20);
+    EXPECT_EQ(window->progressBounds.width, 500);
+    EXPECT_EQ(window->progressBounds.height, 250);
+    EXPECT_EQ(request.initialFolder, "/fig/");
+    EXPECT_EQ(request.filterIndex, 3);
+    EXPECT_TRUE(window->list.empty()) << "the list is never stored";
+}
+
+TEST_F(MainWindowStartup, WithoutSettingsFileTheDefaultsHoldAndAnUnusedAddDialogSavesNoFolder) {
+    logic->FormShow({});
+    EXPECT_EQ(window->checks, (std::array<bool, 4>{true, false, false, false}));
+    EXPECT_EQ(window->folderText, "");
+    EXPECT_EQ(window->mainBounds.left, 192);
+    EXPECT_EQ(window->mainBounds.top, 107);
+    EXPECT_EQ(logic->AddDialog().initialFolder, logic->ExeFolder());
+    EXPECT_EQ(logic->AddDialog().filterIndex, 1);
+    logic->Button5Click();
+
+    Restart();
+    logic->FormShow({});
+    // The dialog was never confirmed, so it opens in the system's default folder next time.
+    EXPECT_EQ(logic->AddDialog().initialFolder, "");
+}
+
+TEST_F(MainWindowStartup, ATempFolderWithFilesInItIsLeftAtTheClose) {
+    logic->FormShow({});
+    WriteTextFile(scratch / "bin/TEMP/kept.txt", "x");
+    logic->Button5Click();
+    EXPECT_TRUE(std::filesystem::exists(scratch / "bin/TEMP/kept.txt"));
+}
+
+}  // namespace
+}  // namespace morvane::testing

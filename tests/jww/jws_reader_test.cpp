@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <span>
+
+#include "jws_fixture_builder.h"
+#include "scratch_folder.h"
+#include "jww/jws_data.h"
+
+namespace morvane {
+namespace {
+
+using test::Attr;
+using test::JwsFixture;
+
+bool Load(TJwsData& doc, const JwsFixture& f) { return doc.LoadFromBytes(f.bytes, "fixture.jws"); }
+
+using test::ScratchFolder;
+using test::WriteTestFile;
+
+TEST(JwsReader, IsJwsFileWantsTheExactSignature) {
+    ScratchFolder dir;
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool expected;
+    } cases[] = {
+        {"good.jws", "JwsData and more", true},
+        {"exact.jws", "JwsData", true},
+        {"zero.jws", std::string("JwsDat\0a", 8), false},
+        {"lower.jws", "jwsdata.....", false},
+        {"short.jws", "JwsDat", false},
+        {"empty.jws", "", false},
+    };
+    for (const auto& c : cases) {
+        WriteTestFile(dir / c.name, c.bytes);
+        EXPECT_EQ(TJwsData::IsJwsFile(dir / c.name), c.expected) << c.name;
+    }
+    EXPECT_FALSE(TJwsData::IsJwsFile(dir / "missing.jws"));
+    std::filesystem::create_directory(dir / "folder.jws");
+    EXPECT_FALSE(TJwsData::IsJwsFile(dir / "folder.jws"));
+}
+
+TEST(JwsReader, HeaderValuesAndAnEmptyFigure) {
+    JwsFixture f(600);
+    f.Count(0).Count(0);
+    TJwsData doc;
+    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    EXPECT_EQ(doc.signature, "JwsData");
+    EXPECT_EQ(doc.version, 600);
+    EXPECT_EQ(doc.basePointX, 1.5);
+    EXPECT_EQ(doc.basePointY, -2.5);
+    ASSERT_EQ(doc.layerGroups.size(), 16u);
+    EXPECT_EQ(doc.layerGroups[0].scale, 1.0);
+    EXPECT_EQ(doc.layerGroups[15].scale, 16.0);
+    EXPECT_EQ(doc.headerInts[5], 51);
+    EXPECT_EQ(doc.headerReals[2], 0.5);
+    EXPECT_EQ(doc.extentMinX, -100);
+    EXPECT_EQ(doc.extentMaxY, 50);
+    EXPECT_EQ(doc.entityCount, 0);
+    EXPECT_EQ(doc.blockDefCount, 0);
+    EXPECT_TRUE(doc.trailingBytes.empty());
+}
+
+TEST(JwsReader, ClassIndexesAndObjectsShareOneCounter) {
+    // Line (CDataSen = 1, object 2), arc (CDataEnko = 3, object 4), line (0x8001, object 5):
+    // a class introduced next gets 6, and a point referring to 6 is a point.
+    JwsFixture f(420);
+    f.Count(5);
+    f.NewClass("CDataSen").Line(1, 0, 0, 0);
+    f.NewClass("CDataEnko").Arc(0, 0, 3);
+    f.Ref(1).Line(2, 0, 0, 0);
+    f.NewClass("CDataTen").Point(1, 1);
+    f.Ref(6).Point(2, 2);
+    f.Count(0);
+    TJwsData doc;
+    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    EXPECT_EQ(doc.lines.count, 2);
+    EXPECT_EQ(doc.arcs.count, 1);
+    EXPECT_EQ(doc.points.count, 2);
+    EXPECT_EQ(doc.lines[1].x1, 2);
+    EXPECT_EQ(doc.points[1].x, 2);
+    ASSERT_EQ(doc.order.size(), 5u);
+    const std::int32_t kinds[] = {kKindLine, kKindArc, kKindLine, kKindPoint, kKindPoint};
+    const std::int32_t indexes[] = {0, 0, 1, 0, 1};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(doc.order[i].kind, kinds[i]);
+        EXPECT_EQ(doc.order[i].index, indexes[i]);
+    }
+}
+
+TEST(JwsReader, UnknownClassNamesTakeAnIndexAndYieldNoObject) {
+    JwsFixture f(600);
+    f.Count(2);
+    f.NewClass("CDataFoo");                // index 1, no body: the next two bytes are a tag
+    f.NewClass(std::string(300, 'X'));     // index 2, longer than any buffer for a name
+    f.NewClass("CDataSen").Line(1, 0, 0, 0);  // index 3, object 4
+    f.Ref(1);                              // names the unknown class: nothing is read, not counted
+    f.Ref(3).Line(2, 0, 0, 0);
+    f.Count(0);
+    TJwsData doc;
+    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    EXPECT_EQ(doc.lines.count, 2);
+    EXPECT_EQ(doc.lines[1].x1, 2);
+}
+
+TEST(JwsReader, LongClassReferencesClearTheTopBit) {
+    JwsFixture f(600);
+    f.Count(2).NewClass("CDataSen").Line(1, 0, 0, 0).LongRef(1).Line(2, 0, 0, 0).Count(0);
+    TJwsData doc;
+    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    EXPECT_EQ(doc.lines.count, 2);
+}
+
+TEST(JwsReader, VersionBelow351WidensEveryFixedPart) {
+    JwsFixture f(350);
+    const Attr a{5, 2, 3, 999, 4, 6, 0x0708};  // penWidth is not in the file
+    f.Count(3);
+    f.NewClass("CDataSen").Line(1, 2, 3, 4, a);
+    f.NewClass("CDataMoji").Text(7, "font", "text", a);
+    f.NewClass("CDataSunpou").Dimension("150", a);
+    f.Count(1).NewClass("CDataList").BlockDefFixed(9, 0, a).AnsiText("def").Count(0);
+    TJwsData doc;
+    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    const TEntJwwHeader2 expected{5, 2, 3, 0, 4, 6, 0x0708};
+    EXPECT_TRUE(std::memcmp(&doc.lines[0].header, &expected, sizeof expected) == 0);
+    EXPECT_EQ(doc.lines[0].y2, 4);
+    EXPECT_EQ(doc.texts[0].angle, 90);
+    EXPECT_EQ(doc.texts[0].text, JwwText("text"));
+    EXPECT_EQ(doc.blockDefs[0].number, 9);
+    EXPECT_EQ(doc.blockDefs[0].defAttr, 77);
+    EXPECT_EQ(doc.blockDefs[0].header.penWidth, 0);
+    EXPECT_EQ(doc.blockDefs[0].header.flags, 0x0708);
+}
+
+// Before 420 a dimension has no auxiliary part: it gets the dimension's header, points with pen
+// style 0, and zero values. From 351 the headers carry their pen widths.
+TEST(JwsReader, DimensionsBefore420GetTheirAuxiliaryPartFilledIn) {
+    for (const std::int32_t version : {350, 400}) {
+        JwsFixture f(version);
+        const Attr a{5, 2, 3, 8, 4, 6, 0x0708};
+        f.Count(1).NewClass("CDataSunpou").Dimension("150", a).Count(0);
+        TJwsData doc;
+        ASSERT_TRUE(Load(doc, f)) << version << ": " << doc.LastStatus().Describe();
+        const TEntJwwSunpo2& d = doc.dims[0];
+        const std::uint16_t width = version >= 351 ? 8 : 0;
+        EXPECT_EQ(d.header.penWidth, width);
+        EXPECT_EQ(d.dimText.text, JwwText("150"));
+        EXPECT_EQ(d.auxMode, 0);
+        for (const TEntJwwSen2* line : {&d.auxLine1, &d.auxLine2}) {
+            EXPECT_TRUE(std::memcmp(&line->header, &d.header, sizeof d.header) == 0);
+            EXPECT_EQ(line->x1, 0);
+            EXPECT_EQ(line->y2, 0);
+        }
+        for (const TEntJwwTen2* p : {&d.auxPoint1, &d.auxPoint2, &d.auxPoint3, &d.auxPoint4}) {
+            EXPECT_EQ(p->header.penStyle, 0);
+            EXPECT_EQ(p->header.penColor, 3);
+            EXPECT_EQ(p->header.penWidth, width);
+            EXPECT_EQ(p->header.flags, 0x0708);
+            EXPECT_EQ(p->x, 0);
+            EXPECT_EQ(p->pointFlag, 0);
+            EXPECT_EQ(p->pointScale, 0);
+        }
+    }
+}
+
+TEST(JwsReader, DimensionFrom420CarriesItsAuxiliaryPart) {
+    JwsFixture f(420);
+    Attr coded;
+    coded.penStyle = 100;
+    f.Count(1).NewClass("CDataSunpou");
+    f.Header().Line(0, 0, 10, 0).Text(1, "font", "75").U16(3).Line(0, 1, 0, 2).Line(10, 1, 10, 2);
+    f.Point(1, 1).Point(2, 2, coded, 12).Point(3, 3).Point(4, 4);
+    f.Count(0);
+    TJwsData doc;
+    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    const TEntJwwSunpo2& d = doc.dims[0];
+    EXPECT_EQ(d.auxMode, 3);
+    EXPECT_EQ(d.auxLine2.x1, 10);
+    EXPECT_EQ(d.auxPoint2.pointCode, 12);
+    EXPECT_EQ(d.auxPoint2.pointScale, 2.0);
+    EXPECT_EQ(d.auxPoint3.pointScale, 0.0);  // no code part: code, angle and scale 0
+    EXPECT_EQ(d.auxPoint4.x, 4);
+}
+
+TEST(JwsReader, PointCodePartOnlyWithPenStyle100) {
+    JwsFixture f(600);
+    Attr coded;
+    coded.penStyle = 100;
+    f.Count(2).NewClass("CDataTen").Point(1, 1, coded, 33).Ref(1).Point(2, 2);
+    f.Count(1).NewClass("CDataList").BlockDefFixed(0).AnsiText("b");
+    f.Count(1).Ref(1).Point(3, 3);
+    TJwsData doc;
+    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    EXPECT_EQ(doc.points[0].pointCode, 33);
+    EXPECT_EQ(doc.points[0].pointAngle, 0.75);
+    EXPECT_EQ(doc.points[0].pointScale, 2.0);
+    EXPECT_EQ(doc.points[1].pointFlag, 7);
+    EXPECT_EQ(doc.points[1].pointCode, 0);
+    EXPECT_EQ(doc.points[1].pointScale, 1.0);  // main list
+    const TEntJwwTen2& inner = doc.blockDefs[0].points[0];
+    EXPECT_EQ(inner.x, 3);
+    EXPECT_EQ(inner.pointScale, 0.0);  // inside a block definition
+}
+
+TEST(JwsReader, SolidColourOnlyWithPenColour10) {
+    JwsFixture f(600);
+    Attr own;
+    own.penColor = 10;
+    f.Count(2).NewClass("CDataSolid").Solid(own, 0x123456).Ref(1).Solid().Count(0);
+    TJwsData doc;
+    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    EXPECT_EQ(doc.solids[0].color, 0x123456);
+    EXPECT_EQ(doc.solids[0].y4, 7);
+    EXPECT_EQ(doc.solids[1].color, 0);
+}
+
+TEST(JwsReader, StampWithTopBitSkipsEightBytesAndBecomesThePosition) {
+    JwsFixture f(600);
+    f.Count(0).Count(2);
+    f.NewClass("CDataList").BlockDefFixed(3, 5).AnsiText("a").Count(0);
+    f.Ref(1).BlockDefFixed(4, 0x80000005u).Raw("12345678").AnsiText("b").Count(0);
+    TJwsData doc;
+    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    EXPECT_EQ(doc.blockDefs[0].stamp, 5u);
+    EXPECT_EQ(doc.blockDefs[1].stamp, 2u);
+    EXPECT_EQ(doc.blockDefs[1].name, JwwText("b"));
+}
+
+TEST(JwsReader, BlockDefinitionTagsOfAnyFormAndEntitiesSharingTheClassTable) {
+    // The entity section's CDataSen (1) is referred to from inside a definition; CDataList is
+    // introduced in full (2) and then referred to in the long form.
+    JwsFixture f(600);
+    f.Count(1).NewClass("CDataSen").Line(1, 0, 0, 0);
+    f.Count(2);
+    f.NewClass("CDataList").BlockDefFixed(0).AnsiText("first").Count(1).Ref(1).Line(2, 0, 0, 0);
+    f.LongRef(3).BlockDefFixed(1).AnsiText("second").Count(2).Ref(1).Line(3, 0, 0, 0).NewClass("CDataEnko").Arc(0, 0, 1);
+    TJwsData doc;
+    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_EQ(doc.blockDefCount, 2);
+    EXPECT_EQ(doc.blockDefs[0].lines[0].x1, 2);
+    EXPECT_EQ(doc.blockDefs[1].lines[0].x1, 3);
+    EXPECT_EQ(doc.blockDefs[1].arcs.count, 1);
+    EXPECT_EQ(doc.blockDefs[1].entityCount, 2);
+}
+
+// The entity count fits what is left (each object needs at least its tag and fixed part), but
+// the file ends inside the third of five entities.
+TEST(JwsReader, CutOffFileKeepsWhatWasReadAndSaysWhere) {
+    JwsFixture f(600);
+    const std::string longText(200, 't');
+    f.Count(5).NewClass("CDataSen").Line(1, 0, 0, 0).NewClass("CDataMoji").Text(2, "font", longText).Ref(1).Line(3, 0, 0, 0);
+    f.bytes.resize(f.size() - 20);  // in the middle of the third entity
+    TJwsData doc;
+    EXPECT_FALSE(Load(doc, f));
+    EXPECT_EQ(doc.lines.count, 1);
+    EXPECT_EQ(doc.texts.count, 1);
+    EXPECT_EQ(doc.texts[0].text, JwwText(longText));
+    EXPECT_EQ(doc.entityCount, 5);
+    ASSERT_EQ(doc.order.size(), 5u);
+    EXPECT_EQ(doc.order[1].kind, kKindText);
+    for (std::size_t i = 2; i < 5; ++i) EXPECT_EQ(doc.order[i].kind, kKindNone);
+    EXPECT_EQ(doc.blockDefCount, 0);
+    EXPECT_EQ(doc.layerGroups.size(), 16u);
+    EXPECT_FALSE(doc.LastStatus().ok);
+    EXPECT_EQ(doc.LastStatus().reason, "file ends inside entity 3 of 5");
+    EXPECT_EQ(doc.LastStatus().file, "fixture.jws");
+    EXPECT_GT(doc.LastStatus().offset, 452u);
+}
+
+// The last object of a file cut short is lost, so the load must not report a complete read.
+TEST(JwsReader, LastEntityCutShortStillMakesTheLoadFail) {
+    for (const bool inDefinition : {false, true}) {
+        JwsFixture f(600);
+        if (inDefinition) {
+            f.Count(0).Count(1).NewClass("CDataList").BlockDefFixed(0).AnsiText("b").Count(1);
+        } else {
+            f.Count(1);
+        }
+        f.NewClass("CDataMoji").Text(1, "font", "cut here");
+        f.bytes.resize(f.size() - 3);
+        TJwsData doc;
+        EXPECT_FALSE(Load(doc, f)) << inDefinition;
+        EXPECT_EQ(doc.texts.count, 0);
+        EXPECT_EQ(doc.LastStatus().reason,
+                  inDefinition ? "file ends inside entity 1 of 1 of block definition 1 of 1" : "file ends inside entity 1 of 1");
+        if (inDefinition) {
+            EXPECT_EQ(doc.blockDefs[0].texts.count, 0);
+        }
+    }
+}
+
+// A fixture that must fail to load, and the start of the reason it must give.
+struct FailingFile {
+    const char* what;
+    std::function<void(JwsFixture&)> build;
+    const char* reasonStart;
+};
+
+void ExpectLoadFails(std::span<const FailingFile> cases) {
+    for (const auto& c : cases) {
+        JwsFixture f(600);
+        c.build(f);
+        TJwsData doc;
+        EXPECT_FALSE(Load(doc, f)) << c.what;
+        EXPECT_EQ(doc.LastStatus().reason.rfind(c.reasonStart, 0), 0u) << c.what << ": " << doc.LastStatus().reason;
+        EXPECT_LE(doc.order.size(), 3u) << c.what;
+    }
+}
+
+TEST(JwsReader, FailuresOutsideEntityBodiesEndTheLoad) {
+    const FailingFile cases[] = {
+        {"header", [](JwsFixture& f) { f.bytes.resize(300); }, "file ends inside the header"},
+        {"entity count", [](JwsFixture& f) { f.U8(1); }, "file ends inside the entity count"},
+        {"class name", [](JwsFixture& f) { f.Count(1).U16(0xFFFF).U16(600).U16(200).Raw(std::string(60, 'C')); },
+         "file ends inside the class tag of entity 1 of 1"},
+        {"definition count", [](JwsFixture& f) { f.Count(0); }, "file ends inside the block definition count"},
+        {"definition name", [](JwsFixture& f) { f.Count(0).Count(1).NewClass("CDataList").BlockDefFixed(0).U8(9).Raw("abc"); },
+         "file ends inside the name of block definition 1 of 1"},
+    };
+    ExpectLoadFails(cases);
+}
+
+// A count the rest of the file cannot hold is refused before anything is allocated for it.
+TEST(JwsReader, CountsBeyondTheFileFailBeforeAllocation) {
+    const FailingFile cases[] = {
+        {"entities", [](JwsFixture& f) { f.Count(0x7FFFFFFF); }, "entity count 2147483647 cannot fit"},
+        {"negative", [](JwsFixture& f) { f.U16(0xFFFF).I32(-5); }, "entity count -5 is negative"},
+        {"two lines in 80 bytes", [](JwsFixture& f) { f.Count(3).NewClass("CDataSen").Line(1, 0, 0, 0); }, "entity count 3 cannot fit"},
+        {"definitions", [](JwsFixture& f) { f.Count(0).Count(60000).Raw(std::string(100, '\0')); }, "block definition count 60000 cannot fit"},
+        {"definition entities",
+         [](JwsFixture& f) { f.Count(0).Count(1).NewClass("CDataList").BlockDefFixed(0).AnsiText("b").Count(0x10000000); },
+         "entity count 268435456 of block definition 1 of 1 cannot fit"},
+    };
+    ExpectLoadFails(cases);
+}
+
+TEST(JwsReader, TextLengthBeyondTheFileIsACutEntity) {
+    JwsFixture f(600);
+    f.Count(1).NewClass("CDataMoji").TextFixed(1).AnsiText("font").U8(0xFF).U16(0xFFFF).U32(0xFFFFFFF0u).Raw("abc");
+    TJwsData doc;
+    EXPECT_FALSE(Load(doc, f));
+    EXPECT_EQ(doc.texts.count, 0);
+    EXPECT_EQ(doc.LastStatus().reason, "file ends inside entity 1 of 1");
+}
+
+TEST(JwsReader, AnsiTextLengthForms) {
+    const std::string t254(254, 'a'), t255(255, 'b'), t300(300, 'c'), t70000(70000, 'd');
+    JwsFixture f(600);
+    f.Count(4).NewClass("CDataMoji").TextFixed(0).AnsiText("").AnsiText(t254);
+    f.Ref(1).TextFixed(1).AnsiText("x").AnsiText(t255);
+    f.Ref(1).TextFixed(2).AnsiText("y").AnsiText(t300);
+    f.Ref(1).TextFixed(3).AnsiText("z").AnsiText(t70000);  // 0xFF, 0xFFFF and a 32-bit length
+    f.Count(0);
+    ASSERT_EQ(f.bytes[f.size() - 2 - 70000 - 7], 0xFF);
+    TJwsData doc;
+    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    EXPECT_EQ(doc.texts[0].fontName, JwwText(""));
+    EXPECT_EQ(doc.texts[0].text, JwwText(t254));
+    EXPECT_EQ(doc.texts[1].text, JwwText(t255));
+    EXPECT_EQ(doc.texts[2].text, JwwText(t300));
+    EXPECT_EQ(doc.texts[3].text, JwwText(t70000));
+}
+
+TEST(JwsReader, ControlCharactersAreRemovedFromTexts) {
+    JwsFixture f(600);
+    f.Count(1).NewClass("CDataMoji").TextFixed(0).AnsiText(std::string("f\x01o\x1Fn", 5)).AnsiText("a\tb^m\x82").Count(0);
+    TJwsData doc;
+    ASSERT_TRUE(Load(doc, f));
+    EXPECT_EQ(doc.texts[0].fontName, JwwText("fon"));
+    EXPECT_EQ(doc.texts[0].text, JwwText("ab^m"));  // "^m" kept, lone lead byte at the end dropped
+}
+
+TEST(JwsReader, LoadFromFileReadsAndReportsAMissingFile) {
+    ScratchFolder dir;
+    JwsFixture f(600);
+    f.Count(1).NewClass("CDataSen").Line(1, 2, 3, 4).Count(0);
+    WriteTestFile(dir / "a.jws", std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.size()));
+    TJwsData doc;
+    ASSERT_TRUE(doc.LoadFromFile(dir / "a.jws")) << doc.LastStatus().Describe();
+    EXPECT_EQ(doc.lines[0].y2, 4);
+    EXPECT_FALSE(doc.LoadFromFile(dir / "missing.jws"));
+    EXPECT_EQ(doc.lines.count, 0);
+    EXPECT_TRUE(doc.layerGroups.empty());  // left empty, as Clear leaves it
+    EXPECT_EQ(doc.LastStatus().reason.rfind("cannot open", 0), 0u);
+    EXPECT_EQ(doc.LastStatus().file, (dir / "missing.jws").string());
+}
+
+TEST(JwsReader, NothingOfThePreviousFileSurvivesALoad) {
+    JwsFixture first(700);
+    first.Count(1).NewClass("CDataSen").Line(1, 2, 3, 4).Count(1).NewClass("CDataList").BlockDefFixed(0).AnsiText("b").Count(0).U32(0);
+    JwsFixture second(600);
+    second.Count(0).Count(0);
+    TJwsData doc;
+    ASSERT_TRUE(Load(doc, first));
+    EXPECT_EQ(doc.trailingBytes.size(), 4u);
+    ASSERT_TRUE(Load(doc, second));
+    EXPECT_EQ(doc.lines.count, 0);
+    EXPECT_EQ(doc.blockDefCount, 0);
+    EXPECT_TRUE(doc.trailingBytes.empty());
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#if defined(__unix__)
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+#include "common/byte_writer.h"
+#include "figure_builder.h"
+#include "jww/jws_data.h"
+#include "scratch_folder.h"
+
+namespace morvane {
+namespace {
+
+using namespace morvane::test;
+namespace fs = std::filesystem;
+
+constexpr fs::perms kWriteBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+
+TJwsData SmallFigure() {
+    TJwsData doc = EmptyFigure(600);
+    for (int i = 0; i < 50; ++i) AddLine(doc, i);
+    AddText(doc, "text");
+    return doc;
+}
+
+TEST(JwsSaveToFile, WritesTheSameBytesAsSaveToBytes) {
+    ScratchFolder dir;
+    TJwsData doc = SmallFigure();
+    std::vector<std::uint8_t> bytes;
+    ASSERT_TRUE(doc.SaveToBytes(bytes, 600));
+    ASSERT_TRUE(doc.SaveToFile(dir / "a.jws", 600)) << doc.LastStatus().Describe();
+    EXPECT_EQ(ReadTestFile(dir / "a.jws"), std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
+    EXPECT_TRUE(doc.LastStatus().ok);
+}
+
+TEST(JwsSaveToFile, ReplacesATargetKeepingItsPermissionBits) {
+#if defined(_WIN32)
+    GTEST_SKIP() << "Windows files have a read-only attribute, not permission bits";
+#endif
+    ScratchFolder dir;
+    WriteTestFile(dir / "a.jws", "old content");
+    fs::permissions(dir / "a.jws", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    TJwsData doc = SmallFigure();
+    ASSERT_TRUE(doc.SaveToFile(dir / "a.jws", 600)) << doc.LastStatus().Describe();
+    EXPECT_NE(ReadTestFile(dir / "a.jws"), "old content");
+    EXPECT_EQ(fs::status(dir / "a.jws").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
+}
+
+// Read-only is decided by the mode bits, so it holds for root as well.
+TEST(JwsSaveToFile, ReadOnlyTargetIsLeftAsItWas) {
+    ScratchFolder dir;
+    WriteTestFile(dir / "a.jws", "old content");
+    fs::permissions(dir / "a.jws", kWriteBits, fs::perm_options::remove);
+    TJwsData doc = SmallFigure();
+    EXPECT_FALSE(doc.SaveToFile(dir / "a.jws", 600));
+    EXPECT_EQ(ReadTestFile(dir / "a.jws"), "old content");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
+    EXPECT_EQ(doc.LastStatus().reason, "cannot write: the file is read-only");
+    EXPECT_EQ(doc.LastStatus().file, (dir / "a.jws").string());
+}
+
+TEST(JwsSaveToFile, UnwritableFolderGivesFalse) {
+    ScratchFolder dir;
+    WriteTestFile(dir / "plain", "x");
+    TJwsData doc = SmallFigure();
+    EXPECT_FALSE(doc.SaveToFile(dir / "plain" / "a.jws", 600));  // the "folder" is a file
+    EXPECT_FALSE(doc.SaveToFile(dir / "missing" / "a.jws", 600));
+    EXPECT_EQ(doc.LastStatus().reason.rfind("cannot write: ", 0), 0u);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"plain"}));
+
+    // A folder without write permission; root writes there all the same, so that part needs a
+    // user, and /proc stands in for it as a folder nobody can create files in.
+    fs::create_directory(dir / "locked");
+    WriteTestFile(dir / "locked" / "a.jws", "old content");
+    fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    if (!std::ofstream(dir / "locked" / "probe").is_open()) {
+        EXPECT_FALSE(doc.SaveToFile(dir / "locked" / "a.jws", 600));
+    } else {
+        fs::remove(dir / "locked" / "probe");
+    }
+    fs::permissions(dir / "locked", fs::perms::owner_all);
+    EXPECT_EQ(ReadTestFile(dir / "locked" / "a.jws"), "old content");
+    EXPECT_EQ(fs::directory_iterator(dir / "locked")->path().filename(), "a.jws");
+#if defined(__unix__)
+    if (fs::is_directory("/proc/self")) {
+        EXPECT_FALSE(doc.SaveToFile("/proc/self/a.jws", 600));  // root cannot create files here
+    }
+#endif
+}
+
+TEST(JwsSaveToFile, FolderAsTargetIsRefused) {
+    ScratchFolder dir;
+    fs::create_directory(dir / "a.jws");
+    TJwsData doc = SmallFigure();
+    EXPECT_FALSE(doc.SaveToFile(dir / "a.jws", 600));
+    EXPECT_TRUE(fs::is_directory(dir / "a.jws"));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
+}
+
+// A sink that takes only so many bytes, as a full disk does.
+class ShortSink final : public ByteSink {
+public:
+    explicit ShortSink(std::size_t room) : room_(room) {}
+    bool Write(const void* data, std::size_t n) override {
+        if (n > room_) return false;
+        room_ -= n;
+        taken.insert(taken.end(), static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + n);
+        return true;
+    }
+    std::vector<std::uint8_t> taken;
+
+private:
+    std::size_t room_;
+};
+
+TEST(JwsSaveToFile, AShortWriteIsAFailure) {
+    TJwsData doc = SmallFigure();
+    ShortSink sink(100);
+    EXPECT_FALSE(doc.SaveToSink(sink, 600));
+    EXPECT_FALSE(doc.LastStatus().ok);
+    EXPECT_EQ(doc.LastStatus().reason.rfind("cannot write", 0), 0u);
+}
+
+#if defined(__unix__)
+// A real short write: the file size limit stops the write part way, like a full disk.
+TEST(JwsSaveToFile, DiskFullKeepsTheOldTargetAndLeavesNoTemporaryFile) {
+    ScratchFolder dir;
+    WriteTestFile(dir / "a.jws", "old content");
+    TJwsData doc = EmptyFigure(600);
+    for (int i = 0; i < 20000; ++i) AddLine(doc, i);  // about 1 MB
+
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 200000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = doc.SaveToFile(dir / "a.jws", 600);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadTestFile(dir / "a.jws"), "old content");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
+    EXPECT_EQ(doc.LastStatus().reason, "cannot write: File too large");
+    EXPECT_EQ(doc.LastStatus().file, (dir / "a.jws").string());
+}
+#endif
+
+}  // namespace
+}  // namespace morvane
