@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Converts the examples and the test fixtures with the Linux morvane-cli and with the Windows
-# morvane-cli.exe (under Wine) into two folders and requires byte-identical results and the same
-# exit status. Expects both programs built (presets ci and windows); tools/run-windows-tests.sh
-# calls it after the Windows tests.
+# Converts the examples, every figure file among the test fixtures and, when present, the real
+# samples (MORVANE_SHARED_SAMPLES, default ../shared/samples/real, read in place) with the Linux
+# morvane-cli and with the Windows morvane-cli.exe (under Wine) into two folders, and requires
+# byte-identical results and the same exit status. tools/run-windows-tests.sh calls it after the
+# Windows tests; the Windows build must exist, the Linux one is brought up to date here.
 # Usage: tools/compare-linux-windows.sh [wine loader]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,10 +14,8 @@ export WINEPREFIX="${WINEPREFIX:-$PWD/build/windows/wineprefix}"
 
 linux_cli=build/ci/bin/morvane-cli
 windows_cli=build/windows/bin/morvane-cli.exe
-if [ ! -x "$linux_cli" ]; then
-  cmake --preset ci >/dev/null
-  cmake --build --preset ci --target morvane-cli
-fi
+[ -f build/ci/CMakeCache.txt ] || cmake --preset ci >/dev/null
+cmake --build --preset ci --target morvane-cli >/dev/null
 [ -f "$windows_cli" ] || { echo "compare: $windows_cli is not built" >&2; exit 2; }
 
 out=build/windows/compare
@@ -25,19 +24,20 @@ mkdir -p "$out/linux" "$out/windows"
 
 # One run per source into its own output folder: same-named fixtures do not meet, and a.jws next
 # to a.jwk does not become one file on Windows, whose names ignore case.
-shopt -s nullglob nocaseglob
+samples="${MORVANE_SHARED_SAMPLES:-../shared/samples/real}"
 sources=()
-for dir in examples tests/data tests/data/*/ tests/data/*/*/; do
-  sources+=("${dir%/}"/*.jws "${dir%/}"/*.jwk)
-done
+while IFS= read -r -d '' file; do
+  sources+=("$file")
+done < <(find examples tests "$samples" -type f \( -iname '*.jws' -o -iname '*.jwk' \) -print0 2>/dev/null | sort -z)
 if [ ${#sources[@]} -eq 0 ]; then
-  echo "compare: no figure files in examples/ or tests/data/" >&2
+  echo "compare: no figure files in examples/ or tests/" >&2
   exit 1
 fi
 
 failed=0
 for source in "${sources[@]}"; do
   name="${source//\//_}"
+  name="${name//../up}"
   mkdir -p "$out/linux/$name" "$out/windows/$name"
   # Relative paths: Wine maps the current Linux folder to a drive, so the .exe sees the same names.
   set +e

@@ -39,20 +39,21 @@ struct Options {
 std::filesystem::path ArgumentPath(const std::string& text) { return morvane::platform::StoredTextToPath(text); }
 
 // CLI11's own existence checks read the text in the narrow system encoding.
-const CLI::Validator kExistingFolder(
-    [](std::string& text) {
-        std::error_code ec;
-        return std::filesystem::is_directory(ArgumentPath(text), ec) ? std::string{}
-                                                                      : "Directory does not exist: " + text;
-    },
-    "DIR");
-const CLI::Validator kExistingFile(
-    [](std::string& text) {
-        std::error_code ec;
-        return std::filesystem::is_regular_file(ArgumentPath(text), ec) ? std::string{}
-                                                                         : "File does not exist: " + text;
-    },
-    "FILE");
+template <class Test>
+CLI::Validator ExistingPath(Test exists, const std::string& what, const std::string& name) {
+    return CLI::Validator(
+        [exists, what](std::string& text) {
+            std::error_code ec;
+            return exists(ArgumentPath(text), ec) ? std::string{} : what + " does not exist: " + text;
+        },
+        name);
+}
+const CLI::Validator kExistingFolder = ExistingPath(
+    [](const std::filesystem::path& p, std::error_code& ec) { return std::filesystem::is_directory(p, ec); },
+    "Directory", "DIR");
+const CLI::Validator kExistingFile = ExistingPath(
+    [](const std::filesystem::path& p, std::error_code& ec) { return std::filesystem::is_regular_file(p, ec); },
+    "File", "FILE");
 
 // Where the results go: the option given, else the choice saved by the window.
 morvane::DestinationChoice ChooseDestination(const Options& options) {
@@ -77,6 +78,8 @@ int main(int argc, char** argv) {
                  "by the desktop window is used.",
                  "morvane-cli"};
     app.formatter(std::make_shared<morvane::HelpFormatter>());
+    // CLI11 reads "/x" as an option on Windows by default; there it is a path from the drive's root.
+    app.allow_windows_style_options(false);
     Options options;
     auto* folder = app.add_option("-d,--dir", options.folder, "Write the results into DIR (an existing folder)")
                        ->type_name("DIR")
