@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "cli_process.h"
+#include "jww/jws_data.h"
 #include "support/odd_second_time.h"
 #include "support/scratch_folder.h"
 
@@ -299,6 +300,80 @@ TEST(CliSettings, SettingsFileBesideTheProgramGivesTheDefaultDestination) {
     EXPECT_THAT(result.out, HasSubstr("converted in/door.jws -> in/door.jws"));
     // The command-line program only reads the window's settings.
     EXPECT_EQ(ReadAll(dir / "bin" / "morvane.dat"), std::vector<std::uint8_t>(settings.begin(), settings.end()));
+}
+
+// An installed program's folder is not writable: the settings file is looked for in the
+// user's configuration folder instead.
+#ifndef _WIN32
+TEST(CliSettings, UnwritableProgramFolderSendsTheSettingsToTheConfigFolder) {
+    if (geteuid() == 0) GTEST_SKIP() << "every folder is writable for root";
+    ScratchFolder dir;
+    fs::create_directory(dir / "bin");
+    fs::copy_file(kCli, dir / "bin" / "morvane-cli");
+    // Beside the program: "デスクトップ"; in the configuration folder: "元ファイルのフォルダ".
+    WriteText(dir / "bin" / "morvane.dat", "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n\r\n\r\n1\r\n");
+    WriteText(dir / "config" / "morvane" / "morvane.dat",
+              "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n1\r\n");
+    fs::permissions(dir / "bin", fs::perms::owner_read | fs::perms::owner_exec);
+    WriteAll(dir / "in" / "door.jws", ReadAll(kExamples / "door-v600.jws"));
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    const auto result = RunCli(dir / "bin" / "morvane-cli", dir.path(), {"in/door.jws"});
+    if (old) {
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+    EXPECT_THAT(result.out, HasSubstr("converted in/door.jws -> in/door.jws"));
+}
+#else
+TEST(CliSettings, UnwritableProgramFolderSendsTheSettingsToTheConfigFolder) {
+    GTEST_SKIP() << "a folder's read-only attribute does not stop new files on Windows, and there the "
+                    "settings go to the profile's application data folder, not XDG_CONFIG_HOME";
+}
+#endif
+
+// Figure files written by Jw_cad itself: every one converts, and its result reads back
+// completely with every entity stamped.
+TEST(CliRealFiles, JwCadFiguresConvertAndReadBackStamped) {
+    const fs::path samples = MORVANE_SHARED_SAMPLES;
+    if (!fs::is_directory(samples)) GTEST_SKIP() << samples << " is absent";
+    ScratchFolder dir;
+    std::vector<std::string> args{"-d", (dir / "out").string()};
+    for (const auto& e : fs::directory_iterator(samples)) {
+        if (e.path().extension() == ".jws") args.push_back(e.path().string());
+    }
+    ASSERT_GT(args.size(), 2u);
+    fs::create_directory(dir / "out");
+    const auto result = RunCli(kCli, dir.path(), args);
+    EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const fs::path written = dir / "out" / fs::path(args[i]).filename();
+        TJwsData doc;
+        ASSERT_TRUE(doc.LoadFromFile(written)) << written << ": " << doc.LastStatus().Describe();
+        std::size_t headers = 0;
+        auto check = [&headers, &written](const TEntJwwHeader2& h) {
+            ++headers;
+            EXPECT_EQ(h.curveAttr, 1u) << written;
+        };
+        auto checkSet = [&check](const JwwEntitySet& set) {
+            for (const auto& x : set.lines) check(x.header);
+            for (const auto& x : set.arcs) check(x.header);
+            for (const auto& x : set.points) check(x.header);
+            for (const auto& x : set.texts) check(x.header);
+            for (const auto& x : set.solids) check(x.header);
+            for (const auto& x : set.blocks) check(x.header);
+            for (const auto& x : set.dims) check(x.header);
+        };
+        checkSet(doc);
+        for (const auto& def : doc.blockDefs) {
+            check(def.header);
+            checkSet(def);
+        }
+        EXPECT_GT(headers, 0u) << written;
+    }
 }
 
 #ifndef _WIN32
