@@ -15,7 +15,6 @@
 #include <shlobj.h>
 
 #include <cstddef>
-#include <cwchar>
 #include <string>
 #include <vector>
 

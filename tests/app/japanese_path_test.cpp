@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/conversion_run.h"
+#include "app/list_entry_filter.h"
 #include "app/platform.h"
 #include "app/process_defaults.h"
 #include "app/settings_file.h"
@@ -114,6 +115,14 @@ TEST_F(JapanesePathTest, TypedJapaneseFolderSurvivesTheSettingsFile) {
     host.entries = {door_};
     ASSERT_TRUE(run.ConvertAll(host, loaded.Choice()));
     ExpectStampedFigure(out_ / u8"扉.jws");
+}
+
+TEST_F(JapanesePathTest, WindowTextsOfJapaneseFiguresAreAccepted) {
+    // The window's list and folder texts are stored texts: a dropped or typed Japanese name
+    // must name the file itself, also where the narrow system code page cannot spell it.
+    EXPECT_TRUE(IsAcceptedFigureFile(platform::PathToStoredText(door_)));
+    EXPECT_TRUE(IsAcceptedFigureFile(platform::PathToStoredText(window_)));
+    EXPECT_FALSE(IsAcceptedFigureFile(platform::PathToStoredText(figures_ / u8"無い.jws")));
 }
 
 }  // namespace
