@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, and only when one is missing.
-# Usage: tools/install-deps.sh [build] [windows] [screenshot]   (default: build)
+# Usage: tools/install-deps.sh [build] [locale] [windows] [screenshot]   (default: build)
+# locale: a German locale, whose decimal mark is ",", for the tests that prove "." is read anyway.
 set -euo pipefail
 
 groups=("$@")
@@ -12,6 +13,8 @@ for group in "${groups[@]}"; do
     build)
       packages+=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
                  qt6-base-dev fonts-ipafont-gothic clang libclang-rt-14-dev) ;;
+    locale)
+      packages+=(locales) ;;
     windows)
       packages+=(g++-mingw-w64-x86-64-posix wine64 googletest) ;;
     screenshot)
@@ -24,10 +27,16 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if [[ " ${groups[*]} " == *" locale "* ]] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+  $SUDO sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen >/dev/null
+fi

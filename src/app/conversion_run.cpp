@@ -105,8 +105,9 @@ FileResult ConversionRun::ConvertEntry(RunHost& host, const ResolvedDestination&
                 result.backup = backup;
             } else {
                 // Without a copy the old file is not replaced.
-                step = {FileOutcome::Failed, "could not keep a backup of " + PathDisplayText(result.target) + " (" +
-                                                 copied.Describe() + "); previous file kept"};
+                step = {FileOutcome::Failed, "could not keep a backup of " + PathDisplayText(result.target) + " as " +
+                                                 PathDisplayText(backup) + ": " + copied.Describe() +
+                                                 "; previous file kept"};
             }
         }
         if (step.outcome == FileOutcome::Converted) {

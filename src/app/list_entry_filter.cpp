@@ -4,12 +4,13 @@
 #include <system_error>
 
 #include "app/figure_name.h"
+#include "app/platform.h"
 
 namespace morvane {
 
 bool IsAcceptedFigureFile(const std::string& name) {
     if (name.empty()) return false;
-    const std::filesystem::path path(name);
+    const std::filesystem::path path = platform::StoredTextToPath(name);
     if (FigureKindOf(path) == FigureKind::None) return false;
     std::error_code error;
     // A regular file (links followed): not a folder, and nothing that could block when opened.

@@ -7,6 +7,7 @@
 #include "app/conversion_run.h"
 #include "app/list_entry_filter.h"
 #include "app/path_text.h"
+#include "app/platform.h"
 #include "app/process_defaults.h"
 #include "app/settings_file.h"
 #include "app/temp_folder.h"
@@ -26,12 +27,12 @@ MainWindowLogic::~MainWindowLogic() = default;
 
 void MainWindowLogic::FormShow(const std::vector<std::string>& arguments) {
     controls_.AcceptDroppedFiles(true);
-    exeFolder_ = WithTrailingSeparator(executable_.parent_path().string());
+    exeFolder_ = WithTrailingSeparator(platform::PathToStoredText(executable_.parent_path()));
     LoadSettings();
     // Without a known program folder there is no TEMP beside it (rather than one in the
     // current folder).
     if (!exeFolder_.empty()) {
-        tempFolder_ = TempFolderPath(std::filesystem::path(exeFolder_));
+        tempFolder_ = TempFolderPath(platform::StoredTextToPath(exeFolder_));
         CreateTempFolder(tempFolder_);
     }
     run_ = std::make_unique<ConversionRun>();
@@ -71,7 +72,7 @@ void MainWindowLogic::AppendIfAccepted(const std::string& name) {
 void MainWindowLogic::Button1Click() {
     std::string initial = controls_.FolderText();
     std::error_code error;
-    if (initial.empty() || !std::filesystem::is_directory(std::filesystem::path(initial), error)) initial = exeFolder_;
+    if (initial.empty() || !std::filesystem::is_directory(platform::StoredTextToPath(initial), error)) initial = exeFolder_;
     const std::optional<std::string> chosen = controls_.ChooseFolder(kFolderDialogTitle, initial);
     if (chosen && !chosen->empty()) controls_.SetFolderText(WithTrailingSeparator(*chosen));
 }
@@ -113,7 +114,7 @@ DestinationChoice MainWindowLogic::CurrentDestination() const {
     const std::array<bool, 4> checked{controls_.DestinationChecked(1), controls_.DestinationChecked(2),
                                       controls_.DestinationChecked(3), controls_.DestinationChecked(4)};
     choice.kind = DestinationFromChecks(checked);
-    choice.typedFolder = std::filesystem::path(controls_.FolderText());
+    choice.typedFolder = platform::StoredTextToPath(controls_.FolderText());
     return choice;
 }
 
@@ -136,9 +137,9 @@ Settings MainWindowLogic::CurrentSettings() const {
     for (int number = 1; number <= 4; ++number) {
         settings.destinationChecks[static_cast<std::size_t>(number - 1)] = controls_.DestinationChecked(number);
     }
-    settings.typedFolder = std::filesystem::path(controls_.FolderText());
+    settings.typedFolder = platform::StoredTextToPath(controls_.FolderText());
     // Empty when the Add dialog was not confirmed since start-up.
-    settings.addDialogFolder = std::filesystem::path(addDialog_.ChosenFolder());
+    settings.addDialogFolder = platform::StoredTextToPath(addDialog_.ChosenFolder());
     settings.addDialogFilter = addDialog_.filterIndex;
     return settings;
 }
@@ -146,7 +147,7 @@ Settings MainWindowLogic::CurrentSettings() const {
 void MainWindowLogic::LoadSettings() {
     // What the file does not reach keeps the values the windows and the dialog stand with now.
     Settings settings = CurrentSettings();
-    morvane::LoadSettings(settingsPath_, std::filesystem::path(exeFolder_), settings);
+    morvane::LoadSettings(settingsPath_, platform::StoredTextToPath(exeFolder_), settings);
 
     controls_.MoveMainWindow(settings.mainLeft, settings.mainTop);
     controls_.SetProgressWindowBounds(
@@ -154,8 +155,8 @@ void MainWindowLogic::LoadSettings() {
     for (int number = 1; number <= 4; ++number) {
         controls_.SetDestinationChecked(number, settings.destinationChecks[static_cast<std::size_t>(number - 1)]);
     }
-    controls_.SetFolderText(settings.typedFolder.string());
-    addDialog_.initialFolder = settings.addDialogFolder.string();
+    controls_.SetFolderText(platform::PathToStoredText(settings.typedFolder));
+    addDialog_.initialFolder = platform::PathToStoredText(settings.addDialogFolder);
     addDialog_.filterIndex = settings.addDialogFilter;
 }
 

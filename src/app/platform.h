@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace morvane::platform {
 
@@ -18,9 +19,10 @@ std::filesystem::path DocumentsFolder();
 // The running program's full path; empty when it cannot be found.
 std::filesystem::path ExecutablePath();
 
-// Where the settings file lives: "morvane.dat" beside the programs; on Linux, when that folder is
-// not writable (an installed program), $XDG_CONFIG_HOME/morvane/morvane.dat (default
-// ~/.config/morvane/morvane.dat).
+// Where the settings file lives: "morvane.dat" beside the programs; when that folder is not
+// writable (an installed program), on Linux $XDG_CONFIG_HOME/morvane/morvane.dat (default
+// ~/.config/morvane/morvane.dat), on Windows morvane\morvane.dat in the roaming application data
+// folder of the user's profile.
 std::filesystem::path SettingsFilePath();
 
 // Archive only: clears read-only (on Linux, where read-only is a file without any write
@@ -41,9 +43,20 @@ std::optional<DosDateTime> LastWriteDosTime(const std::filesystem::path& file);
 // Sets the file's last-write time (creation and access times untouched); false on failure.
 bool SetLastWriteDosTime(const std::filesystem::path& file, DosDateTime when);
 
-// A path as the bytes stored in the settings file, and back; exact round trip.
+// A path as the bytes stored in the settings file, and back; exact round trip. On Linux the
+// name's own bytes; on Windows UTF-8 (a lone UTF-16 surrogate as its three-byte form), and text
+// that is not UTF-8, such as a file of the Shift-JIS original, is read in the ANSI code page.
 std::string PathToStoredText(const std::filesystem::path& path);
 std::filesystem::path StoredTextToPath(std::string_view text);
+
+// The program's arguments, argv[0] included, as stored texts (PathToStoredText): on Windows taken
+// from the UTF-16 command line, since argv there holds only what the ANSI code page can spell;
+// elsewhere argv as it is.
+std::vector<std::string> CommandLineArguments(int argc, char** argv);
+
+// Makes a console show the program's UTF-8 texts and its progress bar (on Windows: the UTF-8
+// output code page and escape sequences switched on); nothing elsewhere.
+void PrepareConsoleOutput();
 
 // True when the standard output or standard error stream is a terminal.
 bool StdoutIsTerminal();

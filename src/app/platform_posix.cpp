@@ -138,6 +138,14 @@ std::string PathToStoredText(const std::filesystem::path& path) { return path.na
 
 std::filesystem::path StoredTextToPath(std::string_view text) { return std::filesystem::path(std::string(text)); }
 
+std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+    std::vector<std::string> arguments;
+    for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i]);
+    return arguments;
+}
+
+void PrepareConsoleOutput() {}
+
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }

@@ -1,5 +1,6 @@
 #include "app/window_run_host.h"
 
+#include "app/platform.h"
 #include "common/wait_with_messages.h"
 
 namespace morvane {
@@ -7,7 +8,7 @@ namespace morvane {
 std::size_t WindowRunHost::EntryCount() const { return controls_.ListCount(); }
 
 std::filesystem::path WindowRunHost::Entry(std::size_t index) const {
-    return std::filesystem::path(controls_.ListItem(index));
+    return platform::StoredTextToPath(controls_.ListItem(index));
 }
 
 void WindowRunHost::ShowStatus(const std::string& text) { controls_.SetStatusText(text); }
@@ -16,7 +17,7 @@ void WindowRunHost::ShowProgress() { controls_.ShowProgressWindow(); }
 
 void WindowRunHost::ClearProgress() { controls_.ClearProgressList(); }
 
-void WindowRunHost::AddProgressLine(const std::filesystem::path& entry) { controls_.AddProgressLine(entry.string()); }
+void WindowRunHost::AddProgressLine(const std::filesystem::path& entry) { controls_.AddProgressLine(platform::PathToStoredText(entry)); }
 
 void WindowRunHost::HideProgress() { controls_.HideProgressWindow(); }
 

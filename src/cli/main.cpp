@@ -2,9 +2,11 @@
 // conversion run as the desktop window. Argument parsing and printing only.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/conversion_run.h"
@@ -32,15 +34,36 @@ struct Options {
     std::vector<std::string> files;
 };
 
+// Arguments are texts in the platform's stored form (UTF-8 on Windows), never the narrow system
+// encoding, so names in any script reach the file system as typed.
+std::filesystem::path ArgumentPath(const std::string& text) { return morvane::platform::StoredTextToPath(text); }
+
+// CLI11's own existence checks read the text in the narrow system encoding.
+template <class Test>
+CLI::Validator ExistingPath(Test exists, const std::string& what, const std::string& name) {
+    return CLI::Validator(
+        [exists, what](std::string& text) {
+            std::error_code ec;
+            return exists(ArgumentPath(text), ec) ? std::string{} : what + " does not exist: " + text;
+        },
+        name);
+}
+const CLI::Validator kExistingFolder = ExistingPath(
+    [](const std::filesystem::path& p, std::error_code& ec) { return std::filesystem::is_directory(p, ec); },
+    "Directory", "DIR");
+const CLI::Validator kExistingFile = ExistingPath(
+    [](const std::filesystem::path& p, std::error_code& ec) { return std::filesystem::is_regular_file(p, ec); },
+    "File", "FILE");
+
 // Where the results go: the option given, else the choice saved by the window.
 morvane::DestinationChoice ChooseDestination(const Options& options) {
     using morvane::Destination;
-    if (!options.folder.empty()) return {Destination::TypedFolder, std::filesystem::path(options.folder)};
+    if (!options.folder.empty()) return {Destination::TypedFolder, ArgumentPath(options.folder)};
     if (options.beside) return {Destination::SourceFolder, {}};
     if (options.desktop) return {Destination::Desktop, {}};
     if (options.documents) return {Destination::Documents, {}};
     const std::filesystem::path file =
-        options.settingsFile.empty() ? morvane::platform::SettingsFilePath() : std::filesystem::path(options.settingsFile);
+        options.settingsFile.empty() ? morvane::platform::SettingsFilePath() : ArgumentPath(options.settingsFile);
     morvane::Settings settings;
     morvane::LoadSettings(file, morvane::platform::ExecutablePath().parent_path(), settings);
     return settings.Choice();
@@ -55,10 +78,12 @@ int main(int argc, char** argv) {
                  "by the desktop window is used.",
                  "morvane-cli"};
     app.formatter(std::make_shared<morvane::HelpFormatter>());
+    // CLI11 reads "/x" as an option on Windows by default; there it is a path from the drive's root.
+    app.allow_windows_style_options(false);
     Options options;
     auto* folder = app.add_option("-d,--dir", options.folder, "Write the results into DIR (an existing folder)")
                        ->type_name("DIR")
-                       ->check(CLI::ExistingDirectory);
+                       ->check(kExistingFolder);
     auto* beside = app.add_flag("--beside", options.beside, "Write each result beside its source file");
     auto* desktop = app.add_flag("--desktop", options.desktop, "Write the results to the desktop folder");
     auto* documents = app.add_flag("--documents", options.documents, "Write the results to the documents folder");
@@ -67,15 +92,20 @@ int main(int argc, char** argv) {
     desktop->excludes(documents);
     app.add_option("--settings", options.settingsFile, "Read the saved destination from FILE instead of morvane.dat")
         ->type_name("FILE")
-        ->check(CLI::ExistingFile);
+        ->check(kExistingFile);
     app.add_flag("-q,--quiet", options.quiet, "Print only the files that were skipped or failed, on standard error");
     app.add_option("FILE", options.files, "Figure files to convert (.jws, .jwk)")->required()->type_name("FILE");
     app.set_version_flag("--version", std::string("morvane-cli ") + MORVANE_VERSION);
     app.footer("Exit status: 0 every file converted, 1 some file skipped or failed, 2 usage error,\n"
                "130 stopped by Ctrl-C (the file under way is finished first).\n");
 
+    morvane::platform::PrepareConsoleOutput();
+    // CLI11 takes the arguments without the program name, last first.
+    std::vector<std::string> arguments = morvane::platform::CommandLineArguments(argc, argv);
+    if (!arguments.empty()) arguments.erase(arguments.begin());
+    std::reverse(arguments.begin(), arguments.end());
     try {
-        app.parse(argc, argv);
+        app.parse(arguments);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForVersion& e) {
@@ -88,7 +118,8 @@ int main(int argc, char** argv) {
     morvane::SetUpProcessDefaults();
     const morvane::DestinationChoice destination = ChooseDestination(options);
 
-    std::vector<std::filesystem::path> entries(options.files.begin(), options.files.end());
+    std::vector<std::filesystem::path> entries;
+    for (const std::string& file : options.files) entries.push_back(ArgumentPath(file));
     const auto report = options.quiet                             ? morvane::CliHost::Report::Quiet
                         : morvane::platform::StdoutIsTerminal()   ? morvane::CliHost::Report::ProgressBar
                                                                   : morvane::CliHost::Report::Lines;

@@ -6,6 +6,13 @@
 #include <limits>
 #include <system_error>
 
+#if defined(__MINGW32__)
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#endif
+
 #include "common/extended_float.h"
 #include "common/sjis_cleaning.h"
 
@@ -111,6 +118,30 @@ bool ScanDecimal(std::string_view text, DecimalNumber& out) {
     return true;
 }
 
+// Reads scanned digits (sign, digits, ".", exponent) as an extended value, correctly rounded.
+#if defined(__MINGW32__)
+// The MinGW-w64 libstdc++ reads long double through double, which loses the extended result and
+// would make Windows output differ from Linux; the C library's strtold is the correct x87 one. It
+// follows the C locale's decimal mark, so the "." of the scanned text is spelt that way first.
+std::from_chars_result ParseExtended(std::string_view digits, Extended& value) {
+    std::string text(digits);
+    const char* mark = std::localeconv()->decimal_point;
+    const std::size_t dot = text.find('.');
+    if (dot != std::string::npos && mark != nullptr && mark[0] != '\0') text.replace(dot, 1, mark);
+    errno = 0;
+    char* end = nullptr;
+    const Extended read = std::strtold(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return {digits.data(), std::errc::invalid_argument};
+    if (errno == ERANGE) return {digits.data() + digits.size(), std::errc::result_out_of_range};
+    value = read;
+    return {digits.data() + digits.size(), std::errc{}};
+}
+#else
+std::from_chars_result ParseExtended(std::string_view digits, Extended& value) {
+    return std::from_chars(digits.data(), digits.data() + digits.size(), value, std::chars_format::general);
+}
+#endif
+
 // The value in 80-bit extended precision (correctly rounded to it); 0 for malformed text;
 // +-infinity for a value beyond the extended range, +-0 for one below it.
 Extended TextToExtended(std::string_view text) {
@@ -118,8 +149,7 @@ Extended TextToExtended(std::string_view text) {
     DecimalNumber number;
     if (!ScanDecimal(text, number)) return 0;
     Extended value = 0;
-    const auto [ptr, ec] = std::from_chars(number.digits.data(), number.digits.data() + number.digits.size(),
-                                           value, std::chars_format::general);
+    const auto [ptr, ec] = ParseExtended(number.digits, value);
     if (ec == std::errc::result_out_of_range) {
         // from_chars reports underflow and overflow alike; the first digit's scale tells them apart.
         value = number.scale > 0 ? std::numeric_limits<Extended>::infinity() : Extended{0};

@@ -1,18 +1,22 @@
 #include "app/backup_copy.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 #include <csignal>
-#include <ctime>
 
 #include "app/platform.h"
+#include "support/odd_second_time.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::OddSecondTime;
+using testing::OddSecondTimeRounded;
 using testing::ReadAll;
 using testing::ScratchFolder;
 using testing::WriteAll;
@@ -21,20 +25,6 @@ std::vector<std::uint8_t> Pattern(std::size_t n) {
     std::vector<std::uint8_t> bytes(n);
     for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 256);
     return bytes;
-}
-
-// A local time with an odd second, so the 2-second rounding shows.
-fs::file_time_type OddSecondTime() {
-    std::tm local{};
-    local.tm_year = 2019 - 1900;
-    local.tm_mon = 6;
-    local.tm_mday = 14;
-    local.tm_hour = 9;
-    local.tm_min = 26;
-    local.tm_sec = 53;
-    local.tm_isdst = -1;
-    const auto seconds = std::chrono::system_clock::from_time_t(std::mktime(&local));
-    return std::chrono::file_clock::from_sys(seconds + std::chrono::milliseconds(700));
 }
 
 bool WritePermission(const fs::path& file) {
@@ -46,10 +36,12 @@ TEST(CopyFileKeepDate, CopiesEveryByteAndTakesTheDateRoundedDownToAnEvenSecond) 
         ScratchFolder dir;
         WriteAll(dir / "a.jws", Pattern(size));
         fs::last_write_time(dir / "a.jws", OddSecondTime());
+        // As the file system keeps it: the MinGW library sets whole seconds only.
+        const fs::file_time_type sourceTime = fs::last_write_time(dir / "a.jws");
         ASSERT_TRUE(CopyFileKeepDate(dir / "a.jws", dir / "a._JWS")) << size;
         EXPECT_EQ(ReadAll(dir / "a._JWS"), Pattern(size)) << size;
-        EXPECT_EQ(fs::last_write_time(dir / "a._JWS"), OddSecondTime() - std::chrono::milliseconds(1700)) << size;
-        EXPECT_EQ(fs::last_write_time(dir / "a.jws"), OddSecondTime()) << "the source keeps its date";
+        EXPECT_EQ(fs::last_write_time(dir / "a._JWS"), OddSecondTimeRounded()) << size;
+        EXPECT_EQ(fs::last_write_time(dir / "a.jws"), sourceTime) << "the source keeps its date";
     }
 }
 
@@ -82,7 +74,7 @@ TEST(CopyFileKeepDate, ReadOnlyDestinationKeepsItsBytesButLosesReadOnlyAndTakesT
     EXPECT_NE(status.reason.find("read-only"), std::string::npos) << status.reason;
     EXPECT_EQ(ReadAll(dir / "a._JWS"), Pattern(7));
     EXPECT_TRUE(WritePermission(dir / "a._JWS"));
-    EXPECT_EQ(fs::last_write_time(dir / "a._JWS"), OddSecondTime() - std::chrono::milliseconds(1700));
+    EXPECT_EQ(fs::last_write_time(dir / "a._JWS"), OddSecondTimeRounded());
     // So the next attempt can replace it.
     EXPECT_TRUE(CopyFileKeepDate(dir / "a.jws", dir / "a._JWS"));
     EXPECT_EQ(ReadAll(dir / "a._JWS"), Pattern(100));
@@ -103,6 +95,7 @@ TEST(CopyFileKeepDate, FolderAsDestinationIsAFailureAndStays) {
     EXPECT_TRUE(fs::is_directory(dir / "a._JWS"));
 }
 
+#ifndef _WIN32
 // Run in a child process: a file-size limit makes the system store fewer bytes than asked for,
 // a real short write. Exits 0 when the copy failed and left nothing behind.
 [[noreturn]] void CopyUnderFileSizeLimit(const fs::path& source, const fs::path& destination) {
@@ -118,6 +111,11 @@ TEST(CopyFileKeepDateDeathTest, ShortWriteIsAFailureAndLeavesNoPartialCopy) {
     WriteAll(dir / "a.jws", Pattern(50000));
     EXPECT_EXIT(CopyUnderFileSizeLimit(dir / "a.jws", dir / "a._JWS"), ::testing::ExitedWithCode(0), "");
 }
+#else
+TEST(CopyFileKeepDateDeathTest, ShortWriteIsAFailureAndLeavesNoPartialCopy) {
+    GTEST_SKIP() << "needs a file-size limit (setrlimit) to make a real short write; Windows has none";
+}
+#endif
 
 }  // namespace
 }  // namespace morvane

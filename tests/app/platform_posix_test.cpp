@@ -1,6 +1,7 @@
 #include "app/platform.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -69,9 +70,15 @@ TEST(PlatformPosix, ExecutablePathIsThisTestProgram) {
     EXPECT_TRUE(fs::is_regular_file(exe));
 }
 
-TEST(PlatformPosix, SettingsFileLivesBesideTheProgramsWhenThatFolderIsWritable) {
-    // The test programs are built into a writable folder beside the two programs.
-    EXPECT_EQ(platform::SettingsFilePath(), platform::ExecutablePath().parent_path() / "morvane.dat");
+TEST(PlatformPosix, SettingsFileLivesBesideTheProgramsOrElseInTheConfigFolder) {
+    ScratchFolder dir;
+    const EnvironmentValue config("XDG_CONFIG_HOME", (dir / "config").string());
+    const fs::path folder = platform::ExecutablePath().parent_path();
+    if (access(folder.c_str(), W_OK) == 0) {
+        EXPECT_EQ(platform::SettingsFilePath(), folder / "morvane.dat");
+    } else {
+        EXPECT_EQ(platform::SettingsFilePath(), dir / "config" / "morvane" / "morvane.dat");
+    }
 }
 
 TEST(PlatformPosix, ArchiveOnlyGivesTheOwnerWritePermissionBack) {

@@ -46,14 +46,21 @@ TEST(SettingsFile, SavedFileIsThirteenCrLfLinesAndReadsBack) {
     settings.progressHeight = 300;
     settings.destinationChecks = {false, false, false, true};
     settings.typedFolder = "/data/out/";
+#ifdef _WIN32
+    // Windows names are UTF-16; the file holds them as UTF-8.
+    settings.addDialogFolder = std::filesystem::path(u8"/fig/図形/");
+    const std::string storedFolder = "/fig/\xE5\x9B\xB3\xE5\xBD\xA2/";
+#else
     // Not UTF-8: paths are kept as the bytes they are.
     settings.addDialogFolder = std::string("/fig/\x90\x7D\x8C\x60/");
+    const std::string storedFolder = "/fig/\x90\x7D\x8C\x60/";
+#endif
     settings.addDialogFilter = 2;
     ASSERT_TRUE(SaveSettings(dir / "morvane.dat", settings));
 
     const auto bytes = ReadAll(dir / "morvane.dat");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
-              "-20\r\n107\r\n194\r\n107\r\n416\r\n300\r\n0\r\n0\r\n0\r\n1\r\n/data/out/\r\n/fig/\x90\x7D\x8C\x60/\r\n2\r\n");
+              "-20\r\n107\r\n194\r\n107\r\n416\r\n300\r\n0\r\n0\r\n0\r\n1\r\n/data/out/\r\n" + storedFolder + "\r\n2\r\n");
     const Settings back = Load(dir / "morvane.dat");
     EXPECT_EQ(back.mainLeft, -20);
     EXPECT_EQ(back.progressHeight, 300);

@@ -60,8 +60,14 @@ TEST(AtomicFileOutput, ReadOnlyMeansNoWriteBitWhoeverRunsIt) {
     EXPECT_TRUE(IsReadOnlyFile(dir / "a.txt"));
     EXPECT_FALSE(WriteFileAtomically(dir / "a.txt", Writes("new")).ok);
     EXPECT_EQ(ReadTestFile(dir / "a.txt"), "old");
+#if defined(_WIN32)
+    // Windows has one read-only attribute, which only the owner's write bit changes.
+    fs::permissions(dir / "a.txt", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_FALSE(IsReadOnlyFile(dir / "a.txt"));
+#else
     fs::permissions(dir / "a.txt", fs::perms::others_write, fs::perm_options::add);
     EXPECT_FALSE(IsReadOnlyFile(dir / "a.txt"));  // any write bit makes it writable
+#endif
     EXPECT_FALSE(IsReadOnlyFile(dir / "missing.txt"));
     ASSERT_TRUE(WriteFileAtomically(dir / "a.txt", Writes("new")).ok);
 #if !defined(_WIN32)  // Windows keeps a read-only attribute only

@@ -123,7 +123,8 @@ TEST(TextToFloat, PointIsTheDecimalMarkUnderACommaStreamLocale) {
 TEST(TextToFloat, PointIsTheDecimalMarkUnderACommaCLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     bool found = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "ru_RU.UTF-8", "nl_NL.UTF-8"}) {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "ru_RU.UTF-8", "nl_NL.UTF-8",
+                             "German_Germany.1252"}) {
         if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',') {
             found = true;
             break;

@@ -252,7 +252,11 @@ private slots:
             title = dialog->windowTitle();
             initial = dialog->directory().absolutePath();
             dialog->setDirectory(dest);
-            dialog->selectFile(dest);
+            // Typed as a full path: selectFile would depend on the dialog's folder model, which
+            // loads in the background and may not have seen the folder yet.
+            auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(nameEdit);
+            nameEdit->setText(dest);
             static_cast<QDialog*>(dialog)->accept();
         });
         QTest::mouseClick(form.Button1, Qt::LeftButton);

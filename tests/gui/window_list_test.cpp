@@ -97,10 +97,12 @@ TEST_F(MainWindowList, BrowseOpensInTheTypedFolderElseTheExecutablesFolder) {
 
 TEST_F(MainWindowList, BrowseFillsEditWithTheFolderAndOneTrailingSeparatorOnly) {
     logic->FormShow({});
+    // The separator added is the platform's own ("\\" on Windows, where "/" counts as one too).
+    const std::string added = std::string("/x/y") + static_cast<char>(std::filesystem::path::preferred_separator);
     for (const std::string& chosen : {std::string("/x/y"), std::string("/x/y/")}) {
         window->answerFolder = [&](const std::string&, const std::string&) { return chosen; };
         logic->Button1Click();
-        EXPECT_EQ(window->folderText, "/x/y/");
+        EXPECT_EQ(window->folderText, chosen.back() == '/' ? chosen : added);
     }
     EXPECT_EQ(window->checks, (std::array<bool, 4>{true, false, false, false})) << "the choice is the user's";
 }
@@ -109,7 +111,7 @@ TEST(PathText, FolderPartKeepsItsSeparatorAndTrailingSeparatorIsAddedOnce) {
     EXPECT_EQ(FolderPart("/in/b.jwk"), "/in/");
     EXPECT_EQ(FolderPart("b.jwk"), "");
     EXPECT_EQ(FolderPart("/in/"), "/in/");
-    EXPECT_EQ(WithTrailingSeparator("/out"), "/out/");
+    EXPECT_EQ(WithTrailingSeparator("/out"), std::string("/out") + static_cast<char>(std::filesystem::path::preferred_separator));
     EXPECT_EQ(WithTrailingSeparator("/out/"), "/out/");
     EXPECT_EQ(WithTrailingSeparator(""), "");
 }

@@ -44,7 +44,8 @@ TEST_F(MainWindowStartup, WithoutArgumentsTheWindowStaysOpenWithAnEmptyList) {
     EXPECT_TRUE(window->list.empty());
     EXPECT_TRUE(window->acceptsDrops);
     EXPECT_TRUE(logic->DocumentsExist());
-    EXPECT_EQ(logic->ExeFolder(), (scratch / "bin").string() + "/");
+    EXPECT_EQ(logic->ExeFolder(),
+              (scratch / "bin").string() + static_cast<char>(std::filesystem::path::preferred_separator));
     EXPECT_TRUE(std::filesystem::is_directory(logic->TempFolder()));
     EXPECT_EQ(logic->TempFolder(), scratch / "bin" / "TEMP");
 }

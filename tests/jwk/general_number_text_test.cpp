@@ -60,7 +60,8 @@ TEST(GeneralNumberText, NotFiniteValuesHaveWords) {
 TEST(GeneralNumberText, DecimalMarkIgnoresTheLocale) {
     const char* previous = std::setlocale(LC_NUMERIC, nullptr);
     const std::string saved = previous != nullptr ? previous : "C";
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr && std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr) {
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr && std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr &&
+        std::setlocale(LC_NUMERIC, "German_Germany.1252") == nullptr) {  // the last: Windows' name
         GTEST_SKIP() << "no locale with a decimal comma installed";
     }
     const std::string text = GeneralNumberText(12.5L);

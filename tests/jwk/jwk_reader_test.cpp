@@ -6,7 +6,7 @@
 
 #include "jwk/jwk_data.h"
 #include "jwk/jwk_fixture_builder.h"
-#include "jwk/temp_folder.h"
+#include "scratch_folder.h"
 
 namespace morvane {
 namespace {
@@ -31,8 +31,8 @@ TEST(JwkReader, IsJwkFileNeedsTheExactSignatureInTheFirstTwentyBytes) {
         {"other", "JwsData and more bytes here", false},
         {"empty", "", false},
     };
-    TempFolder folder;
-    for (const auto& c : cases) EXPECT_EQ(TJwkData::IsJwkFile(folder.Write(c.name, Bytes(c.bytes))), c.expected) << c.name;
+    test::ScratchFolder folder;
+    for (const auto& c : cases) EXPECT_EQ(TJwkData::IsJwkFile(WriteFixture(folder / c.name, Bytes(c.bytes))), c.expected) << c.name;
     EXPECT_FALSE(TJwkData::IsJwkFile(folder.path() / "no such file.jwk"));
     EXPECT_FALSE(TJwkData::IsJwkFile(folder.path()));
 }
@@ -302,12 +302,12 @@ TEST(JwkReader, ClearEmptiesEverythingAndResetsTheScale) {
 TEST(JwkReader, LoadFromFileReadsTheFileAndNamesItInTheStatus) {
     JwkFixtureBuilder builder;
     builder.Add(JwkLine{.x2 = 1});
-    TempFolder folder;
+    test::ScratchFolder folder;
     TJwkData doc;
-    EXPECT_TRUE(doc.LoadFromFile(folder.Write("good.jwk", builder.Bytes())));
+    EXPECT_TRUE(doc.LoadFromFile(WriteFixture(folder / "good.jwk", builder.Bytes())));
     EXPECT_EQ(doc.lines.size(), 1u);
 
-    const auto cut = folder.Write("cut.jwk", Cut(builder.Bytes(), 1));
+    const auto cut = WriteFixture(folder / "cut.jwk", Cut(builder.Bytes(), 1));
     EXPECT_FALSE(doc.LoadFromFile(cut));
     EXPECT_EQ(doc.LastStatus().file, cut.string());
 

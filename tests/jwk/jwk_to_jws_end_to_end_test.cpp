@@ -9,7 +9,7 @@
 #include "jwk/jwc_text_types.h"
 #include "jwk/jwk_data.h"
 #include "jwk/jwk_sample_figures.h"
-#include "jwk/temp_folder.h"
+#include "scratch_folder.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_data.h"
 #include "jww/jws_writer_defaults.h"
@@ -27,10 +27,10 @@ bool SameBytes(const T& a, const T& b) {
 TEST(JwkToJws, TranslatedFigureIsWrittenAsVersion420AndReadsBackCompletely) {
     InitJwcTextTypes();
     SetJwsWriterDefaults(1, 1);
-    TempFolder folder;
+    test::ScratchFolder folder;
     const auto source = folder.path() / "b.jwk";
     const auto target = folder.path() / "b.JWS";
-    folder.Write("b.jwk", MixedFigure().Bytes());
+    WriteFixture(source, MixedFigure().Bytes());
 
     // The JWK route of a conversion run.
     TJwkData jwk;

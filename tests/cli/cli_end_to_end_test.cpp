@@ -1,0 +1,420 @@
+// morvane-cli driven as a user would: fixture files in a fresh folder, the real program with its
+// arguments, then its exit status, its standard output against a golden file in tests/data/cli/,
+// and the bytes of every file it wrote against the golden results in tests/data/cli/expected/.
+// MORVANE_UPDATE_GOLDEN=1 rewrites the golden files instead (see tests/data/cli/README.md).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+#include "cli_process.h"
+#include "jww/jws_data.h"
+#include "support/odd_second_time.h"
+#include "support/scratch_folder.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using testing::ReadAll;
+using testing::RunCli;
+using testing::ScratchFolder;
+using testing::WriteAll;
+using testing::WriteText;
+
+const fs::path kCli = MORVANE_CLI;
+const fs::path kExamples = MORVANE_EXAMPLES;
+const fs::path kGolden = fs::path(MORVANE_TEST_DATA) / "cli";
+
+bool UpdatingGolden() { return std::getenv("MORVANE_UPDATE_GOLDEN") != nullptr; }
+
+void ExpectGolden(const fs::path& golden, const std::vector<std::uint8_t>& actual) {
+    if (UpdatingGolden()) {
+        WriteAll(golden, actual);
+        return;
+    }
+    ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; MORVANE_UPDATE_GOLDEN=1 makes it";
+    EXPECT_TRUE(ReadAll(golden) == actual) << "differs from " << golden;
+}
+
+void ExpectGoldenText(const fs::path& golden, const std::string& actual) {
+    if (UpdatingGolden()) {
+        ExpectGolden(golden, std::vector<std::uint8_t>(actual.begin(), actual.end()));
+        return;
+    }
+    ASSERT_TRUE(fs::exists(golden)) << golden << " is missing; MORVANE_UPDATE_GOLDEN=1 makes it";
+    const auto bytes = ReadAll(golden);
+    EXPECT_EQ(actual, std::string(bytes.begin(), bytes.end())) << "differs from " << golden;
+}
+
+// The converted example, as the golden result of the examples' conversion.
+void ExpectConverted(const fs::path& file, const char* goldenName) { ExpectGolden(kGolden / "expected" / goldenName, ReadAll(file)); }
+
+void Example(const fs::path& dir, const char* example, const fs::path& as) {
+    WriteAll(dir / as, ReadAll(kExamples / example));
+}
+
+const fs::file_time_type kOddTime = testing::OddSecondTime();
+const fs::file_time_type kOddTimeRounded = testing::OddSecondTimeRounded();
+
+bool Writable(const fs::path& file) {
+    return (fs::status(file).permissions() & fs::perms::owner_write) != fs::perms::none;
+}
+
+struct CliCase {
+    const char* name;  // also the golden file of its standard output: tests/data/cli/<name>.out
+    std::function<void(const fs::path&)> setup;
+    std::vector<std::string> args;
+    int exitStatus;
+    std::function<void(const fs::path&)> check;
+};
+
+const CliCase kCases[] = {
+    {"examples",
+     [](const fs::path& d) {
+         for (const char* name : {"door-v300.jws", "door-v420.jws", "door-v600.jws", "window.jwk"}) {
+             Example(d, name, fs::path("in") / name);
+         }
+         fs::create_directory(d / "out");
+     },
+     {"-d", "out", "in/door-v300.jws", "in/door-v420.jws", "in/door-v600.jws", "in/window.jwk"},
+     0,
+     [](const fs::path& d) {
+         ExpectConverted(d / "out" / "door-v300.jws", "door-v300.jws");
+         ExpectConverted(d / "out" / "door-v420.jws", "door-v420.jws");
+         ExpectConverted(d / "out" / "door-v600.jws", "door-v600.jws");
+         ExpectConverted(d / "out" / "window.JWS", "window.JWS");
+         // The listing, not an existence test: on Windows names ignore case.
+         std::vector<std::string> names;
+         for (const auto& e : fs::directory_iterator(d / "out")) names.push_back(e.path().filename().string());
+         EXPECT_THAT(names, ::testing::Contains("window.JWS"));
+         EXPECT_THAT(names, ::testing::Not(::testing::Contains("window.jws")));
+     }},
+    {"skipped_and_failed",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", "a.jws");
+         Example(d, "window.jwk", "b.jwk");
+         WriteText(d / "notes.txt", "not a figure\n");
+         WriteText(d / "lower.jws", "jwsdata and more bytes");
+         WriteText(d / "upper.jwk", "JW_CAD(C)SYM........ and more bytes");
+         fs::create_directory(d / "folder.jws");
+         fs::create_directory(d / "out");
+     },
+     {"-d", "out", "a.jws", "b.jwk", "notes.txt", "lower.jws", "upper.jwk", "missing.jws", "folder.jws"},
+     1,
+     [](const fs::path& d) {
+         std::vector<std::string> written;
+         for (const auto& e : fs::directory_iterator(d / "out")) written.push_back(e.path().filename().string());
+         std::sort(written.begin(), written.end());
+         EXPECT_EQ(written, (std::vector<std::string>{"a.jws", "b.JWS"}));
+     }},
+    {"backup_keeps_date",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", "in/door.jws");
+         Example(d, "door-v420.jws", "out/door.jws");  // a result of an earlier run
+         fs::last_write_time(d / "out" / "door.jws", kOddTime);
+     },
+     {"-d", "out", "in/door.jws"},
+     0,
+     [](const fs::path& d) {
+         EXPECT_EQ(ReadAll(d / "out" / "door._JWS"), ReadAll(kExamples / "door-v420.jws"));
+         EXPECT_EQ(fs::last_write_time(d / "out" / "door._JWS"), kOddTimeRounded);
+         ExpectConverted(d / "out" / "door.jws", "door-v600.jws");
+     }},
+    {"read_only_target",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", "in/door.jws");
+         Example(d, "door-v420.jws", "out/door.jws");
+         fs::last_write_time(d / "out" / "door.jws", kOddTime);
+         fs::permissions(d / "out" / "door.jws", fs::perms::owner_read | fs::perms::group_read);
+     },
+     {"-d", "out", "in/door.jws"},
+     1,
+     [](const fs::path& d) {
+         // The backup is made with the archive-only attributes: not read-only, the old date kept.
+         EXPECT_EQ(ReadAll(d / "out" / "door._JWS"), ReadAll(kExamples / "door-v420.jws"));
+         EXPECT_TRUE(Writable(d / "out" / "door._JWS"));
+         EXPECT_EQ(fs::last_write_time(d / "out" / "door._JWS"), kOddTimeRounded);
+         // The read-only target itself is not replaced.
+         EXPECT_EQ(ReadAll(d / "out" / "door.jws"), ReadAll(kExamples / "door-v420.jws"));
+         EXPECT_FALSE(Writable(d / "out" / "door.jws"));
+     }},
+    {"read_only_backup",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", "in/door.jws");
+         Example(d, "door-v420.jws", "out/door.jws");
+         WriteText(d / "out" / "door._JWS", "an older backup");
+         fs::permissions(d / "out" / "door._JWS", fs::perms::owner_read);
+     },
+     {"-d", "out", "in/door.jws"},
+     1,
+     [](const fs::path& d) {
+         // Without a backup the target is not replaced.
+         EXPECT_EQ(ReadAll(d / "out" / "door.jws"), ReadAll(kExamples / "door-v420.jws"));
+         const auto older = ReadAll(d / "out" / "door._JWS");
+         EXPECT_EQ(std::string(older.begin(), older.end()), "an older backup");
+     }},
+    {"two_sources_one_name",
+     [](const fs::path& d) {
+         Example(d, "door-v420.jws", "a/x.jws");
+         Example(d, "door-v600.jws", "b/x.jws");
+         fs::create_directory(d / "out");
+     },
+     {"-d", "out", "a/x.jws", "b/x.jws"},
+     0,
+     [](const fs::path& d) {
+         ExpectConverted(d / "out" / "x._JWS", "door-v420.jws");
+         ExpectConverted(d / "out" / "x.jws", "door-v600.jws");
+     }},
+    {"beside_sources",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", "in/door.jws");
+         Example(d, "window.jwk", "in/window.jwk");
+     },
+     {"--beside", "in/door.jws", "in/window.jwk"},
+     0,
+     [](const fs::path& d) {
+         // The .jws source is its own target: kept as the backup, then replaced.
+         EXPECT_EQ(ReadAll(d / "in" / "door._JWS"), ReadAll(kExamples / "door-v600.jws"));
+         ExpectConverted(d / "in" / "door.jws", "door-v600.jws");
+         ExpectConverted(d / "in" / "window.JWS", "window.JWS");
+         EXPECT_EQ(ReadAll(d / "in" / "window.jwk"), ReadAll(kExamples / "window.jwk"));
+     }},
+    {"cut_figure",
+     [](const fs::path& d) {
+         auto bytes = ReadAll(kExamples / "door-v600.jws");
+         bytes.resize(1000);
+         WriteAll(d / "cut.jws", bytes);
+     },
+     {"--beside", "cut.jws"},
+     1,
+     [](const fs::path& d) {
+         // Not read completely: not written, so the source, its own target, stays whole.
+         auto bytes = ReadAll(kExamples / "door-v600.jws");
+         bytes.resize(1000);
+         EXPECT_EQ(ReadAll(d / "cut.jws"), bytes);
+     }},
+    {"saved_destination",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", "door.jws");
+         fs::create_directory(d / "typed");
+         // The window chose "指定フォルダ" with the folder "typed".
+         WriteText(d / "my.dat", "192\r\n107\r\n194\r\n107\r\n416\r\n219\r\n0\r\n0\r\n0\r\n1\r\ntyped\r\n\r\n1\r\n");
+     },
+     {"--settings", "my.dat", "door.jws"},
+     0,
+     [](const fs::path& d) { ExpectConverted(d / "typed" / "door.jws", "door-v600.jws"); }},
+    {"quiet",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", "door.jws");
+         WriteText(d / "notes.txt", "x");
+         fs::create_directory(d / "out");
+     },
+     {"-q", "-d", "out", "door.jws", "notes.txt"},
+     1,
+     [](const fs::path& d) { EXPECT_TRUE(fs::exists(d / "out" / "door.jws")); }},
+};
+
+void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
+
+class CliEndToEnd : public ::testing::TestWithParam<CliCase> {};
+
+TEST_P(CliEndToEnd, ExitStatusOutputAndWrittenFilesMatch) {
+    const CliCase& c = GetParam();
+    ScratchFolder dir;
+    c.setup(dir.path());
+    const testing::CliResult result = RunCli(kCli, dir.path(), c.args);
+    EXPECT_EQ(result.exitStatus, c.exitStatus) << result.out << result.err;
+    ExpectGoldenText(kGolden / (std::string(c.name) + ".out"), result.out);
+    ExpectGoldenText(kGolden / (std::string(c.name) + ".err"), result.err);
+    c.check(dir.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CliEndToEnd, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<CliCase>& param) { return std::string(param.param.name); });
+
+struct UsageCase {
+    std::vector<std::string> args;
+    const char* message;
+};
+
+TEST(CliUsage, UsageErrorsExitWithTwoAndWriteNothing) {
+    const UsageCase cases[] = {
+        {{}, "FILE is required"},
+        {{"-d"}, "-d"},
+        {{"-d", "nowhere", "a.jws"}, "Directory does not exist"},
+        {{"-d", "a.jws", "a.jws"}, "Directory does not exist"},
+        {{"--beside", "--desktop", "a.jws"}, "excludes"},
+        {{"-d", "out", "--documents", "a.jws"}, "excludes"},
+        {{"--desktop", "--documents", "a.jws"}, "excludes"},
+        {{"--settings", "none.dat", "a.jws"}, "File does not exist"},
+        {{"--frobnicate", "a.jws"}, "--frobnicate"},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder dir;
+        WriteAll(dir / "a.jws", ReadAll(kExamples / "door-v600.jws"));
+        fs::create_directory(dir / "out");
+        const auto result = RunCli(kCli, dir.path(), c.args);
+        const std::string shown = c.args.empty() ? "(none)" : c.args.front();
+        EXPECT_EQ(result.exitStatus, 2) << shown;
+        EXPECT_EQ(result.out, "") << shown;
+        EXPECT_THAT(result.err, HasSubstr(c.message)) << shown;
+        EXPECT_THAT(result.err, HasSubstr("morvane-cli --help")) << shown;
+        EXPECT_TRUE(fs::is_empty(dir / "out")) << shown;
+        EXPECT_FALSE(fs::exists(dir / "a._JWS")) << shown;
+    }
+}
+
+TEST(CliUsage, HelpAndVersion) {
+    ScratchFolder dir;
+    const auto help = RunCli(kCli, dir.path(), {"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_THAT(help.out, HasSubstr("Usage: morvane-cli [-d DIR | --beside | --desktop | --documents] "
+                                    "[--settings FILE] [-q] FILE...\n"));
+    EXPECT_THAT(help.out, HasSubstr("130 stopped by Ctrl-C"));
+    const auto version = RunCli(kCli, dir.path(), {"--version"});
+    EXPECT_EQ(version.exitStatus, 0);
+    EXPECT_EQ(version.out, std::string("morvane-cli ") + MORVANE_VERSION + "\n");
+}
+
+// The program copied into a folder of its own, with the window's settings file beside it.
+TEST(CliSettings, SettingsFileBesideTheProgramGivesTheDefaultDestination) {
+    ScratchFolder dir;
+    fs::create_directory(dir / "bin");
+    fs::copy_file(kCli, dir / "bin" / kCli.filename());
+    // "元ファイルのフォルダ" chosen.
+    const std::string settings = "192\r\n107\r\n194\r\n107\r\n416\r\n219\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n1\r\n";
+    WriteText(dir / "bin" / "morvane.dat", settings);
+    WriteAll(dir / "in" / "door.jws", ReadAll(kExamples / "door-v600.jws"));
+    const auto result = RunCli(dir / "bin" / kCli.filename(), dir.path(), {"in/door.jws"});
+    EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+    EXPECT_EQ(ReadAll(dir / "in" / "door._JWS"), ReadAll(kExamples / "door-v600.jws"));
+    EXPECT_THAT(result.out, HasSubstr("converted in/door.jws -> in/door.jws"));
+    // The command-line program only reads the window's settings.
+    EXPECT_EQ(ReadAll(dir / "bin" / "morvane.dat"), std::vector<std::uint8_t>(settings.begin(), settings.end()));
+}
+
+// An installed program's folder is not writable: the settings file is looked for in the
+// user's configuration folder instead.
+#ifndef _WIN32
+TEST(CliSettings, UnwritableProgramFolderSendsTheSettingsToTheConfigFolder) {
+    if (geteuid() == 0) GTEST_SKIP() << "every folder is writable for root";
+    ScratchFolder dir;
+    fs::create_directory(dir / "bin");
+    fs::copy_file(kCli, dir / "bin" / "morvane-cli");
+    // Beside the program: "デスクトップ"; in the configuration folder: "元ファイルのフォルダ".
+    WriteText(dir / "bin" / "morvane.dat", "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n0\r\n0\r\n\r\n\r\n1\r\n");
+    WriteText(dir / "config" / "morvane" / "morvane.dat",
+              "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n1\r\n0\r\n\r\n\r\n1\r\n");
+    fs::permissions(dir / "bin", fs::perms::owner_read | fs::perms::owner_exec);
+    WriteAll(dir / "in" / "door.jws", ReadAll(kExamples / "door-v600.jws"));
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+    const auto result = RunCli(dir / "bin" / "morvane-cli", dir.path(), {"in/door.jws"});
+    if (old) {
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_CONFIG_HOME");
+    }
+    EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+    EXPECT_THAT(result.out, HasSubstr("converted in/door.jws -> in/door.jws"));
+}
+#else
+TEST(CliSettings, UnwritableProgramFolderSendsTheSettingsToTheConfigFolder) {
+    GTEST_SKIP() << "a folder's read-only attribute does not stop new files on Windows, and there the "
+                    "settings go to the profile's application data folder, not XDG_CONFIG_HOME";
+}
+#endif
+
+// Figure files written by Jw_cad itself: every one converts, and its result reads back
+// completely with every entity stamped.
+TEST(CliRealFiles, JwCadFiguresConvertAndReadBackStamped) {
+    const fs::path samples = MORVANE_SHARED_SAMPLES;
+    if (!fs::is_directory(samples)) GTEST_SKIP() << samples << " is absent";
+    ScratchFolder dir;
+    std::vector<std::string> args{"-d", (dir / "out").string()};
+    for (const auto& e : fs::directory_iterator(samples)) {
+        if (e.path().extension() == ".jws") args.push_back(e.path().string());
+    }
+    ASSERT_GT(args.size(), 2u);
+    fs::create_directory(dir / "out");
+    const auto result = RunCli(kCli, dir.path(), args);
+    EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const fs::path written = dir / "out" / fs::path(args[i]).filename();
+        TJwsData doc;
+        ASSERT_TRUE(doc.LoadFromFile(written)) << written << ": " << doc.LastStatus().Describe();
+        std::size_t headers = 0;
+        auto check = [&headers, &written](const TEntJwwHeader2& h) {
+            ++headers;
+            EXPECT_EQ(h.curveAttr, 1u) << written;
+        };
+        auto checkSet = [&check](const JwwEntitySet& set) {
+            for (const auto& x : set.lines) check(x.header);
+            for (const auto& x : set.arcs) check(x.header);
+            for (const auto& x : set.points) check(x.header);
+            for (const auto& x : set.texts) check(x.header);
+            for (const auto& x : set.solids) check(x.header);
+            for (const auto& x : set.blocks) check(x.header);
+            for (const auto& x : set.dims) check(x.header);
+        };
+        checkSet(doc);
+        for (const auto& def : doc.blockDefs) {
+            check(def.header);
+            checkSet(def);
+        }
+        EXPECT_GT(headers, 0u) << written;
+    }
+}
+
+#ifndef _WIN32
+// Ctrl-C while a file is under way: that file is finished, the next never starts. The first file
+// is a named pipe, so the test knows when the program is inside it.
+TEST(CliInterrupt, CtrlCStopsBeforeTheNextFileWithStatus130) {
+    ScratchFolder dir;
+    const fs::path fifo = dir / "first.jws";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    WriteAll(dir / "second.jws", ReadAll(kExamples / "door-v600.jws"));
+    fs::create_directory(dir / "out");
+    testing::CliProcess cli(kCli, dir.path(), {"-d", "out", "first.jws", "second.jws"});
+    const int pipe = open(fifo.c_str(), O_WRONLY);  // returns once the program has opened it
+    ASSERT_GE(pipe, 0);
+    ASSERT_EQ(kill(cli.Pid(), SIGINT), 0);
+    const std::string bytes = "not a figure";
+    ASSERT_EQ(write(pipe, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(pipe);
+    // Any later opening of the pipe by the program gets an empty stream, until it has ended.
+    std::atomic<bool> ended{false};
+    std::thread feeder([&] {
+        while (!ended) {
+            const int again = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (again >= 0) close(again);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const auto result = cli.Wait();
+    ended = true;
+    feeder.join();
+    EXPECT_EQ(result.exitStatus, 130) << result.out << result.err;
+    EXPECT_FALSE(fs::exists(dir / "out" / "second.jws"));
+    EXPECT_THAT(result.out, HasSubstr("1/2 skipped first.jws: not a Jww figure file (signature)"));
+    EXPECT_THAT(result.out, HasSubstr("stopped by Ctrl-C, 1 not started"));
+}
+#else
+TEST(CliInterrupt, CtrlCStopsBeforeTheNextFileWithStatus130) {
+    GTEST_SKIP() << "needs a named pipe to hold the program inside a file and a SIGINT sent to it; "
+                    "Windows has neither (its Ctrl-C goes to a whole console)";
+}
+#endif
+
+}  // namespace
+}  // namespace morvane

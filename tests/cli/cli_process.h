@@ -1,0 +1,180 @@
+#pragma once
+// Starts the real morvane-cli in a folder with arguments and collects its exit status and its two
+// output streams (never a terminal, so it reports one line per file).
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/scratch_folder.h"
+
+namespace morvane::testing {
+
+struct CliResult {
+    int exitStatus = -1;  // -1 when the program did not end normally
+    std::string out;
+    std::string err;
+};
+
+#ifdef _WIN32
+// Arguments are UTF-8 and reach the program through the UTF-16 command line, quoted the way
+// CommandLineToArgvW splits it again.
+class CliProcess {
+public:
+    CliProcess(const std::filesystem::path& program, const std::filesystem::path& cwd, const std::vector<std::string>& args)
+        : outFile_(captures_ / "stdout"), errFile_(captures_ / "stderr") {
+        std::wstring commandLine = Quoted(program.native());
+        for (const std::string& arg : args) commandLine += L" " + Quoted(Wide(arg));
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        HANDLE in = CreateFileW(L"NUL", GENERIC_READ, share, &inherit, OPEN_EXISTING, 0, nullptr);
+        HANDLE out = CreateFileW(outFile_.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
+        HANDLE err = CreateFileW(errFile_.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = in;
+        startup.hStdOutput = out;
+        startup.hStdError = err;
+        PROCESS_INFORMATION info{};
+        if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, cwd.c_str(),
+                           &startup, &info)) {
+            process_ = info.hProcess;
+            CloseHandle(info.hThread);
+        }
+        for (HANDLE h : {in, out, err}) {
+            if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+        }
+    }
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+    ~CliProcess() {
+        if (process_ != nullptr && !waited_) Wait();
+    }
+
+    CliResult Wait() {
+        CliResult result;
+        waited_ = true;
+        DWORD code = 0;
+        if (process_ != nullptr && WaitForSingleObject(process_, INFINITE) == WAIT_OBJECT_0 &&
+            GetExitCodeProcess(process_, &code)) {
+            result.exitStatus = static_cast<int>(code);
+        }
+        if (process_ != nullptr) CloseHandle(process_);
+        process_ = nullptr;
+        result.out = AsOnLinux(ReadAll(outFile_));
+        result.err = AsOnLinux(ReadAll(errFile_));
+        return result;
+    }
+
+private:
+    // The streams as the Linux program writes them, so that one set of golden files serves both:
+    // the text-mode CR LF line ends as LF, the path separator "\\" as "/".
+    static std::string AsOnLinux(const std::vector<std::uint8_t>& bytes) {
+        std::string text;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const char c = static_cast<char>(bytes[i]);
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+            text += c == '\\' ? '/' : c;
+        }
+        return text;
+    }
+
+    static std::wstring Wide(const std::string& utf8) {
+        if (utf8.empty()) return {};
+        const int size = static_cast<int>(utf8.size());
+        const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(length), L'\0');
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), length);
+        return wide;
+    }
+
+    // Backslashes are literal except before a quote, where they and the quote are escaped.
+    static std::wstring Quoted(const std::wstring& arg) {
+        if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
+        std::wstring quoted = L"\"";
+        std::size_t backslashes = 0;
+        for (const wchar_t c : arg) {
+            if (c == L'\\') {
+                ++backslashes;
+                continue;
+            }
+            quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+            backslashes = 0;
+            quoted += c;
+        }
+        quoted.append(backslashes * 2, L'\\');
+        return quoted + L"\"";
+    }
+
+    ScratchFolder captures_;
+    std::filesystem::path outFile_, errFile_;
+    HANDLE process_ = nullptr;
+    bool waited_ = false;
+};
+#else
+class CliProcess {
+public:
+    // Starts program in cwd; stdin is empty, stdout and stderr go to files of a private folder.
+    CliProcess(const std::filesystem::path& program, const std::filesystem::path& cwd, const std::vector<std::string>& args)
+        : outFile_(captures_ / "stdout"), errFile_(captures_ / "stderr") {
+        std::vector<std::string> argv{program.string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        pid_ = fork();
+        if (pid_ == 0) {
+            std::vector<char*> pointers;
+            for (auto& a : argv) pointers.push_back(a.data());
+            pointers.push_back(nullptr);
+            if (chdir(cwd.c_str()) != 0) _exit(126);
+            if (!freopen("/dev/null", "r", stdin) || !freopen(outFile_.c_str(), "w", stdout) ||
+                !freopen(errFile_.c_str(), "w", stderr)) {
+                _exit(126);
+            }
+            execv(pointers[0], pointers.data());
+            _exit(127);
+        }
+    }
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+    ~CliProcess() {
+        if (pid_ > 0 && !waited_) Wait();
+    }
+
+    pid_t Pid() const { return pid_; }
+
+    CliResult Wait() {
+        CliResult result;
+        int status = 0;
+        waited_ = true;
+        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+        const auto out = ReadAll(outFile_), err = ReadAll(errFile_);
+        result.out.assign(out.begin(), out.end());
+        result.err.assign(err.begin(), err.end());
+        return result;
+    }
+
+private:
+    ScratchFolder captures_;
+    std::filesystem::path outFile_, errFile_;
+    pid_t pid_ = -1;
+    bool waited_ = false;
+};
+#endif
+
+inline CliResult RunCli(const std::filesystem::path& program, const std::filesystem::path& cwd,
+                        const std::vector<std::string>& args) {
+    CliProcess process(program, cwd, args);
+    return process.Wait();
+}
+
+}  // namespace morvane::testing

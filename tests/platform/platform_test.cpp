@@ -1,0 +1,200 @@
+// The platform layer on the system the tests run on: the same expectations on Linux and Windows
+// where the two agree, the system's own forms where they differ.
+#include "app/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <system_error>
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
+#include "common/atomic_file_output.h"
+#include "support/scratch_folder.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// Two figure names and folders a Japanese user types, and the characters around them.
+const char8_t* const kTypedPaths[] = {
+    u8"図形/扉.jws",
+    u8"C:/Users/山田/デスクトップ/出力/",
+    u8"ｶﾀｶﾅ ﾃｽﾄ/全角　空白/①②.JWK",
+    u8"emoji 😀 and ümlauts",
+    u8"plain/ascii folder/",
+};
+
+TEST(PlatformStoredText, TypedPathsRoundTrip) {
+    for (const char8_t* typed : kTypedPaths) {
+        const fs::path path(typed);
+        const std::string stored = platform::PathToStoredText(path);
+        EXPECT_EQ(platform::StoredTextToPath(stored), path) << reinterpret_cast<const char*>(typed);
+    }
+}
+
+TEST(PlatformStoredText, StoredTextOfJapaneseNameIsUtf8) {
+    // On Windows the file holds UTF-8; on Linux the name's own bytes, UTF-8 on every usual system.
+    const fs::path path(u8"図形/扉.jws");
+    const std::string stored = platform::PathToStoredText(path);
+    const std::u8string expected = path.u8string();
+    EXPECT_EQ(stored, std::string(expected.begin(), expected.end()));
+}
+
+#ifdef _WIN32
+TEST(PlatformStoredText, LoneSurrogateInAWindowsNameRoundTrips) {
+    // NTFS allows unpaired UTF-16 surrogates in names; they must survive the settings file too.
+    const std::wstring wide = std::wstring(L"a") + wchar_t(0xD800) + L"b" + wchar_t(0xDC01);
+    const fs::path path(wide);
+    EXPECT_EQ(platform::StoredTextToPath(platform::PathToStoredText(path)).native(), wide);
+}
+
+TEST(PlatformStoredText, TextThatIsNotUtf8IsReadInTheAnsiCodePage) {
+    // A settings file of the original program holds ANSI (Shift-JIS) bytes, not UTF-8.
+    const std::string ansi = "C:\\out\\\xE9t\xE9";  // not UTF-8 in any code page's reading
+    wchar_t expected[32]{};
+    const int length = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), expected, 32);
+    ASSERT_GT(length, 0);
+    EXPECT_EQ(platform::StoredTextToPath(ansi).native(), std::wstring(expected, static_cast<std::size_t>(length)));
+}
+#endif
+
+TEST(PlatformFolders, ExecutablePathNamesThisTestProgram) {
+    const fs::path exe = platform::ExecutablePath();
+    ASSERT_FALSE(exe.empty());
+    EXPECT_TRUE(exe.is_absolute());
+    EXPECT_TRUE(fs::is_regular_file(exe));
+    EXPECT_EQ(exe.stem(), fs::path("platform_tests"));
+}
+
+TEST(PlatformFolders, SettingsFileLiesBesideAWritableExecutable) {
+    const fs::path exe = platform::ExecutablePath();
+    ASSERT_FALSE(exe.empty());
+    const fs::path settings = platform::SettingsFilePath();
+    EXPECT_EQ(settings.filename(), fs::path("morvane.dat"));
+    EXPECT_EQ(settings.parent_path(), exe.parent_path());  // the build folder takes new files
+}
+
+#ifdef _WIN32
+TEST(PlatformFolders, ShellGivesAbsoluteDesktopAndDocumentsFolders) {
+    const fs::path desktop = platform::DesktopFolder();
+    const fs::path documents = platform::DocumentsFolder();
+    ASSERT_FALSE(desktop.empty());
+    ASSERT_FALSE(documents.empty());
+    EXPECT_TRUE(desktop.is_absolute());
+    EXPECT_TRUE(documents.is_absolute());
+    EXPECT_NE(desktop, documents);
+}
+
+TEST(PlatformArguments, WideCommandLineGivesEveryArgument) {
+    // gtest_main passes no arguments of its own; argv[0] is the program as it was started.
+    const auto arguments = platform::CommandLineArguments(0, nullptr);
+    ASSERT_FALSE(arguments.empty());
+    EXPECT_EQ(platform::StoredTextToPath(arguments[0]).stem(), fs::path("platform_tests"));
+}
+#endif
+
+class PlatformFiles : public ::testing::Test {
+protected:
+    testing::ScratchFolder scratch_;
+};
+
+TEST_F(PlatformFiles, ReadOnlyFileLosesItWhenMadeArchiveOnly) {
+    const fs::path file = scratch_.path() / u8"読取専用.jws";
+    WriteFile(file, "figure");
+    EXPECT_FALSE(IsReadOnlyFile(file));
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_TRUE(IsReadOnlyFile(file));
+    ASSERT_TRUE(platform::SetArchiveOnly(file));
+    EXPECT_FALSE(IsReadOnlyFile(file));
+    std::ofstream(file, std::ios::app) << "more";  // writable again
+    EXPECT_EQ(fs::file_size(file), 10u);
+}
+
+TEST_F(PlatformFiles, MissingFileIsNeitherReadOnlyNorChangeable) {
+    const fs::path missing = scratch_.path() / "missing.jws";
+    EXPECT_FALSE(platform::SetArchiveOnly(missing));
+    EXPECT_FALSE(platform::LastWriteDosTime(missing).has_value());
+    EXPECT_FALSE(platform::SetLastWriteDosTime(missing, {}));
+}
+
+#ifdef _WIN32
+TEST_F(PlatformFiles, ArchiveOnlyClearsHiddenAndSystemToo) {
+    const fs::path file = scratch_.path() / "hidden.jws";
+    WriteFile(file, "figure");
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    EXPECT_TRUE(IsReadOnlyFile(file));
+    ASSERT_TRUE(platform::SetArchiveOnly(file));
+    EXPECT_EQ(GetFileAttributesW(file.c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+}
+#else
+TEST_F(PlatformFiles, ArchiveOnlyClearsHiddenAndSystemToo) {
+    GTEST_SKIP() << "hidden and system are Windows file attributes; POSIX files have only mode bits";
+}
+#endif
+
+TEST_F(PlatformFiles, DosTimeRoundTripsAtTwoSecondResolution) {
+    const fs::path file = scratch_.path() / u8"図形 日付.jws";
+    WriteFile(file, "figure");
+    struct Case {
+        std::uint16_t date;
+        std::uint16_t time;
+    };
+    // 1980-01-01 00:00:00, 2021-06-15 13:45:32 (summer), 2023-12-31 23:59:58, 2107-12-31 12:00:00
+    const Case cases[] = {{0x0021, 0x0000}, {0x52CF, 0x6DB0}, {0x579F, 0xBF7D}, {0xFF9F, 0x6000}};
+    for (const Case& c : cases) {
+        const platform::DosDateTime when{c.date, c.time};
+        ASSERT_TRUE(platform::SetLastWriteDosTime(file, when)) << std::hex << c.date << " " << c.time;
+        const auto back = platform::LastWriteDosTime(file);
+        ASSERT_TRUE(back.has_value());
+        EXPECT_EQ(back->date, c.date);
+        EXPECT_EQ(back->time, c.time);
+    }
+}
+
+TEST_F(PlatformFiles, DosTimeIsReadRoundedDownToAnEvenSecond) {
+    const fs::path file = scratch_.path() / "odd.jws";
+    WriteFile(file, "figure");
+    ASSERT_TRUE(platform::SetLastWriteDosTime(file, {0x52CF, 0x6DB0}));  // 13:45:32
+    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::milliseconds(1900));
+    const auto back = platform::LastWriteDosTime(file);
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(back->time, 0x6DB0);  // 13:45:33.9 reads as 13:45:32
+}
+
+TEST_F(PlatformFiles, SettingTheDosTimeWorksOnAReadOnlyFile) {
+    // The backup copy sets the date after clearing read-only, but a failed clear must not stop it.
+    const fs::path file = scratch_.path() / "locked.jws";
+    WriteFile(file, "figure");
+    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    const bool set = platform::SetLastWriteDosTime(file, {0x52CF, 0x6DB0});
+    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(platform::LastWriteDosTime(file), (platform::DosDateTime{0x52CF, 0x6DB0}));
+}
+
+TEST_F(PlatformFiles, TimeBefore1980HasNoDosForm) {
+    const fs::path file = scratch_.path() / "old.jws";
+    WriteFile(file, "figure");
+    ASSERT_TRUE(platform::SetLastWriteDosTime(file, {0x0021, 0x0000}));  // 1980-01-01 00:00 local
+    fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(24 * 400));
+    EXPECT_FALSE(platform::LastWriteDosTime(file).has_value());
+}
+
+}  // namespace
+}  // namespace morvane
