@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/atomic_file_output.h"
+
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -143,7 +145,7 @@ TEST(SettingsFile, ReadOnlyFileIsNotReplaced) {
     EXPECT_FALSE(SaveSettings(dir / "morvane.dat", Settings{}));
     const auto bytes = ReadAll(dir / "morvane.dat");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old\r\n");
-    EXPECT_EQ(std::filesystem::status(dir / "morvane.dat").permissions(), readOnly);
+    EXPECT_TRUE(IsReadOnlyFile(dir / "morvane.dat"));
     EXPECT_FALSE(std::filesystem::exists(dir / "morvane.dat.new"));
     std::filesystem::permissions(dir / "morvane.dat", std::filesystem::perms::owner_all);
 }
