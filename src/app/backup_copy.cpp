@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <fstream>
 #include <optional>
 #include <system_error>
@@ -41,7 +42,11 @@ IoStatus CopyBytes(std::ifstream& in, const std::filesystem::path& destination) 
     std::uint64_t copied = 0;
     for (;;) {
         errno = 0;
-        const std::streamsize got = in.rdbuf()->sgetn(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        std::streamsize got = -1;
+        try {
+            got = in.rdbuf()->sgetn(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        } catch (const std::exception&) {  // the file buffer throws on a read error
+        }
         if (got < 0 || in.bad()) {
             const int error = errno;
             out.close();

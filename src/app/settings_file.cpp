@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/platform.h"
+#include "common/atomic_file_output.h"
 #include "common/file_bytes.h"
 #include "common/text_numbers.h"
 
@@ -81,6 +82,8 @@ bool SaveSettings(const std::filesystem::path& file, const Settings& settings) {
     line(platform::PathToStoredText(settings.addDialogFolder));
     line(std::to_string(settings.addDialogFilter));
 
+    // A read-only settings file is kept as it is, whoever runs the program.
+    if (IsReadOnlyFile(file)) return false;
     std::error_code ec;
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     std::filesystem::path temporary = file;

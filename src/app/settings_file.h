@@ -34,7 +34,7 @@ void LoadSettings(const std::filesystem::path& file, const std::filesystem::path
 
 // Writes the thirteen lines to a temporary file beside the file (its folder is created when
 // missing), then renames it over the file, so a failed save keeps the previous settings.
-// False on any failure, with no temporary file left behind.
+// A read-only file is not replaced. False on any failure, with no temporary file left behind.
 bool SaveSettings(const std::filesystem::path& file, const Settings& settings);
 
 }  // namespace morvane

@@ -153,9 +153,15 @@ void TForm1::SetDestinationChecked(int number, bool checked) {
     button->setAutoExclusive(true);
 }
 
-std::string TForm1::FolderText() const { return ToNative(Edit1->text()); }
+std::string TForm1::FolderText() const {
+    const QString text = Edit1->text();
+    return text == ToQString(folderBytes_) ? folderBytes_ : ToNative(text);
+}
 
-void TForm1::SetFolderText(const std::string& text) { Edit1->setText(ToQString(text)); }
+void TForm1::SetFolderText(const std::string& text) {
+    folderBytes_ = text;
+    Edit1->setText(ToQString(text));
+}
 
 void TForm1::SetStatusText(const std::string& text) {
     statusPanel_->setText(ToQString(text));

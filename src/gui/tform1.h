@@ -97,6 +97,9 @@ private:
     EscapeKeyTracker escape_;
     QElapsedTimer ticks_;
     bool closed_ = false;
+    // Edit1's text as last set, in its exact bytes: a folder name that is not UTF-8 cannot pass
+    // through the edit's text unchanged, so it is kept while the user leaves the text alone.
+    std::string folderBytes_;
     std::unique_ptr<MainWindowLogic> logic_;
 };
 

@@ -111,6 +111,19 @@ TEST(CopyFileKeepDateDeathTest, ShortWriteIsAFailureAndLeavesNoPartialCopy) {
     WriteAll(dir / "a.jws", Pattern(50000));
     EXPECT_EXIT(CopyUnderFileSizeLimit(dir / "a.jws", dir / "a._JWS"), ::testing::ExitedWithCode(0), "");
 }
+
+// Reading this process's own memory from offset 0 opens fine and then fails with an I/O error:
+// a real read error, as a failing disk gives.
+TEST(CopyFileKeepDate, ReadErrorIsAFailureAndLeavesNoPartialCopy) {
+    const fs::path unreadable = "/proc/self/mem";
+    if (!fs::exists(unreadable)) GTEST_SKIP() << "needs /proc/self/mem";
+    ScratchFolder dir;
+    WriteAll(dir / "a._JWS", Pattern(100));
+    IoStatus status = IoStatus::Success("");
+    EXPECT_NO_THROW(status = CopyFileKeepDate(unreadable, dir / "a._JWS"));
+    EXPECT_FALSE(status);
+    EXPECT_FALSE(fs::exists(dir / "a._JWS"));
+}
 #else
 TEST(CopyFileKeepDateDeathTest, ShortWriteIsAFailureAndLeavesNoPartialCopy) {
     GTEST_SKIP() << "needs a file-size limit (setrlimit) to make a real short write; Windows has none";

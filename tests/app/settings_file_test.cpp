@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/atomic_file_output.h"
+
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -133,6 +135,19 @@ TEST(SettingsFile, FailedSaveKeepsThePreviousFile) {
     EXPECT_FALSE(SaveSettings(dir / "morvane.dat", Settings{}));
     const auto bytes = ReadAll(dir / "morvane.dat");
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old\r\n");
+}
+
+TEST(SettingsFile, ReadOnlyFileIsNotReplaced) {
+    ScratchFolder dir;
+    WriteText(dir / "morvane.dat", "old\r\n");
+    const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
+    std::filesystem::permissions(dir / "morvane.dat", readOnly);
+    EXPECT_FALSE(SaveSettings(dir / "morvane.dat", Settings{}));
+    const auto bytes = ReadAll(dir / "morvane.dat");
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old\r\n");
+    EXPECT_TRUE(IsReadOnlyFile(dir / "morvane.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "morvane.dat.new"));
+    std::filesystem::permissions(dir / "morvane.dat", std::filesystem::perms::owner_all);
 }
 
 TEST(SettingsFile, SaveCreatesTheConfigFolder) {

@@ -355,6 +355,27 @@ private slots:
         QCOMPARE(window->form2.geometry(), QRect(20, 30, 500, 260));
     }
 
+    void typedFolderKeepsBytesThatAreNotUtf8AcrossTheWindow() {
+        // A Shift-JIS folder name, as unpacked from a Japanese archive: not text Qt can show.
+        const std::string folder = MakeFolder(*scratch_ / std::string("out\x90\x7D\x8C\x60")) + "/";
+        Settings settings;
+        settings.destinationChecks = {false, false, false, true};
+        settings.typedFolder = folder;
+        QVERIFY(SaveSettings(scratch_->path() / "bin/morvane.dat", settings));
+        {
+            auto window = OpenWindow();
+            TForm1& form = window->form1;
+            QCOMPARE(form.FolderText(), folder);
+            form.ListAppend(Figure("a.jws"));
+            form.Logic().ConvertAll();
+            QVERIFY(IsStampedFigure(folder + "a.jws"));
+            QTest::mouseClick(form.Button5, Qt::LeftButton);
+        }
+        Settings saved;
+        LoadSettings(scratch_->path() / "bin/morvane.dat", scratch_->path() / "bin", saved);
+        QCOMPARE(saved.typedFolder.native(), folder);
+    }
+
     void settingsWithNoChoiceLeaveEveryRadioButtonUnchecked() {
         Settings settings;
         settings.destinationChecks = {false, false, false, false};
