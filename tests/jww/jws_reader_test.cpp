@@ -20,6 +20,8 @@ bool Load(TJwsData& doc, const JwsFixture& f) { return doc.LoadFromBytes(f.bytes
 using test::ScratchFolder;
 using test::WriteTestFile;
 
+constexpr std::uintmax_t kJwsHeaderSizeForTest = 452;
+
 TEST(JwsReader, IsJwsFileWantsTheExactSignature) {
     ScratchFolder dir;
     const struct {
@@ -386,6 +388,24 @@ TEST(JwsReader, LoadFromFileReadsAndReportsAMissingFile) {
     EXPECT_TRUE(doc.layerGroups.empty());  // left empty, as Clear leaves it
     EXPECT_EQ(doc.LastStatus().reason.rfind("cannot open", 0), 0u);
     EXPECT_EQ(doc.LastStatus().file, (dir / "missing.jws").string());
+}
+
+// A file that cannot give the bytes its size promises (here a system file whose stated size is
+// larger than its content) did not end early: the reason must say the read failed.
+TEST(JwsReader, AFailedReadIsNotReportedAsAShortFile) {
+    std::filesystem::path promising;
+    for (const char* candidate : {"/sys/devices/system/cpu/online", "/sys/kernel/mm/transparent_hugepage/enabled"}) {
+        std::error_code ec;
+        const auto stated = std::filesystem::file_size(candidate, ec);
+        if (!ec && stated >= kJwsHeaderSizeForTest) {
+            promising = candidate;
+            break;
+        }
+    }
+    if (promising.empty()) GTEST_SKIP() << "no system file that states more bytes than it holds";
+    TJwsData doc;
+    EXPECT_FALSE(doc.LoadFromFile(promising));
+    EXPECT_EQ(doc.LastStatus().reason, "read error inside the header");
 }
 
 TEST(JwsReader, NothingOfThePreviousFileSurvivesALoad) {
