@@ -24,6 +24,8 @@ public:
     std::size_t Offset() const { return pos_; }
     std::size_t Remaining() const { return data_.size() - pos_; }
     bool ok() const { return ok_; }
+    // Bytes in memory are always there: a short read is always the end of the data.
+    bool ReadFailed() const { return false; }
     bool CanRead(std::size_t n) const { return ok_ && n <= Remaining(); }
 
     std::uint8_t U8() { return Get<std::uint8_t>(); }

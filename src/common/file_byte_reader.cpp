@@ -34,7 +34,10 @@ bool FileByteReader::Fill(std::size_t n) {
     while (end_ < n) {
         file_.read(reinterpret_cast<char*>(buffer_.data() + end_), static_cast<std::streamsize>(buffer_.size() - end_));
         const auto got = static_cast<std::size_t>(file_.gcount());
-        if (got == 0) return false;  // the file ended early, or could not be read
+        if (got == 0) {  // the size said the bytes are there
+            readFailed_ = true;
+            return false;
+        }
         end_ += got;
     }
     return true;
@@ -71,7 +74,10 @@ bool FileByteReader::Skip(std::size_t n) {
     const std::size_t target = Offset() + n;
     file_.clear();
     file_.seekg(static_cast<std::streamoff>(target), std::ios::beg);
-    if (!file_) return Fail();
+    if (!file_) {
+        readFailed_ = true;
+        return Fail();
+    }
     start_ = target;
     begin_ = end_ = 0;
     return true;

@@ -30,6 +30,9 @@ public:
     std::size_t Offset() const { return start_ + begin_; }
     std::size_t Remaining() const { return size_ - Offset(); }
     bool ok() const { return ok_; }
+    // True once the file could not give bytes its size promised (an I/O error, or a file cut
+    // while open): a failure that is not the end of the file.
+    bool ReadFailed() const { return readFailed_; }
     bool CanRead(std::size_t n) const { return ok_ && n <= Remaining(); }
 
     std::uint8_t U8() { return Get<std::uint8_t>(); }
@@ -61,7 +64,8 @@ private:
         ReadBytes(&value, sizeof(T));
         return value;
     }
-    // Makes at least n bytes (n <= window) available from begin_; false at the end of the file.
+    // Makes at least n bytes (n <= window, n <= Remaining()) available from begin_; false, with
+    // readFailed_ set, when the file cannot give them.
     bool Fill(std::size_t n);
     bool Fail() {
         ok_ = false;
@@ -76,6 +80,7 @@ private:
     std::size_t begin_ = 0;  // next unread byte in buffer_
     std::size_t end_ = 0;    // bytes of buffer_ that hold file data
     bool ok_ = true;
+    bool readFailed_ = false;
 };
 
 }  // namespace morvane

@@ -96,6 +96,10 @@ private:
     void SizeLists(JwwEntitySet& set, std::size_t section) const;
 
     bool Fail(const std::string& reason);
+    // A read that stopped inside `where`: at the end of the file, or on a failed read.
+    bool FailInside(const std::string& where) {
+        return Fail((in_.ReadFailed() ? "read error inside " : "file ends inside ") + where);
+    }
     bool Narrow() const { return doc_.version < kFirstVersionWithPenWidth; }
     std::size_t FileSize(std::size_t recordSize) const { return Narrow() ? recordSize - kPenWidthSize : recordSize; }
 
@@ -119,10 +123,10 @@ template <class Cursor>
 bool JwsReader<Cursor>::Load() {
     status_ = IoStatus::Success(name_);
     doc_.layerGroups.assign(kJwsLayerGroups, TEntJwwLayerGroup{});
-    if (!ReadHeader()) return Fail("file ends inside the header");
+    if (!ReadHeader()) return FailInside("the header");
 
     std::int64_t count = 0;
-    if (!ReadCount(count)) return Fail("file ends inside the entity count");
+    if (!ReadCount(count)) return FailInside("the entity count");
     if (!CheckRoom(count, 2 + FileSize(kPointSize), "entity count")) return false;
     doc_.entityCount = static_cast<std::int32_t>(count);
     if (counting_) {
@@ -203,12 +207,12 @@ bool JwsReader<Cursor>::ReadObjects(JwwEntitySet& set, std::int32_t count, const
     std::size_t orderPos = 0;  // the order list was sized to count before
     while (read < count) {
         std::int32_t kind = kKindNone;
-        if (!ReadTag(kind)) return Fail("file ends inside the class tag of " + EntityWhere(read + 1, count, place));
+        if (!ReadTag(kind)) return FailInside("the class tag of " + EntityWhere(read + 1, count, place));
         if (kind == kKindNone) continue;  // an unknown class: the next two bytes are the next tag
         if (counting_) {
-            if (!CountEntityBody(kind)) return Fail("file ends inside " + EntityWhere(read + 1, count, place));
+            if (!CountEntityBody(kind)) return FailInside(EntityWhere(read + 1, count, place));
         } else {
-            if (!ReadEntityBody(set, kind, inBlockDef)) return Fail("file ends inside " + EntityWhere(read + 1, count, place));
+            if (!ReadEntityBody(set, kind, inBlockDef)) return FailInside(EntityWhere(read + 1, count, place));
             set.order[orderPos++] = TEntJwwOrder{kind, set.CountOf(kind) - 1};
         }
         ++read;
@@ -379,7 +383,7 @@ bool JwsReader<Cursor>::ReadSolid(TEntJwwSolid2& solid) {
 template <class Cursor>
 bool JwsReader<Cursor>::ReadBlockDefinitions() {
     std::int64_t count = 0;
-    if (!ReadCount(count)) return Fail("file ends inside the block definition count");
+    if (!ReadCount(count)) return FailInside("the block definition count");
     // Tag, fixed part, a one-byte name length and a 16-bit entity count at the least.
     if (!CheckRoom(count, 2 + FileSize(kBlockDefFixedSize) + 1 + 2, "block definition count")) return false;
     doc_.blockDefCount = static_cast<std::int32_t>(count);
@@ -409,19 +413,19 @@ bool JwsReader<Cursor>::ReadBlockDefinition(TEntJwwBlockDef2& def, std::int32_t 
     } else if (tag == kLongClassRefTag) {
         in_.Skip(4);
     }
-    if (!in_.ok()) return Fail("file ends inside the class tag of " + where);
+    if (!in_.ok()) return FailInside("the class tag of " + where);
 
     TEntJwwBlockDefFixed fixed{};
-    if (!ReadFixedPart(RecordBytes(fixed))) return Fail("file ends inside " + where);
+    if (!ReadFixedPart(RecordBytes(fixed))) return FailInside(where);
     if ((fixed.stamp & kLongStampBit) != 0) {
-        if (!in_.Skip(kLongStampSize)) return Fail("file ends inside " + where);
+        if (!in_.Skip(kLongStampSize)) return FailInside(where);
         fixed.stamp = static_cast<std::uint32_t>(position);
     }
     static_cast<TEntJwwBlockDefFixed&>(def) = fixed;
-    if (!ReadString(def.name)) return Fail("file ends inside the name of " + where);
+    if (!ReadString(def.name)) return FailInside("the name of " + where);
 
     std::int64_t count = 0;
-    if (!ReadCount(count)) return Fail("file ends inside the entity count of " + where);
+    if (!ReadCount(count)) return FailInside("the entity count of " + where);
     if (!CheckRoom(count, 2 + FileSize(kPointSize), "entity count", " of " + where)) return false;
     def.entityCount = static_cast<std::int32_t>(count);
     if (counting_) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,26 @@ TEST(FileByteReader, ShortReadFailsWithoutMovingAndLongPiecesStream) {
     EXPECT_FALSE(file.ok());
     EXPECT_EQ(file.Offset(), 998u);
     EXPECT_EQ(file.Remaining(), 2u);
+}
+
+// Bytes the file's size promised but the file could not give are a read failure, which a
+// caller must be able to tell from the plain end of the file.
+TEST(FileByteReader, TellsAFailedReadFromTheEndOfTheFile) {
+    test::ScratchFolder dir;
+    test::WriteTestFile(dir / "f.bin", Pattern(1000));
+    FileByteReader atEnd(64);
+    ASSERT_TRUE(atEnd.Open(dir / "f.bin").ok);
+    EXPECT_FALSE(atEnd.Skip(1001));
+    EXPECT_FALSE(atEnd.ok());
+    EXPECT_FALSE(atEnd.ReadFailed());
+
+    FileByteReader shrunk(64);
+    ASSERT_TRUE(shrunk.Open(dir / "f.bin").ok);
+    std::filesystem::resize_file(dir / "f.bin", 100);  // cut while open
+    std::vector<std::uint8_t> piece(200);
+    EXPECT_FALSE(shrunk.ReadBytes(piece.data(), piece.size()));
+    EXPECT_FALSE(shrunk.ok());
+    EXPECT_TRUE(shrunk.ReadFailed());
 }
 
 TEST(FileByteReader, OpenSaysWhyAFileCannotBeRead) {

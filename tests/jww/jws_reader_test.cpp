@@ -20,6 +20,8 @@ bool Load(TJwsData& doc, const JwsFixture& f) { return doc.LoadFromBytes(f.bytes
 using test::ScratchFolder;
 using test::WriteTestFile;
 
+constexpr std::uintmax_t kJwsHeaderSizeForTest = 452;
+
 TEST(JwsReader, IsJwsFileWantsTheExactSignature) {
     ScratchFolder dir;
     const struct {
@@ -292,6 +294,45 @@ TEST(JwsReader, LastEntityCutShortStillMakesTheLoadFail) {
     }
 }
 
+// A cut inside the second of three definitions: the first definition and the main list are
+// whole, the second keeps its entities before the cut (its order ends in entries of no kind),
+// the third stays empty, and the used marks are still set.
+TEST(JwsReader, CutInsideADefinitionKeepsEverythingBeforeIt) {
+    JwsFixture f(600);
+    f.Count(2).NewClass("CDataSen").Line(1, 0, 0, 0).NewClass("CDataBlock").Block(5);  // 1, 2, 3, 4
+    f.Count(3).NewClass("CDataList").BlockDefFixed(5).AnsiText("first").Count(1).Ref(1).Line(2, 0, 0, 0);
+    f.Ref(5).BlockDefFixed(6).AnsiText("second").Count(3).Ref(1).Line(3, 0, 0, 0);
+    f.NewClass("CDataMoji").Text(0, "font", std::string(100, 'x')).Ref(1).Line(4, 0, 0, 0);
+    f.Ref(5).BlockDefFixed(7).AnsiText("third").Count(0);
+    f.bytes.resize(f.size() - 150);  // inside the text of the second definition
+    TJwsData doc;
+    EXPECT_FALSE(Load(doc, f));
+    EXPECT_EQ(doc.LastStatus().reason, "file ends inside entity 2 of 3 of block definition 2 of 3");
+    EXPECT_EQ(doc.lines.count, 1);
+    EXPECT_EQ(doc.blocks.count, 1);
+    ASSERT_EQ(doc.blockDefCount, 3);
+    ASSERT_EQ(doc.blockDefs.size(), 3u);
+    EXPECT_EQ(doc.blockDefs[0].lines.count, 1);
+    EXPECT_EQ(doc.blockDefs[0].lines[0].x1, 2);
+    const TEntJwwBlockDef2& cut = doc.blockDefs[1];
+    EXPECT_EQ(cut.name, JwwText("second"));
+    EXPECT_EQ(cut.entityCount, 3);
+    EXPECT_EQ(cut.lines.count, 1);
+    EXPECT_EQ(cut.lines[0].x1, 3);
+    EXPECT_EQ(cut.texts.count, 0);
+    ASSERT_EQ(cut.order.size(), 3u);
+    EXPECT_EQ(cut.order[0].kind, kKindLine);
+    EXPECT_EQ(cut.order[1].kind, kKindNone);
+    EXPECT_EQ(cut.order[2].kind, kKindNone);
+    const TEntJwwBlockDef2& unread = doc.blockDefs[2];
+    EXPECT_EQ(unread.number, 0);
+    EXPECT_TRUE(unread.name.empty());
+    EXPECT_EQ(unread.entityCount, 0);
+    EXPECT_EQ(unread.ElementCount(), 0);
+    EXPECT_EQ(doc.blockDefs[0].used, 1);
+    EXPECT_EQ(doc.usedBlockCount, 1);
+}
+
 // A fixture that must fail to load, and the start of the reason it must give.
 struct FailingFile {
     const char* what;
@@ -386,6 +427,24 @@ TEST(JwsReader, LoadFromFileReadsAndReportsAMissingFile) {
     EXPECT_TRUE(doc.layerGroups.empty());  // left empty, as Clear leaves it
     EXPECT_EQ(doc.LastStatus().reason.rfind("cannot open", 0), 0u);
     EXPECT_EQ(doc.LastStatus().file, (dir / "missing.jws").string());
+}
+
+// A file that cannot give the bytes its size promises (here a system file whose stated size is
+// larger than its content) did not end early: the reason must say the read failed.
+TEST(JwsReader, AFailedReadIsNotReportedAsAShortFile) {
+    std::filesystem::path promising;
+    for (const char* candidate : {"/sys/devices/system/cpu/online", "/sys/kernel/mm/transparent_hugepage/enabled"}) {
+        std::error_code ec;
+        const auto stated = std::filesystem::file_size(candidate, ec);
+        if (!ec && stated >= kJwsHeaderSizeForTest) {
+            promising = candidate;
+            break;
+        }
+    }
+    if (promising.empty()) GTEST_SKIP() << "no system file that states more bytes than it holds";
+    TJwsData doc;
+    EXPECT_FALSE(doc.LoadFromFile(promising));
+    EXPECT_EQ(doc.LastStatus().reason, "read error inside the header");
 }
 
 TEST(JwsReader, NothingOfThePreviousFileSurvivesALoad) {
