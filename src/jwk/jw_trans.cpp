@@ -36,6 +36,16 @@ double Stored(Extended value) { return static_cast<double>(value); }
 
 std::size_t ClampedIndex(std::int32_t n) { return static_cast<std::size_t>(n < 0 ? 0 : (n > 6 ? 6 : n)); }
 
+// A coordinate divided by the scale is narrowed to a single before it is rounded. A product beyond
+// a single's range would come out infinite, and infinite coordinates must not reach a figure file.
+float NarrowedProduct(Extended product) {
+    const auto narrowed = static_cast<float>(product);
+    if (std::isinf(narrowed) && std::isfinite(product)) {
+        throw NumberOverflowError("a coordinate divided by the scale is beyond the range of a single");
+    }
+    return narrowed;
+}
+
 // A text-type size x 10, rounded half to even, kept in 16 bits.
 std::uint16_t Tenths(double size) {
     const Extended scaled = std::nearbyint(static_cast<Extended>(size) * 10);
@@ -143,10 +153,10 @@ void TJwTrans::TranslateLine(const TEntJwkLine& line) {
 
 void TJwTrans::TranslateArc(const TEntJwkArc& arc) {
     SetHeaderFields("ENKO", 0, arc.lineType, MapColor(arc.color), 0, arc.layerByte, ArcFlags(arc.flags));
-    const double x = RoundCoord(static_cast<float>(c_ * static_cast<Extended>(arc.centerX)));
-    const double y = RoundCoord(static_cast<float>(c_ * static_cast<Extended>(arc.centerY)));
+    const double x = RoundCoord(NarrowedProduct(c_ * static_cast<Extended>(arc.centerX)));
+    const double y = RoundCoord(NarrowedProduct(c_ * static_cast<Extended>(arc.centerY)));
     const Extended scaledRadius = c_ * static_cast<Extended>(arc.radius);
-    double radius = RoundCoord(static_cast<float>(scaledRadius));
+    double radius = RoundCoord(NarrowedProduct(scaledRadius));
     if (std::fabs(static_cast<Extended>(radius)) <= kZeroSize) {
         if (!keepDegenerate && std::fabs(scaledRadius) < 0.5L / precisionFactor) return;
         radius = Stored(scaledRadius);
@@ -197,8 +207,8 @@ bool TJwTrans::TranslateText(const TEntJwcMoji2& text, std::size_t number) {
 
 void TJwTrans::TranslatePoint(const TEntJwkPoint& point) {
     SetHeaderFields("TEN", 0, 1, MapColor(point.color), 0, point.layerByte, PointFlags(point.flags));
-    values[0] = RoundCoord(static_cast<float>(c_ * static_cast<Extended>(point.x)));
-    values[1] = RoundCoord(static_cast<float>(c_ * static_cast<Extended>(point.y)));
+    values[0] = RoundCoord(NarrowedProduct(c_ * static_cast<Extended>(point.x)));
+    values[1] = RoundCoord(NarrowedProduct(c_ * static_cast<Extended>(point.y)));
     values[2] = 0;
     values[3] = 0;
     values[4] = 0;
@@ -213,10 +223,10 @@ bool TJwTrans::ApplySegmentRule(float x1, float y1, float x2, float y2) {
     const Extended cy1 = c_ * static_cast<Extended>(y1);
     const Extended cx2 = c_ * static_cast<Extended>(x2);
     const Extended cy2 = c_ * static_cast<Extended>(y2);
-    double rx1 = RoundCoord(static_cast<float>(cx1));
-    double ry1 = RoundCoord(static_cast<float>(cy1));
-    double rx2 = RoundCoord(static_cast<float>(cx2));
-    double ry2 = RoundCoord(static_cast<float>(cy2));
+    double rx1 = RoundCoord(NarrowedProduct(cx1));
+    double ry1 = RoundCoord(NarrowedProduct(cy1));
+    double rx2 = RoundCoord(NarrowedProduct(cx2));
+    double ry2 = RoundCoord(NarrowedProduct(cy2));
     const double across = Stored(std::fabs(cx2 - cx1));
     const double along = Stored(std::fabs(cy2 - cy1));
     if (across <= tolerance && across < along) rx2 = rx1;

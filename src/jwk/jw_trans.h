@@ -40,7 +40,8 @@ public:
 
     // Empties target and fills it with the translation of source. Never throws. False, with the
     // reason in LastStatus() and target left empty, when the figure cannot be translated (no
-    // source or target, or an image reference holding a number beyond the range of a double).
+    // source or target, an image reference holding a number beyond the range of a double, or a
+    // coordinate that the division by the scale takes beyond the range of a single).
     bool Convert();
 
     const IoStatus& LastStatus() const { return status_; }

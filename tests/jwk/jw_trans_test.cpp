@@ -488,6 +488,29 @@ TEST_F(JwTransTest, NumberBeyondADoubleInAnImageReferenceFailsTheTranslation) {
     EXPECT_EQ(doc.texts[0].text.bytes, "^@BMa.bmp,1E300");
 }
 
+TEST_F(JwTransTest, CoordinateBeyondASingleAfterTheScaleFailsTheTranslation) {
+    // 1e30 / 1e-10 is 1e40, which no single holds: it would be written as an infinite coordinate.
+    const JwkFixtureBuilder figures[] = {
+        JwkFixtureBuilder().Add(JwkPoint{.x = 1e30f, .y = 1}).Scale("1e-10"),
+        JwkFixtureBuilder().Add(JwkLine{0, 0, 1, -1e30f}).Scale("1e-10"),
+        JwkFixtureBuilder().Add(JwkText{.x1 = 1e30f, .x2 = 1, .text = "t"}).Scale("1e-10"),
+        JwkFixtureBuilder().Add(JwkArc{.centerX = 1, .radius = 1e30f}).Scale("1e-10"),
+    };
+    for (const auto& figure : figures) {
+        ASSERT_TRUE(jwk.LoadFromBytes(figure.Bytes()));
+        jwk.ComputeExtents();
+        trans.source = &jwk;
+        trans.target = &doc;
+        EXPECT_FALSE(trans.Convert());
+        EXPECT_NE(trans.LastStatus().reason.find("single"), std::string::npos) << trans.LastStatus().reason;
+        EXPECT_EQ(doc.ElementCount(), 0);
+    }
+    // The largest products a single holds still translate.
+    Translate(JwkFixtureBuilder().Add(JwkPoint{.x = 3e28f, .y = -3e28f}).Scale("1e-10"));
+    EXPECT_TRUE(std::isfinite(doc.points[0].x));
+    EXPECT_TRUE(std::isfinite(doc.points[0].y));
+}
+
 TEST_F(JwTransTest, ConvertWithoutSourceOrTargetFails) {
     TJwTrans fresh;
     EXPECT_FALSE(fresh.Convert());
