@@ -218,13 +218,7 @@ bool JwsReader<Cursor>::ReadObjects(JwwEntitySet& set, std::int32_t count, const
         ++read;
         ++counter_;
     }
-    set.lines.CutBack();
-    set.arcs.CutBack();
-    set.points.CutBack();
-    set.texts.CutBack();
-    set.dims.CutBack();
-    set.solids.CutBack();
-    set.blocks.CutBack();
+    set.CutBackLists();
     return true;
 }
 

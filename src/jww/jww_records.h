@@ -218,6 +218,16 @@ struct JwwEntitySet {
             default: return 0;
         }
     }
+    // Cuts the seven lists back to their counts once all their elements are read.
+    void CutBackLists() {
+        lines.CutBack();
+        arcs.CutBack();
+        points.CutBack();
+        texts.CutBack();
+        dims.CutBack();
+        solids.CutBack();
+        blocks.CutBack();
+    }
     void ClearEntities() {
         entityCount = 0;
         order.clear();

@@ -175,13 +175,7 @@ private:
 
     static void CutBack(JwwEntitySet& set) {
         set.entityCount = static_cast<std::int32_t>(set.order.size());
-        set.lines.CutBack();
-        set.arcs.CutBack();
-        set.points.CutBack();
-        set.texts.CutBack();
-        set.dims.CutBack();
-        set.solids.CutBack();
-        set.blocks.CutBack();
+        set.CutBackLists();
     }
 
     template <class T>
