@@ -181,7 +181,10 @@ private slots:
             filters = dialog->nameFilters();
             dialog->setDirectory(QString::fromStdString((scratch_->path() / "in").string()));
             dialog->selectNameFilter(filters.value(2));
-            dialog->selectFile(QStringLiteral("\"b.jwk\" \"a.jws\""));
+            // Typed into the name field: selectFile would race the dialog's folder model.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(QStringLiteral("\"b.jwk\" \"a.jws\""));
             static_cast<QDialog*>(dialog)->accept();
         });
         QTest::mouseClick(window->form1.Button2, Qt::LeftButton);
