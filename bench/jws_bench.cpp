@@ -12,7 +12,7 @@
 
 #include "figures/figure_generator.h"
 #include "jww/curve_attribute_stamp.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane {
 namespace {
@@ -36,7 +36,7 @@ public:
         if (found != sources_.end()) return found->second;
         FigureRecipe recipe;
         recipe.entities = entities;
-        TJwsData doc;
+        JwsFigure doc;
         GenerateFigure(recipe, doc);
         const fs::path path = dir_ / ("figure-" + std::to_string(entities) + ".jws");
         if (!doc.SaveToFile(path, doc.version)) {
@@ -92,7 +92,7 @@ void Load(benchmark::State& state) {
     const std::int64_t entities = state.range(0);
     const fs::path& source = BenchFiles::Get().Source(entities);
     for (auto _ : state) {
-        TJwsData doc;
+        JwsFigure doc;
         if (!doc.LoadFromFile(source)) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(doc.entityCount);
     }
@@ -104,7 +104,7 @@ void StampSave(benchmark::State& state) {
     BenchFiles& files = BenchFiles::Get();
     const fs::path& source = files.Source(entities);
     const fs::path target = files.Target(entities);
-    TJwsData doc;
+    JwsFigure doc;
     if (!doc.LoadFromFile(source)) state.SkipWithError("load failed");
     for (auto _ : state) {
         StampCurveAttribute(doc);
@@ -120,7 +120,7 @@ void LoadStampSave(benchmark::State& state) {
     const fs::path& source = files.Source(entities);
     const fs::path target = files.Target(entities);
     for (auto _ : state) {
-        TJwsData doc;
+        JwsFigure doc;
         if (!doc.LoadFromFile(source)) state.SkipWithError("load failed");
         StampCurveAttribute(doc);
         if (!doc.SaveToFile(target, doc.version)) state.SkipWithError("save failed");

@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "jww/curve_attribute_stamp.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     const long before = PeakKiB();
     const Clock::time_point loadStart = Clock::now();
     {
-        morvane::TJwsData doc;
+        morvane::JwsFigure doc;
         if (!doc.LoadFromFile(argv[1])) {
             std::fprintf(stderr, "jws-peak-memory: %s\n", doc.LastStatus().Describe().c_str());
             return 1;

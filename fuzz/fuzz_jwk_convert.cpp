@@ -6,11 +6,11 @@
 #include <span>
 #include <vector>
 
-#include "jwk/jw_trans.h"
-#include "jwk/jwc_text_types.h"
-#include "jwk/jwk_data.h"
+#include "jwk/jwk_translator.h"
+#include "jwk/jwk_text_types.h"
+#include "jwk/jwk_figure.h"
 #include "jww/curve_attribute_stamp.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 #include "jww/jws_writer_defaults.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }();
     (void)initialised;
 
-    TJwkData jwk;
+    JwkFigure jwk;
     jwk.LoadFromBytes(std::span<const std::uint8_t>(data, size), "fuzz.jwk");
     if (static_cast<std::size_t>(jwk.header.lineCount) != jwk.lines.size() ||
         static_cast<std::size_t>(jwk.header.arcCount) != jwk.arcs.size() ||
@@ -32,12 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     jwk.ComputeExtents();
 
-    TJwTrans trans;
+    JwkTranslator trans;
     trans.SetPrecision(6);
     trans.SetTruncate(0);
     trans.SetKeepDegenerate(0);
     trans.SetTolerance(6);
-    TJwsData doc;
+    JwsFigure doc;
     trans.source = &jwk;
     trans.target = &doc;
     if (!trans.Convert()) {
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     StampCurveAttribute(doc);
     std::vector<std::uint8_t> bytes;
     if (!doc.SaveToBytes(bytes, doc.version)) return 0;
-    TJwsData back;
+    JwsFigure back;
     if (!back.LoadFromBytes(bytes, "fuzz.jws")) __builtin_trap();
     if (back.version != 420 || back.ElementCount() != doc.ElementCount() || back.entityCount != doc.entityCount) {
         __builtin_trap();

@@ -14,8 +14,8 @@ const std::string kGothicFont = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x8
 const std::string kDoor = "\x94\xE0";
 const std::string kWindow = "\x91\x8B";
 
-TEntJwwHeader2 Header(std::uint32_t curveAttr, std::uint8_t penStyle, std::uint16_t penColor, std::uint16_t layer = 0) {
-    return TEntJwwHeader2{curveAttr, penStyle, penColor, 0, layer, 0, 0};
+JwwEntityHeader Header(std::uint32_t curveAttr, std::uint8_t penStyle, std::uint16_t penColor, std::uint16_t layer = 0) {
+    return JwwEntityHeader{curveAttr, penStyle, penColor, 0, layer, 0, 0};
 }
 
 void AddOrder(JwwEntitySet& set, EntityKind kind, std::int32_t index) {
@@ -23,19 +23,19 @@ void AddOrder(JwwEntitySet& set, EntityKind kind, std::int32_t index) {
     set.entityCount = static_cast<std::int32_t>(set.order.size());
 }
 
-void AddLine(JwwEntitySet& set, TEntJwwHeader2 header, double x1, double y1, double x2, double y2) {
-    set.lines.Add(kListStep) = TEntJwwSen2{header, x1, y1, x2, y2};
+void AddLine(JwwEntitySet& set, JwwEntityHeader header, double x1, double y1, double x2, double y2) {
+    set.lines.Add(kListStep) = JwwLine{header, x1, y1, x2, y2};
     AddOrder(set, kKindLine, set.lines.count - 1);
 }
 
-void AddArc(JwwEntitySet& set, TEntJwwHeader2 header, double cx, double cy, double r, double start, double sweep,
+void AddArc(JwwEntitySet& set, JwwEntityHeader header, double cx, double cy, double r, double start, double sweep,
             bool full) {
-    set.arcs.Add(kListStep) = TEntJwwEnko2{header, cx, cy, r, start, sweep, 0.0, 1.0, full ? 1 : 0};
+    set.arcs.Add(kListStep) = JwwArc{header, cx, cy, r, start, sweep, 0.0, 1.0, full ? 1 : 0};
     AddOrder(set, kKindArc, set.arcs.count - 1);
 }
 
-TEntJwwMoji2 Text(TEntJwwHeader2 header, double x, double y, const std::string& text) {
-    TEntJwwMoji2 moji{};
+JwwText Text(JwwEntityHeader header, double x, double y, const std::string& text) {
+    JwwText moji{};
     moji.header = header;
     moji.x1 = x;
     moji.y1 = y;
@@ -50,15 +50,15 @@ TEntJwwMoji2 Text(TEntJwwHeader2 header, double x, double y, const std::string& 
     return moji;
 }
 
-TEntJwwTen2 Point(TEntJwwHeader2 header, double x, double y) { return TEntJwwTen2{header, x, y, 0, 0, 0.0, 1.0}; }
+JwwPoint Point(JwwEntityHeader header, double x, double y) { return JwwPoint{header, x, y, 0, 0, 0.0, 1.0}; }
 
 }  // namespace
 
-TJwsData DoorFigure(std::int32_t version) {
-    TJwsData doc;
+JwsFigure DoorFigure(std::int32_t version) {
+    JwsFigure doc;
     doc.signature = "JwsData";
     doc.version = version;
-    doc.layerGroups.assign(16, TEntJwwLayerGroup{1.0});
+    doc.layerGroups.assign(16, JwwLayerGroup{1.0});
     doc.layerGroups[1].scale = 50.0;
     doc.extentMinX = -10;
     doc.extentMinY = -5;
@@ -75,7 +75,7 @@ TJwsData DoorFigure(std::int32_t version) {
     // A plain point and a point with a code part (pen style 100).
     doc.points.Add(kListStep) = Point(Header(0, 1, 1), 450, 1000);
     AddOrder(doc, kKindPoint, 0);
-    TEntJwwTen2 coded = Point(Header(0, 100, 1), 900, 1000);
+    JwwPoint coded = Point(Header(0, 100, 1), 900, 1000);
     coded.pointCode = 7;
     coded.pointAngle = 0.5;
     coded.pointScale = 2.0;
@@ -87,13 +87,13 @@ TJwsData DoorFigure(std::int32_t version) {
     doc.texts.Add(kBlockTextStep) = Text(Header(5000, 1, 3), 100, 2200, "W900 H2000");
     AddOrder(doc, kKindText, 1);
     // The width, dimensioned, with every nested part.
-    TEntJwwSunpo2 dim;
+    JwwDimension dim;
     dim.header = Header(0, 1, 1);
-    dim.dimLine = TEntJwwSen2{Header(0, 1, 1), 0, -100, 900, -100};
+    dim.dimLine = JwwLine{Header(0, 1, 1), 0, -100, 900, -100};
     dim.dimText = Text(Header(0, 1, 1), 400, -90, "900");
     dim.auxMode = 1;
-    dim.auxLine1 = TEntJwwSen2{Header(0, 1, 1), 0, 0, 0, -110};
-    dim.auxLine2 = TEntJwwSen2{Header(0, 1, 1), 900, 0, 900, -110};
+    dim.auxLine1 = JwwLine{Header(0, 1, 1), 0, 0, 0, -110};
+    dim.auxLine2 = JwwLine{Header(0, 1, 1), 900, 0, 900, -110};
     dim.auxPoint1 = Point(Header(0, 1, 1), 0, -100);
     dim.auxPoint2 = Point(Header(0, 1, 1), 900, -100);
     dim.auxPoint3 = Point(Header(0, 1, 1), 0, 0);
@@ -102,21 +102,21 @@ TJwsData DoorFigure(std::int32_t version) {
     AddOrder(doc, kKindDimension, 0);
     // The handle as a solid that carries its own colour (pen colour 10).
     doc.solids.Add(kListStep) =
-        TEntJwwSolid2{Header(3, 1, 10), 800, 950, 850, 950, 850, 1050, 800, 1050, 0x0000FF};
+        JwwSolid{Header(3, 1, 10), 800, 950, 850, 950, 850, 1050, 800, 1050, 0x0000FF};
     AddOrder(doc, kKindSolid, 0);
     // The threshold mark, placed twice from block 1.
-    doc.blocks.Add(kListStep) = TEntJwwBlock2{Header(0, 1, 1), 450, 0, 1.0, 1.0, 0.0, 1};
+    doc.blocks.Add(kListStep) = JwwBlockInsertion{Header(0, 1, 1), 450, 0, 1.0, 1.0, 0.0, 1};
     AddOrder(doc, kKindBlock, 0);
 
     doc.blockDefs.resize(2);
-    TEntJwwBlockDef2& mark = doc.blockDefs[0];
+    JwwBlockDefinition& mark = doc.blockDefs[0];
     mark.header = Header(0, 1, 1);
     mark.number = 1;
     mark.stamp = 1;
     mark.name = "threshold";
     AddLine(mark, Header(0, 1, 1), -20, 0, 20, 0);
     AddArc(mark, Header(5000, 1, 1), 0, 0, 5, 0, 3.141592653589793, false);
-    TEntJwwBlockDef2& unused = doc.blockDefs[1];
+    JwwBlockDefinition& unused = doc.blockDefs[1];
     unused.header = Header(0, 1, 1);
     unused.number = 2;
     unused.stamp = 2;
@@ -129,7 +129,7 @@ TJwsData DoorFigure(std::int32_t version) {
 
 std::vector<std::uint8_t> DoorFigureBytes(std::int32_t version) {
     const bool patched = version == 300;
-    TJwsData doc = DoorFigure(patched ? 350 : version);
+    JwsFigure doc = DoorFigure(patched ? 350 : version);
     std::vector<std::uint8_t> bytes;
     if (!doc.SaveToBytes(bytes, doc.version)) return {};
     if (!patched) return bytes;
@@ -155,7 +155,7 @@ namespace {
 
 void Single(ByteWriter& out, float v) { out.Block(v); }
 
-void JwkLine(ByteWriter& out, float x1, float y1, float x2, float y2, std::uint8_t lineType, std::uint8_t color,
+void WriteJwkLine(ByteWriter& out, float x1, float y1, float x2, float y2, std::uint8_t lineType, std::uint8_t color,
              std::uint8_t curveFlags) {
     Single(out, x1);
     Single(out, y1);
@@ -169,7 +169,7 @@ void JwkLine(ByteWriter& out, float x1, float y1, float x2, float y2, std::uint8
     out.U8(0);
 }
 
-void JwkArc(ByteWriter& out, float cx, float cy, float r, std::uint16_t flatness, std::int32_t startDeg,
+void WriteJwkArc(ByteWriter& out, float cx, float cy, float r, std::uint16_t flatness, std::int32_t startDeg,
             std::int32_t endDeg, std::int32_t tiltDeg, std::uint8_t color) {
     Single(out, cx);
     Single(out, cy);
@@ -186,7 +186,7 @@ void JwkArc(ByteWriter& out, float cx, float cy, float r, std::uint16_t flatness
     out.U8(0);
 }
 
-void JwkPoint(ByteWriter& out, float x, float y, std::uint8_t color) {
+void WriteJwkPoint(ByteWriter& out, float x, float y, std::uint8_t color) {
     Single(out, x);
     Single(out, y);
     out.U8(0x10);
@@ -195,7 +195,7 @@ void JwkPoint(ByteWriter& out, float x, float y, std::uint8_t color) {
     out.U8(0);
 }
 
-void JwkText(ByteWriter& out, float x1, float y1, float x2, float y2, std::uint16_t poolOffset, std::uint8_t textType) {
+void WriteJwkText(ByteWriter& out, float x1, float y1, float x2, float y2, std::uint16_t poolOffset, std::uint8_t textType) {
     Single(out, x1);
     Single(out, y1);
     Single(out, x2);
@@ -225,15 +225,15 @@ std::vector<std::uint8_t> WindowJwkBytes() {
     out.Fill(0, 200 - counts.size());
 
     // Sill, jamb and head as one curve: a new curve, then two continuing lines.
-    JwkLine(out, 0, 0, 3600, 0, 1, 1, 0x40);
-    JwkLine(out, 3600, 0, 3600, 2400, 1, 2, 0x80);
-    JwkLine(out, 3600, 2400, 0, 2400, 2, 7, 0x80);
-    JwkArc(out, 1800, 1200, 200, 10000, 0, 360, 0, 3);
-    JwkArc(out, 1800, 1200, 600, 5000, -90, 90, 30, 8);
-    JwkPoint(out, 0, 1200, 1);
-    JwkPoint(out, 3600, 1200, 5);
-    JwkText(out, 200, 2600, 800, 2600, 0, 3);
-    JwkText(out, 200, -400, 200, -1000, static_cast<std::uint16_t>(kWindow.size() + 1), 5);
+    WriteJwkLine(out, 0, 0, 3600, 0, 1, 1, 0x40);
+    WriteJwkLine(out, 3600, 0, 3600, 2400, 1, 2, 0x80);
+    WriteJwkLine(out, 3600, 2400, 0, 2400, 2, 7, 0x80);
+    WriteJwkArc(out, 1800, 1200, 200, 10000, 0, 360, 0, 3);
+    WriteJwkArc(out, 1800, 1200, 600, 5000, -90, 90, 30, 8);
+    WriteJwkPoint(out, 0, 1200, 1);
+    WriteJwkPoint(out, 3600, 1200, 5);
+    WriteJwkText(out, 200, 2600, 800, 2600, 0, 3);
+    WriteJwkText(out, 200, -400, 200, -1000, static_cast<std::uint16_t>(kWindow.size() + 1), 5);
     out.Bytes(pool);
     out.Flush();
     return bytes;

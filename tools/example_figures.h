@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane::examples {
 
@@ -14,7 +14,7 @@ namespace morvane::examples {
 // part, two texts (one in Japanese), a dimension with all its parts, a solid with its own colour,
 // and a block insertion of a definition that holds a line and an arc; a second definition that
 // nothing uses. Curve attributes 0, 3 and 5000, so the stamping shows.
-TJwsData DoorFigure(std::int32_t version);
+JwsFigure DoorFigure(std::int32_t version);
 
 // The door figure as the bytes of a .jws file of the given version. The writer turns a requested
 // 300 into 351, so version 300, whose layout equals that of 350, is written as 350 and its

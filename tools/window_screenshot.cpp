@@ -1,4 +1,4 @@
-// Takes the README's picture of the main window: the real TForm1, its list filled with a few
+// Takes the README's picture of the main window: the real MainWindow, its list filled with a few
 // figure names and a finished run's status, grabbed from the screen with its window frame.
 // Run it on an X display with a window manager (tools/take-screenshot.sh does that under Xvfb).
 // Usage: morvane-window-screenshot OUTPUT.png
@@ -11,9 +11,9 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "gui/application_title.h"
-#include "gui/tform1.h"
-#include "gui/tform2.h"
+#include "qt/application_title.h"
+#include "qt/main_window.h"
+#include "qt/progress_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
     // Settings and TEMP of this picture stay out of the build folder.
     QTemporaryDir scratch;
     const std::filesystem::path folder(scratch.path().toStdString());
-    morvane::TForm2 progress;
-    morvane::TForm1 window(progress, folder / "morvane", folder / "morvane.dat");
+    morvane::ProgressWindow progress;
+    morvane::MainWindow window(progress, folder / "morvane", folder / "morvane.dat");
     if (!window.Start({})) return 1;
     for (const char* name : {"/home/user/jww/部品/ドア.jws", "/home/user/jww/部品/窓.jws",
                              "/home/user/jwc/図形/机.jwk", "/home/user/jwc/図形/椅子.JWK"}) {

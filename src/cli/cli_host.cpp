@@ -1,10 +1,10 @@
-#include "cli/cli_host.h"
+#include "cli_host.h"
 
 #include <csignal>
 #include <string>
 
-#include "app/status_texts.h"
-#include "cli/cli_report.h"
+#include "run/status_texts.h"
+#include "cli_report.h"
 
 namespace morvane {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/run_host.h"
+#include "run/run_host.h"
 
 namespace morvane {
 

@@ -1,6 +1,6 @@
-#include "cli/cli_report.h"
+#include "cli_report.h"
 
-#include "app/status_texts.h"
+#include "run/status_texts.h"
 
 namespace morvane {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string>
 
-#include "app/run_outcome.h"
+#include "run/run_outcome.h"
 
 namespace morvane {
 

@@ -9,13 +9,13 @@
 #include <system_error>
 #include <vector>
 
-#include "app/conversion_run.h"
-#include "app/platform.h"
-#include "app/process_defaults.h"
-#include "app/settings_file.h"
-#include "cli/cli_host.h"
-#include "cli/cli_report.h"
-#include "cli/help_formatter.h"
+#include "run/conversion_run.h"
+#include "platform/platform.h"
+#include "run/process_defaults.h"
+#include "run/settings_file.h"
+#include "cli_host.h"
+#include "cli_report.h"
+#include "help_formatter.h"
 
 namespace {
 

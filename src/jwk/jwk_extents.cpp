@@ -5,7 +5,7 @@
 
 #include "common/extended_float.h"
 #include "common/geometry.h"
-#include "jwk/jwk_data.h"
+#include "jwk/jwk_figure.h"
 
 namespace morvane {
 
@@ -47,7 +47,7 @@ struct Box {
 
 // The quadrant points are taken in the ellipse's own parameter space, before the tilt: for an
 // untilted arc they are its extreme points, for a tilted ellipse the ends of its axes.
-void AddArcSamples(Box& box, const TEntJwkArc& arc) {
+void AddArcSamples(Box& box, const JwkArc& arc) {
     const double s0 = IntoOneTurn(arc.startAngle);
     const double sweep = IntoOneTurn(Stored(static_cast<Extended>(arc.endAngle) - s0));
     const bool full = std::fabs(static_cast<Extended>(sweep)) < kSweepEpsilon ||
@@ -102,7 +102,7 @@ void AddExtentPoint(double& minX, double& minY, double& maxX, double& maxY, doub
     Clamp(minX, minY, maxX, maxY);
 }
 
-void TJwkData::ComputeExtents() {
+void JwkFigure::ComputeExtents() {
     Box box;
     box.scale = header.scale;
     InitExtents(box.minX, box.minY, box.maxX, box.maxY, 0, 0, box.scale);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane {
 
@@ -10,9 +10,9 @@ namespace {
 
 constexpr std::uint32_t kFigureCurve = 1;
 
-void Stamp(TEntJwwHeader2& header) { header.curveAttr = kFigureCurve; }
+void Stamp(JwwEntityHeader& header) { header.curveAttr = kFigureCurve; }
 
-void StampDimension(TEntJwwSunpo2& dim) {
+void StampDimension(JwwDimension& dim) {
     Stamp(dim.header);
     Stamp(dim.dimLine.header);
     Stamp(dim.dimText.header);
@@ -37,7 +37,7 @@ void StampEntities(JwwEntitySet& set) {
 
 }  // namespace
 
-void StampCurveAttribute(TJwsData& doc) {
+void StampCurveAttribute(JwsFigure& doc) {
     StampEntities(doc);
     const auto defs = std::min<std::size_t>(static_cast<std::size_t>(std::max(doc.blockDefCount, 0)), doc.blockDefs.size());
     for (std::size_t i = 0; i < defs; ++i) {

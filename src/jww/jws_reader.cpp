@@ -1,4 +1,4 @@
-// Reading a .jws figure file into TJwsData: the signature test, the load itself and the pass that
+// Reading a .jws figure file into JwsFigure: the signature test, the load itself and the pass that
 // marks the block definitions the figure uses.
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@
 #include "common/file_bytes.h"
 #include "common/sjis_cleaning.h"
 #include "common/utf16_cleaning.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 #include "jww/jws_format.h"
 
 namespace morvane {
@@ -41,7 +41,7 @@ std::string EntityWhere(std::int64_t i, std::int64_t n, const ObjectPlace& place
 }
 
 // Copies all seven attribute header fields.
-void CopyEntityHeader(const TEntJwwHeader2& source, TEntJwwHeader2& target) { target = source; }
+void CopyEntityHeader(const JwwEntityHeader& source, JwwEntityHeader& target) { target = source; }
 
 // The number of objects of each kind (indexed by kind code) in one entity section.
 using KindCounts = std::array<std::int32_t, kKindBlock + 1>;
@@ -57,7 +57,7 @@ enum class ReaderWalk { Count, Fill };
 template <class Cursor>
 class JwsReader {
 public:
-    JwsReader(TJwsData& doc, Cursor& in, std::string name, ReaderWalk walk)
+    JwsReader(JwsFigure& doc, Cursor& in, std::string name, ReaderWalk walk)
         : doc_(doc), in_(in), name_(std::move(name)), counting_(walk == ReaderWalk::Count) {}
 
     // True when the whole file was read; the document holds what was read in any case.
@@ -77,20 +77,20 @@ private:
     bool ReadEntityBody(JwwEntitySet& set, std::int32_t kind, bool inBlockDef);
     template <class T>
     bool ReadElement(CountedList<T>& list, std::int32_t step, bool (JwsReader::*readBody)(T&));
-    bool ReadLine(TEntJwwSen2& line) { return ReadFixedPart(RecordBytes(line)); }
-    bool ReadArc(TEntJwwEnko2& arc) { return ReadFixedPart(RecordBytes(arc)); }
-    bool ReadMainPoint(TEntJwwTen2& point) { return ReadPoint(point, 1.0); }
-    bool ReadBlockDefPoint(TEntJwwTen2& point) { return ReadPoint(point, 0.0); }
-    bool ReadPoint(TEntJwwTen2& point, double plainScale);
-    bool ReadText(TEntJwwMoji2& text);
-    bool ReadDimension(TEntJwwSunpo2& dim);
-    bool ReadSolid(TEntJwwSolid2& solid);
-    bool ReadBlock(TEntJwwBlock2& block) { return ReadFixedPart(RecordBytes(block)); }
+    bool ReadLine(JwwLine& line) { return ReadFixedPart(RecordBytes(line)); }
+    bool ReadArc(JwwArc& arc) { return ReadFixedPart(RecordBytes(arc)); }
+    bool ReadMainPoint(JwwPoint& point) { return ReadPoint(point, 1.0); }
+    bool ReadBlockDefPoint(JwwPoint& point) { return ReadPoint(point, 0.0); }
+    bool ReadPoint(JwwPoint& point, double plainScale);
+    bool ReadText(JwwText& text);
+    bool ReadDimension(JwwDimension& dim);
+    bool ReadSolid(JwwSolid& solid);
+    bool ReadBlock(JwwBlockInsertion& block) { return ReadFixedPart(RecordBytes(block)); }
     bool ReadBlockDefinitions();
-    bool ReadBlockDefinition(TEntJwwBlockDef2& def, std::int32_t position, std::int32_t total);
-    bool ReadEntityHeader(TEntJwwHeader2& header) { return ReadFixedPart(RecordBytes(header)); }
+    bool ReadBlockDefinition(JwwBlockDefinition& def, std::int32_t position, std::int32_t total);
+    bool ReadEntityHeader(JwwEntityHeader& header) { return ReadFixedPart(RecordBytes(header)); }
     bool ReadFixedPart(std::span<std::uint8_t> record);
-    bool ReadString(JwwText& text);
+    bool ReadString(JwwString& text);
     bool ReadUnicodeLength(std::uint64_t& units);
     bool CountEntityBody(std::int32_t kind);
     void SizeLists(JwwEntitySet& set, std::size_t section) const;
@@ -103,7 +103,7 @@ private:
     bool Narrow() const { return doc_.version < kFirstVersionWithPenWidth; }
     std::size_t FileSize(std::size_t recordSize) const { return Narrow() ? recordSize - kPenWidthSize : recordSize; }
 
-    TJwsData& doc_;
+    JwsFigure& doc_;
     Cursor& in_;
     std::string name_;
     IoStatus status_;
@@ -122,7 +122,7 @@ bool JwsReader<Cursor>::Fail(const std::string& reason) {
 template <class Cursor>
 bool JwsReader<Cursor>::Load() {
     status_ = IoStatus::Success(name_);
-    doc_.layerGroups.assign(kJwsLayerGroups, TEntJwwLayerGroup{});
+    doc_.layerGroups.assign(kJwsLayerGroups, JwwLayerGroup{});
     if (!ReadHeader()) return FailInside("the header");
 
     std::int64_t count = 0;
@@ -132,7 +132,7 @@ bool JwsReader<Cursor>::Load() {
     if (counting_) {
         counts_.push_back(KindCounts{});
     } else {
-        doc_.order.assign(static_cast<std::size_t>(count), TEntJwwOrder{});
+        doc_.order.assign(static_cast<std::size_t>(count), JwwOrderEntry{});
         SizeLists(doc_, 0);
     }
     if (!ReadObjects(doc_, doc_.entityCount, ObjectPlace{})) return false;
@@ -213,7 +213,7 @@ bool JwsReader<Cursor>::ReadObjects(JwwEntitySet& set, std::int32_t count, const
             if (!CountEntityBody(kind)) return FailInside(EntityWhere(read + 1, count, place));
         } else {
             if (!ReadEntityBody(set, kind, inBlockDef)) return FailInside(EntityWhere(read + 1, count, place));
-            set.order[orderPos++] = TEntJwwOrder{kind, set.CountOf(kind) - 1};
+            set.order[orderPos++] = JwwOrderEntry{kind, set.CountOf(kind) - 1};
         }
         ++read;
         ++counter_;
@@ -278,13 +278,13 @@ bool JwsReader<Cursor>::CountEntityBody(std::int32_t kind) {
     };
     bool read = false;
     switch (kind) {
-        case kKindLine: read = scratch(TEntJwwSen2{}, &JwsReader::ReadLine); break;
-        case kKindArc: read = scratch(TEntJwwEnko2{}, &JwsReader::ReadArc); break;
-        case kKindPoint: read = scratch(TEntJwwTen2{}, &JwsReader::ReadMainPoint); break;
-        case kKindText: read = scratch(TEntJwwMoji2{}, &JwsReader::ReadText); break;
-        case kKindDimension: read = scratch(TEntJwwSunpo2{}, &JwsReader::ReadDimension); break;
-        case kKindSolid: read = scratch(TEntJwwSolid2{}, &JwsReader::ReadSolid); break;
-        case kKindBlock: read = scratch(TEntJwwBlock2{}, &JwsReader::ReadBlock); break;
+        case kKindLine: read = scratch(JwwLine{}, &JwsReader::ReadLine); break;
+        case kKindArc: read = scratch(JwwArc{}, &JwsReader::ReadArc); break;
+        case kKindPoint: read = scratch(JwwPoint{}, &JwsReader::ReadMainPoint); break;
+        case kKindText: read = scratch(JwwText{}, &JwsReader::ReadText); break;
+        case kKindDimension: read = scratch(JwwDimension{}, &JwsReader::ReadDimension); break;
+        case kKindSolid: read = scratch(JwwSolid{}, &JwsReader::ReadSolid); break;
+        case kKindBlock: read = scratch(JwwBlockInsertion{}, &JwsReader::ReadBlock); break;
         default: return false;
     }
     if (read) ++counts_.back()[static_cast<std::size_t>(kind)];
@@ -312,7 +312,7 @@ bool JwsReader<Cursor>::ReadEntityBody(JwwEntitySet& set, std::int32_t kind, boo
 template <class Cursor>
 bool JwsReader<Cursor>::ReadFixedPart(std::span<std::uint8_t> record) {
     if (!Narrow()) return in_.ReadBytes(record.data(), record.size());
-    constexpr std::size_t kPenWidthAt = offsetof(TEntJwwHeader2, penWidth);
+    constexpr std::size_t kPenWidthAt = offsetof(JwwEntityHeader, penWidth);
     std::array<std::uint8_t, kTextFixedSize> buffer{};
     const std::size_t n = record.size() - kPenWidthSize;
     if (!in_.ReadBytes(buffer.data(), n)) return false;
@@ -323,7 +323,7 @@ bool JwsReader<Cursor>::ReadFixedPart(std::span<std::uint8_t> record) {
 }
 
 template <class Cursor>
-bool JwsReader<Cursor>::ReadPoint(TEntJwwTen2& point, double plainScale) {
+bool JwsReader<Cursor>::ReadPoint(JwwPoint& point, double plainScale) {
     if (!ReadFixedPart(RecordBytes(point, kPointSize))) return false;
     if (point.header.penStyle == 100) {
         point.pointCode = in_.I32();
@@ -338,15 +338,15 @@ bool JwsReader<Cursor>::ReadPoint(TEntJwwTen2& point, double plainScale) {
 }
 
 template <class Cursor>
-bool JwsReader<Cursor>::ReadText(TEntJwwMoji2& text) {
-    TEntJwwMojiFixed fixed{};
+bool JwsReader<Cursor>::ReadText(JwwText& text) {
+    JwwTextFixed fixed{};
     if (!ReadFixedPart(RecordBytes(fixed))) return false;
-    static_cast<TEntJwwMojiFixed&>(text) = fixed;
+    static_cast<JwwTextFixed&>(text) = fixed;
     return ReadString(text.fontName) && ReadString(text.text);
 }
 
 template <class Cursor>
-bool JwsReader<Cursor>::ReadDimension(TEntJwwSunpo2& dim) {
+bool JwsReader<Cursor>::ReadDimension(JwwDimension& dim) {
     if (!ReadEntityHeader(dim.header) || !ReadLine(dim.dimLine) || !ReadText(dim.dimText)) return false;
     if (doc_.version >= kFirstVersionWithDimensionAux) {
         dim.auxMode = in_.U16();
@@ -355,12 +355,12 @@ bool JwsReader<Cursor>::ReadDimension(TEntJwwSunpo2& dim) {
     }
     // Older files have no auxiliary part: it takes the dimension's own attributes.
     dim.auxMode = 0;
-    for (TEntJwwSen2* line : {&dim.auxLine1, &dim.auxLine2}) {
-        *line = TEntJwwSen2{};
+    for (JwwLine* line : {&dim.auxLine1, &dim.auxLine2}) {
+        *line = JwwLine{};
         CopyEntityHeader(dim.header, line->header);
     }
-    for (TEntJwwTen2* point : {&dim.auxPoint1, &dim.auxPoint2, &dim.auxPoint3, &dim.auxPoint4}) {
-        *point = TEntJwwTen2{};
+    for (JwwPoint* point : {&dim.auxPoint1, &dim.auxPoint2, &dim.auxPoint3, &dim.auxPoint4}) {
+        *point = JwwPoint{};
         CopyEntityHeader(dim.header, point->header);
         point->header.penStyle = 0;
     }
@@ -368,7 +368,7 @@ bool JwsReader<Cursor>::ReadDimension(TEntJwwSunpo2& dim) {
 }
 
 template <class Cursor>
-bool JwsReader<Cursor>::ReadSolid(TEntJwwSolid2& solid) {
+bool JwsReader<Cursor>::ReadSolid(JwwSolid& solid) {
     if (!ReadFixedPart(RecordBytes(solid, kSolidSize))) return false;
     solid.color = solid.header.penColor == 10 ? in_.I32() : 0;
     return in_.ok();
@@ -383,7 +383,7 @@ bool JwsReader<Cursor>::ReadBlockDefinitions() {
     doc_.blockDefCount = static_cast<std::int32_t>(count);
     if (counting_) {
         for (std::int32_t j = 0; j < doc_.blockDefCount; ++j) {
-            TEntJwwBlockDef2 scratch;
+            JwwBlockDefinition scratch;
             if (!ReadBlockDefinition(scratch, j + 1, doc_.blockDefCount)) return false;
         }
         return true;
@@ -396,7 +396,7 @@ bool JwsReader<Cursor>::ReadBlockDefinitions() {
 }
 
 template <class Cursor>
-bool JwsReader<Cursor>::ReadBlockDefinition(TEntJwwBlockDef2& def, std::int32_t position, std::int32_t total) {
+bool JwsReader<Cursor>::ReadBlockDefinition(JwwBlockDefinition& def, std::int32_t position, std::int32_t total) {
     const std::string where = "block definition " + std::to_string(position) + " of " + std::to_string(total);
     // Whatever the tag names, a block definition follows; only a new class takes an index.
     const std::uint16_t tag = in_.U16();
@@ -409,13 +409,13 @@ bool JwsReader<Cursor>::ReadBlockDefinition(TEntJwwBlockDef2& def, std::int32_t 
     }
     if (!in_.ok()) return FailInside("the class tag of " + where);
 
-    TEntJwwBlockDefFixed fixed{};
+    JwwBlockDefinitionFixed fixed{};
     if (!ReadFixedPart(RecordBytes(fixed))) return FailInside(where);
     if ((fixed.stamp & kLongStampBit) != 0) {
         if (!in_.Skip(kLongStampSize)) return FailInside(where);
         fixed.stamp = static_cast<std::uint32_t>(position);
     }
-    static_cast<TEntJwwBlockDefFixed&>(def) = fixed;
+    static_cast<JwwBlockDefinitionFixed&>(def) = fixed;
     if (!ReadString(def.name)) return FailInside("the name of " + where);
 
     std::int64_t count = 0;
@@ -425,7 +425,7 @@ bool JwsReader<Cursor>::ReadBlockDefinition(TEntJwwBlockDef2& def, std::int32_t 
     if (counting_) {
         counts_.push_back(KindCounts{});
     } else {
-        def.order.assign(static_cast<std::size_t>(count), TEntJwwOrder{});
+        def.order.assign(static_cast<std::size_t>(count), JwwOrderEntry{});
         SizeLists(def, static_cast<std::size_t>(position));
     }
     ++counter_;  // the definition object itself, before its entities
@@ -436,7 +436,7 @@ bool JwsReader<Cursor>::ReadBlockDefinition(TEntJwwBlockDef2& def, std::int32_t 
 // 32-bit length) or the Unicode form (0xFF 0xFFFE, then a length in code units in the same
 // three steps). Control characters are removed.
 template <class Cursor>
-bool JwsReader<Cursor>::ReadString(JwwText& text) {
+bool JwsReader<Cursor>::ReadString(JwwString& text) {
     const std::uint8_t shortLength = in_.U8();
     if (!in_.ok()) return false;
     std::uint64_t length = shortLength;
@@ -464,22 +464,22 @@ bool JwsReader<Cursor>::ReadString(JwwText& text) {
     if (!inPlace && !in_.ReadString(copy, n)) return false;
     const std::string_view raw = inPlace ? std::string_view(reinterpret_cast<const char*>(shown.data()), n) : copy;
     if (form == TextForm::Unicode) {
-        text = JwwText(StripControlsUtf16(raw), TextForm::Unicode);
+        text = JwwString(StripControlsUtf16(raw), TextForm::Unicode);
     } else if (IsFreeOfControls(raw)) {
         text.bytes.assign(raw);  // the usual case: nothing to strip
         text.form = TextForm::Ansi;
     } else {
-        text = JwwText(StripControls(raw));
+        text = JwwString(StripControls(raw));
     }
     return !inPlace || in_.Skip(n);
 }
 
 // The counting walk, then the filling walk, each over a cursor of its own.
 template <class Cursor>
-bool LoadTwice(TJwsData& doc, Cursor& counting, Cursor& filling, const std::string& name, IoStatus& status) {
+bool LoadTwice(JwsFigure& doc, Cursor& counting, Cursor& filling, const std::string& name, IoStatus& status) {
     std::vector<KindCounts> counts;
     {
-        TJwsData scratch;
+        JwsFigure scratch;
         JwsReader<Cursor> counter(scratch, counting, name, ReaderWalk::Count);
         counter.Load();
         counts = counter.TakeCounts();
@@ -503,7 +503,7 @@ bool JwsReader<Cursor>::ReadUnicodeLength(std::uint64_t& units) {
 
 }  // namespace
 
-bool TJwsData::IsJwsFile(const std::filesystem::path& path) {
+bool JwsFigure::IsJwsFile(const std::filesystem::path& path) {
     try {
         std::vector<std::uint8_t> prefix;
         if (!ReadFilePrefix(path, kJwsSignatureSize, prefix).ok || prefix.size() != kJwsSignatureSize) return false;
@@ -515,7 +515,7 @@ bool TJwsData::IsJwsFile(const std::filesystem::path& path) {
 
 // The file is read through windows, never whole: a large figure needs no copy of its file in
 // memory beside the figure.
-bool TJwsData::LoadFromFile(const std::filesystem::path& path) {
+bool JwsFigure::LoadFromFile(const std::filesystem::path& path) {
     try {
         Clear();
         FileByteReader counting;
@@ -532,7 +532,7 @@ bool TJwsData::LoadFromFile(const std::filesystem::path& path) {
     }
 }
 
-bool TJwsData::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
+bool JwsFigure::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
     try {
         Clear();
         ByteReader counting(bytes);
@@ -549,7 +549,7 @@ bool TJwsData::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::str
 // Marks the definitions reachable from the main list's block insertions. Every insertion gets a
 // tree entry, but each definition's own insertions are added only the first time it is reached,
 // so definitions that reach themselves end the walk instead of growing it without end.
-void TJwsData::MarkUsedBlocks() {
+void JwsFigure::MarkUsedBlocks() {
     blockTree.clear();
     blockTreeCount = 0;
     const auto defCount = std::min(static_cast<std::size_t>(std::max(blockDefCount, 0)), blockDefs.size());
@@ -567,11 +567,11 @@ void TJwsData::MarkUsedBlocks() {
         const auto found = firstByNumber.find(number);
         const std::int32_t defIndex = found == firstByNumber.end() ? -1 : found->second;
         if (defIndex >= 0) blockDefs[static_cast<std::size_t>(defIndex)].used = 1;
-        blockTree.push_back(TEntJwwBlockTree{depth, parent, number, defIndex});
+        blockTree.push_back(BlockTreeEntry{depth, parent, number, defIndex});
     };
     for (const auto& insertion : blocks) addEntry(0, -1, insertion.blockNumber);
     for (std::size_t at = 0; at < blockTree.size(); ++at) {
-        const TEntJwwBlockTree entry = blockTree[at];
+        const BlockTreeEntry entry = blockTree[at];
         if (entry.defIndex < 0 || expanded[static_cast<std::size_t>(entry.defIndex)] != 0) continue;
         expanded[static_cast<std::size_t>(entry.defIndex)] = 1;
         const auto& def = blockDefs[static_cast<std::size_t>(entry.defIndex)];

@@ -1,4 +1,4 @@
-// Writing TJwsData as a .jws figure file: the version adjustment, the header, the entity and
+// Writing JwsFigure as a .jws figure file: the version adjustment, the header, the entity and
 // block-definition sections with their class tags, and the attribute normalisation.
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 #include "common/fixed_fields.h"
 #include "common/sjis_cleaning.h"
 #include "common/utf16_cleaning.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 #include "jww/jws_format.h"
 #include "jww/jws_writer_defaults.h"
 
@@ -58,7 +58,7 @@ std::string Utf16Units(std::string_view ascii) {
 
 // Drops "%temp%" from a cleaned text that begins with kTempImagePrefix, comparing code units
 // for Unicode texts.
-void DropTempImagePath(JwwText& text) {
+void DropTempImagePath(JwwString& text) {
     const bool unicode = text.form == TextForm::Unicode;
     static const std::string unicodePrefix = Utf16Units(kTempImagePrefix);
     const std::string_view prefix = unicode ? std::string_view(unicodePrefix) : kTempImagePrefix;
@@ -70,7 +70,7 @@ void DropTempImagePath(JwwText& text) {
 // The state of one save: the target version, the class indexes and the next index.
 class JwsWriter {
 public:
-    JwsWriter(const TJwsData& doc, ByteWriter& out, std::int32_t version) : doc_(doc), out_(out), version_(version) {}
+    JwsWriter(const JwsFigure& doc, ByteWriter& out, std::int32_t version) : doc_(doc), out_(out), version_(version) {}
 
     // False with a reason when the figure cannot be written as it stands; nothing is written then.
     bool CheckFigure(std::string& reason) const;
@@ -81,23 +81,23 @@ public:
 
 private:
     void WriteObjects(const JwwEntitySet& set, std::size_t entries);
-    void WriteObject(const JwwEntitySet& set, const TEntJwwOrder& entry);
+    void WriteObject(const JwwEntitySet& set, const JwwOrderEntry& entry);
     void WriteClassTag(std::int32_t kind);
-    TEntJwwHeader2 WriteEntityHeader(std::int32_t kind, TEntJwwHeader2 header);
-    void WriteString(const JwwText& text, bool imageReference = false);
+    JwwEntityHeader WriteEntityHeader(std::int32_t kind, JwwEntityHeader header);
+    void WriteString(const JwwString& text, bool imageReference = false);
     void WriteTextField(std::string_view bytes, bool unicode);
     void WriteCount(std::int32_t n);
     void WriteClassRef(std::int64_t index);
     std::int32_t BlockNumberFor(std::int32_t number) const;
 
-    void WriteLine(const TEntJwwSen2& line);
-    void WriteArc(const TEntJwwEnko2& arc);
-    void WritePoint(const TEntJwwTen2& point);
-    void WriteText(const TEntJwwMoji2& text, bool entityText);
-    void WriteDimension(const TEntJwwSunpo2& dim);
-    void WriteSolid(const TEntJwwSolid2& solid);
-    void WriteBlock(const TEntJwwBlock2& block);
-    void WriteBlockDefinition(const TEntJwwBlockDef2& def);
+    void WriteLine(const JwwLine& line);
+    void WriteArc(const JwwArc& arc);
+    void WritePoint(const JwwPoint& point);
+    void WriteText(const JwwText& text, bool entityText);
+    void WriteDimension(const JwwDimension& dim);
+    void WriteSolid(const JwwSolid& solid);
+    void WriteBlock(const JwwBlockInsertion& block);
+    void WriteBlockDefinition(const JwwBlockDefinition& def);
     void WriteTrailingSection();
 
     bool Wide() const { return version_ >= kFirstVersionWithPenWidth; }
@@ -106,11 +106,11 @@ private:
     std::size_t DefinitionCount() const {
         return std::min(static_cast<std::size_t>(std::max(doc_.blockDefCount, 0)), doc_.blockDefs.size());
     }
-    std::size_t OrderEntries(const TEntJwwBlockDef2& def) const {
+    std::size_t OrderEntries(const JwwBlockDefinition& def) const {
         return std::min(static_cast<std::size_t>(std::max(def.entityCount, 0)), def.order.size());
     }
 
-    const TJwsData& doc_;
+    const JwsFigure& doc_;
     ByteWriter& out_;
     std::int32_t version_;
     std::array<std::int64_t, 9> classIndex_{};  // by kind code; 0 = not yet written
@@ -131,7 +131,7 @@ bool CheckEntitySet(const JwwEntitySet& set, std::size_t entries, const std::str
     }
     std::int64_t named = 0;
     for (std::size_t i = 0; i < entries; ++i) {
-        const TEntJwwOrder& entry = set.order[i];
+        const JwwOrderEntry& entry = set.order[i];
         if (entry.kind < kKindLine || entry.kind > kKindBlock) continue;
         if (entry.index < 0 || entry.index >= set.CountOf(entry.kind)) {
             reason = "order entry " + std::to_string(i + 1) + " of " + where + " names no element";
@@ -215,7 +215,7 @@ void JwsWriter::WriteTrailingSection() {
 
 void JwsWriter::WriteObjects(const JwwEntitySet& set, std::size_t entries) {
     for (std::size_t i = 0; i < entries; ++i) {
-        const TEntJwwOrder& entry = set.order[i];
+        const JwwOrderEntry& entry = set.order[i];
         if (entry.kind < kKindLine || entry.kind > kKindBlock) continue;
         WriteClassTag(entry.kind);
         WriteObject(set, entry);
@@ -223,7 +223,7 @@ void JwsWriter::WriteObjects(const JwwEntitySet& set, std::size_t entries) {
     }
 }
 
-void JwsWriter::WriteObject(const JwwEntitySet& set, const TEntJwwOrder& entry) {
+void JwsWriter::WriteObject(const JwwEntitySet& set, const JwwOrderEntry& entry) {
     switch (entry.kind) {
         case kKindLine: return WriteLine(set.lines[entry.index]);
         case kKindArc: return WriteArc(set.arcs[entry.index]);
@@ -267,7 +267,7 @@ void JwsWriter::WriteCount(std::int32_t n) {
 
 // Normalises a copy of the header to values the target version knows, then writes it.
 // Returns the header as written.
-TEntJwwHeader2 JwsWriter::WriteEntityHeader(std::int32_t kind, TEntJwwHeader2 h) {
+JwwEntityHeader JwsWriter::WriteEntityHeader(std::int32_t kind, JwwEntityHeader h) {
     const std::uint8_t defaultStyle = JwsWriterDefaultPenStyle();
     const std::uint16_t defaultColor = JwsWriterDefaultPenColor();
     const bool lineOrArc = kind == kKindLine || kind == kKindArc;
@@ -318,14 +318,14 @@ TEntJwwHeader2 JwsWriter::WriteEntityHeader(std::int32_t kind, TEntJwwHeader2 h)
 
 // Cleans the text and writes it in the form it was read in. Most texts need no cleaning and are
 // written as they stand, without a copy.
-void JwsWriter::WriteString(const JwwText& source, bool imageReference) {
+void JwsWriter::WriteString(const JwwString& source, bool imageReference) {
     const bool unicode = source.form == TextForm::Unicode;
     const bool rewrite = imageReference && rewriteImageReferences_;
     if (!unicode && IsCleanForWrite(source.bytes) &&
         !(rewrite && std::string_view(source.bytes).starts_with(kTempImagePrefix))) {
         return WriteTextField(source.bytes, false);
     }
-    JwwText text(unicode ? CleanTextForWriteUtf16(source.bytes) : CleanTextForWrite(source.bytes), source.form);
+    JwwString text(unicode ? CleanTextForWriteUtf16(source.bytes) : CleanTextForWrite(source.bytes), source.form);
     if (rewrite) DropTempImagePath(text);
     WriteTextField(text.bytes, unicode);
 }
@@ -362,12 +362,12 @@ std::int32_t JwsWriter::BlockNumberFor(std::int32_t number) const {
     return def.used != 0 ? def.usedIndex : number;
 }
 
-void JwsWriter::WriteLine(const TEntJwwSen2& line) {
+void JwsWriter::WriteLine(const JwwLine& line) {
     WriteEntityHeader(kKindLine, line.header);
     out_.Bytes(RecordPart(line, kHeaderSize, kLineSize));
 }
 
-void JwsWriter::WriteArc(const TEntJwwEnko2& arc) {
+void JwsWriter::WriteArc(const JwwArc& arc) {
     WriteEntityHeader(kKindArc, arc.header);
     out_.Bytes(RecordPart(arc, kHeaderSize, kArcSize));
 }
@@ -375,20 +375,20 @@ void JwsWriter::WriteArc(const TEntJwwEnko2& arc) {
 // A point's code part and a solid's colour follow when the header as written says so, so the
 // file reads back whatever the writer's defaults are (a default pen colour of 10 marks a solid
 // that carries its colour).
-void JwsWriter::WritePoint(const TEntJwwTen2& point) {
+void JwsWriter::WritePoint(const JwwPoint& point) {
     const bool withCode = WriteEntityHeader(kKindPoint, point.header).penStyle == kPointCodeStyle;
     out_.Bytes(RecordPart(point, kHeaderSize, withCode ? kPointSize + kPointCodeSize : kPointSize));
 }
 
-void JwsWriter::WriteText(const TEntJwwMoji2& text, bool entityText) {
-    const TEntJwwMojiFixed& fixed = text;
+void JwsWriter::WriteText(const JwwText& text, bool entityText) {
+    const JwwTextFixed& fixed = text;
     WriteEntityHeader(kKindText, fixed.header);
     out_.Bytes(RecordPart(fixed, kHeaderSize, kTextFixedSize));
     WriteString(text.fontName);
     WriteString(text.text, entityText);
 }
 
-void JwsWriter::WriteDimension(const TEntJwwSunpo2& dim) {
+void JwsWriter::WriteDimension(const JwwDimension& dim) {
     WriteEntityHeader(kKindDimension, dim.header);
     WriteLine(dim.dimLine);
     WriteText(dim.dimText, false);
@@ -396,21 +396,21 @@ void JwsWriter::WriteDimension(const TEntJwwSunpo2& dim) {
     out_.U16(dim.auxMode);
     WriteLine(dim.auxLine1);
     WriteLine(dim.auxLine2);
-    for (const TEntJwwTen2* point : {&dim.auxPoint1, &dim.auxPoint2, &dim.auxPoint3, &dim.auxPoint4}) WritePoint(*point);
+    for (const JwwPoint* point : {&dim.auxPoint1, &dim.auxPoint2, &dim.auxPoint3, &dim.auxPoint4}) WritePoint(*point);
 }
 
-void JwsWriter::WriteSolid(const TEntJwwSolid2& solid) {
+void JwsWriter::WriteSolid(const JwwSolid& solid) {
     const bool withColor = WriteEntityHeader(kKindSolid, solid.header).penColor == kOwnColorPen;
     out_.Bytes(RecordPart(solid, kHeaderSize, withColor ? kSolidSize + 4 : kSolidSize));
 }
 
-void JwsWriter::WriteBlock(const TEntJwwBlock2& block) {
+void JwsWriter::WriteBlock(const JwwBlockInsertion& block) {
     WriteEntityHeader(kKindBlock, block.header);
-    out_.Bytes(RecordPart(block, kHeaderSize, offsetof(TEntJwwBlock2, blockNumber)));
+    out_.Bytes(RecordPart(block, kHeaderSize, offsetof(JwwBlockInsertion, blockNumber)));
     out_.I32(BlockNumberFor(block.blockNumber));
 }
 
-void JwsWriter::WriteBlockDefinition(const TEntJwwBlockDef2& def) {
+void JwsWriter::WriteBlockDefinition(const JwwBlockDefinition& def) {
     WriteClassTag(kKindBlockDef);
     WriteEntityHeader(kKindBlockDef, def.header);
     out_.I32(BlockNumberFor(def.number));
@@ -426,7 +426,7 @@ void JwsWriter::WriteBlockDefinition(const TEntJwwBlockDef2& def) {
 
 }  // namespace
 
-bool TJwsData::SaveToSink(ByteSink& sink, std::int32_t requestedVersion) {
+bool JwsFigure::SaveToSink(ByteSink& sink, std::int32_t requestedVersion) {
     try {
         ByteWriter out(sink);
         JwsWriter writer(*this, out, AdjustedVersion(requestedVersion));
@@ -453,7 +453,7 @@ bool TJwsData::SaveToSink(ByteSink& sink, std::int32_t requestedVersion) {
     }
 }
 
-bool TJwsData::SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion) {
+bool JwsFigure::SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion) {
     out.clear();
     MemorySink sink(out);
     if (SaveToSink(sink, requestedVersion)) return true;
@@ -461,7 +461,7 @@ bool TJwsData::SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requeste
     return false;
 }
 
-bool TJwsData::SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion) {
+bool JwsFigure::SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion) {
     try {
         status_ = WriteFileAtomically(path, [&](ByteSink& sink, IoStatus& status) {
             const bool written = SaveToSink(sink, requestedVersion);

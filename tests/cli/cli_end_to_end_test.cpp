@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "cli_process.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 #include "support/odd_second_time.h"
 #include "support/scratch_folder.h"
 
@@ -351,10 +351,10 @@ TEST(CliRealFiles, JwCadFiguresConvertAndReadBackStamped) {
     EXPECT_EQ(result.exitStatus, 0) << result.out << result.err;
     for (std::size_t i = 2; i < args.size(); ++i) {
         const fs::path written = dir / "out" / fs::path(args[i]).filename();
-        TJwsData doc;
+        JwsFigure doc;
         ASSERT_TRUE(doc.LoadFromFile(written)) << written << ": " << doc.LastStatus().Describe();
         std::size_t headers = 0;
-        auto check = [&headers, &written](const TEntJwwHeader2& h) {
+        auto check = [&headers, &written](const JwwEntityHeader& h) {
             ++headers;
             EXPECT_EQ(h.curveAttr, 1u) << written;
         };

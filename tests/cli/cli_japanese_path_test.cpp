@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "cli_process.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -53,7 +53,7 @@ TEST_F(CliJapanesePath, RelativeJapaneseArgumentsAreConvertedUnderTheirNames) {
     EXPECT_THAT(NamesIn(dir / u8"出力"), UnorderedElementsAre("扉.jws", "窓.JWS"));
     EXPECT_THAT(result.out, HasSubstr("1/2 converted 図形/扉.jws -> 出力/扉.jws"));
     EXPECT_THAT(result.out, HasSubstr("2/2 converted 図形/窓.jwk -> 出力/窓.JWS"));
-    TJwsData doc;
+    JwsFigure doc;
     EXPECT_TRUE(doc.LoadFromFile(dir / u8"出力" / u8"窓.JWS")) << doc.LastStatus().reason;
 }
 

@@ -14,24 +14,24 @@
 
 namespace morvane::fixture {
 
-struct JwkLine {
+struct LineRecord {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     std::uint8_t lineType = 1, color = 1, layerByte = 0, curveFlags = 0, flagsHigh = 0;
 };
 
-struct JwkArc {
+struct ArcRecord {
     float centerX = 0, centerY = 0, radius = 0;
     std::uint16_t flatness = 10000;                    // x 10000
     std::int32_t startAngle = 0, endAngle = 0, tiltAngle = 0;  // degrees x 65536, see Degrees()
     std::uint8_t lineType = 1, color = 1, layerByte = 0, flags = 0;
 };
 
-struct JwkPoint {
+struct PointRecord {
     float x = 0, y = 0;
     std::uint8_t layerByte = 0, color = 1, flags = 0;
 };
 
-struct JwkText {
+struct TextRecord {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     std::string text{};                       // put into the pool, zero-terminated
     std::optional<std::uint16_t> poolOffset{};  // when set, the text is not pooled and this offset is used
@@ -50,10 +50,10 @@ inline std::filesystem::path WriteFixture(const std::filesystem::path& path, con
 
 class JwkFixtureBuilder {
 public:
-    JwkFixtureBuilder& Add(const JwkLine& line) { return Push(lines_, line); }
-    JwkFixtureBuilder& Add(const JwkArc& arc) { return Push(arcs_, arc); }
-    JwkFixtureBuilder& Add(const JwkPoint& point) { return Push(points_, point); }
-    JwkFixtureBuilder& Add(const JwkText& text) { return Push(texts_, text); }
+    JwkFixtureBuilder& Add(const LineRecord& line) { return Push(lines_, line); }
+    JwkFixtureBuilder& Add(const ArcRecord& arc) { return Push(arcs_, arc); }
+    JwkFixtureBuilder& Add(const PointRecord& point) { return Push(points_, point); }
+    JwkFixtureBuilder& Add(const TextRecord& text) { return Push(texts_, text); }
 
     // The text of the ninth header field.
     JwkFixtureBuilder& Scale(std::string scale) {
@@ -135,10 +135,10 @@ private:
         out.insert(out.end(), bytes, bytes + sizeof(T));
     }
 
-    std::vector<JwkLine> lines_;
-    std::vector<JwkArc> arcs_;
-    std::vector<JwkPoint> points_;
-    std::vector<JwkText> texts_;
+    std::vector<LineRecord> lines_;
+    std::vector<ArcRecord> arcs_;
+    std::vector<PointRecord> points_;
+    std::vector<TextRecord> texts_;
     std::string scale_ = "1";
     std::optional<std::string> header_;
     std::optional<std::string> pool_;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "jwk/jwk_data.h"
+#include "jwk/jwk_figure.h"
 #include "jwk/jwk_fixture_builder.h"
 #include "scratch_folder.h"
 
@@ -32,9 +32,9 @@ TEST(JwkReader, IsJwkFileNeedsTheExactSignatureInTheFirstTwentyBytes) {
         {"empty", "", false},
     };
     test::ScratchFolder folder;
-    for (const auto& c : cases) EXPECT_EQ(TJwkData::IsJwkFile(WriteFixture(folder / c.name, Bytes(c.bytes))), c.expected) << c.name;
-    EXPECT_FALSE(TJwkData::IsJwkFile(folder.path() / "no such file.jwk"));
-    EXPECT_FALSE(TJwkData::IsJwkFile(folder.path()));
+    for (const auto& c : cases) EXPECT_EQ(JwkFigure::IsJwkFile(WriteFixture(folder / c.name, Bytes(c.bytes))), c.expected) << c.name;
+    EXPECT_FALSE(JwkFigure::IsJwkFile(folder.path() / "no such file.jwk"));
+    EXPECT_FALSE(JwkFigure::IsJwkFile(folder.path()));
 }
 
 struct HeaderCase {
@@ -65,9 +65,9 @@ TEST(JwkReader, HeaderFieldsReadInTheirKnownForms) {
     for (const auto& c : cases) {
         JwkFixtureBuilder builder;
         builder.Header(c.block);
-        for (int i = 0; i < c.lines; ++i) builder.Add(JwkLine{.x2 = 1});
-        for (int i = 0; i < c.arcs; ++i) builder.Add(JwkArc{.radius = 1});
-        TJwkData doc;
+        for (int i = 0; i < c.lines; ++i) builder.Add(LineRecord{.x2 = 1});
+        for (int i = 0; i < c.arcs; ++i) builder.Add(ArcRecord{.radius = 1});
+        JwkFigure doc;
         EXPECT_TRUE(doc.LoadFromBytes(builder.Bytes())) << c.name << ": " << doc.LastStatus().Describe();
         EXPECT_EQ(doc.header.lineCount, c.lineCount) << c.name;
         EXPECT_EQ(doc.header.arcCount, c.arcCount) << c.name;
@@ -82,12 +82,12 @@ TEST(JwkReader, HeaderFieldsReadInTheirKnownForms) {
 
 TEST(JwkReader, LinesAndPointsKeepTheirBytes) {
     JwkFixtureBuilder builder;
-    builder.Add(JwkLine{1.5f, -2, 3, 4.25f, 7, 9, 0x5A, 0xC0, 0xFF})
-        .Add(JwkPoint{-1, 2.5f, 0x21, 6, 0xF3});
-    TJwkData doc;
+    builder.Add(LineRecord{1.5f, -2, 3, 4.25f, 7, 9, 0x5A, 0xC0, 0xFF})
+        .Add(PointRecord{-1, 2.5f, 0x21, 6, 0xF3});
+    JwkFigure doc;
     ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes()));
     ASSERT_EQ(doc.lines.size(), 1u);
-    const TEntJwkLine& l = doc.lines[0];
+    const JwkLine& l = doc.lines[0];
     EXPECT_EQ(l.x1, 1.5f);
     EXPECT_EQ(l.y1, -2.0f);
     EXPECT_EQ(l.x2, 3.0f);
@@ -98,7 +98,7 @@ TEST(JwkReader, LinesAndPointsKeepTheirBytes) {
     EXPECT_EQ(l.curveFlags, 0xC0);
     EXPECT_EQ(l.flagsHigh, 0xFF);
     ASSERT_EQ(doc.points.size(), 1u);
-    const TEntJwkPoint& p = doc.points[0];
+    const JwkPoint& p = doc.points[0];
     EXPECT_EQ(p.x, -1.0f);
     EXPECT_EQ(p.y, 2.5f);
     EXPECT_EQ(p.layerByte, 0x21);
@@ -108,12 +108,12 @@ TEST(JwkReader, LinesAndPointsKeepTheirBytes) {
 
 TEST(JwkReader, ArcAnglesBecomeDegreesAndFlatnessARatio) {
     JwkFixtureBuilder builder;
-    builder.Add(JwkArc{1, 2, 3, 10000, 5898240, -5898240, Degrees(30), 2, 7, 0x13, 0xA5})
-        .Add(JwkArc{.radius = 1, .flatness = 5000, .startAngle = Degrees(12.5), .endAngle = 1});
-    TJwkData doc;
+    builder.Add(ArcRecord{1, 2, 3, 10000, 5898240, -5898240, Degrees(30), 2, 7, 0x13, 0xA5})
+        .Add(ArcRecord{.radius = 1, .flatness = 5000, .startAngle = Degrees(12.5), .endAngle = 1});
+    JwkFigure doc;
     ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes()));
     ASSERT_EQ(doc.arcs.size(), 2u);
-    const TEntJwkArc& a = doc.arcs[0];
+    const JwkArc& a = doc.arcs[0];
     EXPECT_EQ(a.centerX, 1.0f);
     EXPECT_EQ(a.centerY, 2.0f);
     EXPECT_EQ(a.radius, 3.0f);
@@ -133,8 +133,8 @@ TEST(JwkReader, ArcAnglesBecomeDegreesAndFlatnessARatio) {
 TEST(JwkReader, AngleIntegersTooWideForASingleAreRoundedFirst) {
     // 16777217 is not a single; it becomes 16777216 before the division.
     JwkFixtureBuilder builder;
-    builder.Add(JwkArc{.radius = 1, .startAngle = 16777217});
-    TJwkData doc;
+    builder.Add(ArcRecord{.radius = 1, .startAngle = 16777217});
+    JwkFigure doc;
     ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes()));
     EXPECT_EQ(doc.arcs[0].startAngle, 256.0f);
 }
@@ -144,15 +144,15 @@ TEST(JwkReader, TextsComeFromThePoolWithoutControlCharacters) {
     const std::string pool = "AB\nC\0\x8A\xBF\x8E\x9A\0tail"s;
     JwkFixtureBuilder builder;
     builder.Pool(pool)
-        .Add(JwkText{.poolOffset = 0, .textType = 3, .layerByte = 0x12, .flags = 0x30, .flagsHigh = 0x81})
-        .Add(JwkText{.poolOffset = 0})
-        .Add(JwkText{.poolOffset = 5})
-        .Add(JwkText{.poolOffset = 10})
-        .Add(JwkText{.poolOffset = 12})
-        .Add(JwkText{.poolOffset = static_cast<std::uint16_t>(pool.size())})
-        .Add(JwkText{.poolOffset = 60000})
-        .Add(JwkText{.poolOffset = 4});
-    TJwkData doc;
+        .Add(TextRecord{.poolOffset = 0, .textType = 3, .layerByte = 0x12, .flags = 0x30, .flagsHigh = 0x81})
+        .Add(TextRecord{.poolOffset = 0})
+        .Add(TextRecord{.poolOffset = 5})
+        .Add(TextRecord{.poolOffset = 10})
+        .Add(TextRecord{.poolOffset = 12})
+        .Add(TextRecord{.poolOffset = static_cast<std::uint16_t>(pool.size())})
+        .Add(TextRecord{.poolOffset = 60000})
+        .Add(TextRecord{.poolOffset = 4});
+    JwkFigure doc;
     ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes())) << doc.LastStatus().Describe();
     ASSERT_EQ(doc.texts.size(), 8u);
     EXPECT_EQ(doc.texts[0].text, "ABC");  // the line feed is dropped
@@ -173,16 +173,16 @@ TEST(JwkReader, TextsComeFromThePoolWithoutControlCharacters) {
 
 TEST(JwkReader, ALoneLeadByteAtThePoolEndIsDropped) {
     JwkFixtureBuilder builder;
-    builder.Pool("ab\x82").Add(JwkText{.poolOffset = 0});
-    TJwkData doc;
+    builder.Pool("ab\x82").Add(TextRecord{.poolOffset = 0});
+    JwkFigure doc;
     ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes()));
     EXPECT_EQ(doc.texts[0].text, "ab");
 }
 
 TEST(JwkReader, NoPoolLeavesEveryTextEmpty) {
     JwkFixtureBuilder builder;
-    builder.Header("0,0,0,1,0,0,0,0,1").Add(JwkText{.poolOffset = 0}).Trailer("abc"s + '\0');
-    TJwkData doc;
+    builder.Header("0,0,0,1,0,0,0,0,1").Add(TextRecord{.poolOffset = 0}).Trailer("abc"s + '\0');
+    JwkFigure doc;
     ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes()));
     ASSERT_EQ(doc.texts.size(), 1u);
     EXPECT_EQ(doc.texts[0].text, "");
@@ -190,8 +190,8 @@ TEST(JwkReader, NoPoolLeavesEveryTextEmpty) {
 
 TEST(JwkReader, BytesAfterThePoolAreNotRead) {
     JwkFixtureBuilder builder;
-    builder.Add(JwkText{.text = "x"}).Trailer("garbage that no section claims");
-    TJwkData doc;
+    builder.Add(TextRecord{.text = "x"}).Trailer("garbage that no section claims");
+    JwkFigure doc;
     ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes()));
     EXPECT_EQ(doc.texts[0].text, "x");
 }
@@ -210,17 +210,17 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t remov
 
 TEST(JwkReader, DamagedFilesFailWithAReasonAndNeverPromiseMoreThanTheyHold) {
     JwkFixtureBuilder twoLinesThreeArcs;
-    twoLinesThreeArcs.Add(JwkLine{.x2 = 1}).Add(JwkLine{.x2 = 2});
-    for (int i = 0; i < 3; ++i) twoLinesThreeArcs.Add(JwkArc{.radius = 1});
+    twoLinesThreeArcs.Add(LineRecord{.x2 = 1}).Add(LineRecord{.x2 = 2});
+    for (int i = 0; i < 3; ++i) twoLinesThreeArcs.Add(ArcRecord{.radius = 1});
     JwkFixtureBuilder textWithPool;
-    textWithPool.Add(JwkLine{.x2 = 1}).Add(JwkText{.text = "hello"});
+    textWithPool.Add(LineRecord{.x2 = 1}).Add(TextRecord{.text = "hello"});
 
     const FailureCase cases[] = {
         {"shorter than header block 1", std::vector<std::uint8_t>(150, 0), 0, 0, 0, 0, 0},
         {"shorter than header block 2", Cut(JwkFixtureBuilder().Bytes(), 50), 0, 0, 0, 0, 200},
         {"negative line count", JwkFixtureBuilder().Header("-1,0,0,0,0,0,0,0,1").Bytes(), 0, 0, 0, 0, 400},
         {"negative point count after good lines",
-         JwkFixtureBuilder().Header("1,0,-5,0,0,0,0,0,1").Add(JwkLine{}).Bytes(), 1, 0, 0, 0, 422},
+         JwkFixtureBuilder().Header("1,0,-5,0,0,0,0,0,1").Add(LineRecord{}).Bytes(), 1, 0, 0, 0, 422},
         {"line count beyond the file", JwkFixtureBuilder().Header("100000000,0,0,0,0,0,0,0,1").Bytes(), 0, 0, 0, 0, 400},
         {"largest text count", JwkFixtureBuilder().Header("0,0,0,2147483647,0,0,0,0,1").Bytes(), 0, 0, 0, 0, 400},
         {"file cut inside the arcs", Cut(twoLinesThreeArcs.Bytes(), 40), 2, 0, 0, 0, 444},
@@ -229,7 +229,7 @@ TEST(JwkReader, DamagedFilesFailWithAReasonAndNeverPromiseMoreThanTheyHold) {
         {"scale beyond a single", JwkFixtureBuilder().Header("0,0,0,0,0,0,0,0,1e39").Bytes(), 0, 0, 0, 0, 400},
     };
     for (const auto& c : cases) {
-        TJwkData doc;
+        JwkFigure doc;
         EXPECT_FALSE(doc.LoadFromBytes(c.bytes, "bad.jwk")) << c.name;
         const IoStatus& status = doc.LastStatus();
         EXPECT_FALSE(status.ok) << c.name;
@@ -259,8 +259,8 @@ TEST(JwkReader, DamagedFilesFailWithAReasonAndNeverPromiseMoreThanTheyHold) {
 
 TEST(JwkReader, ACutPoolKeepsTheRecordsWithEmptyTexts) {
     JwkFixtureBuilder builder;
-    builder.Add(JwkText{.x1 = 4, .text = "hello"});
-    TJwkData doc;
+    builder.Add(TextRecord{.x1 = 4, .text = "hello"});
+    JwkFigure doc;
     EXPECT_FALSE(doc.LoadFromBytes(Cut(builder.Bytes(), 1)));
     ASSERT_EQ(doc.texts.size(), 1u);
     EXPECT_EQ(doc.texts[0].x1, 4.0f);
@@ -269,13 +269,13 @@ TEST(JwkReader, ACutPoolKeepsTheRecordsWithEmptyTexts) {
 }
 
 TEST(JwkReader, LoadReplacesThePreviousFigure) {
-    TJwkData doc;
+    JwkFigure doc;
     JwkFixtureBuilder first;
-    first.Add(JwkLine{.x2 = 1}).Add(JwkText{.text = "a"}).Scale("5");
+    first.Add(LineRecord{.x2 = 1}).Add(TextRecord{.text = "a"}).Scale("5");
     ASSERT_TRUE(doc.LoadFromBytes(first.Bytes()));
     doc.ComputeExtents();
     JwkFixtureBuilder second;
-    second.Add(JwkPoint{.x = 3});
+    second.Add(PointRecord{.x = 3});
     ASSERT_TRUE(doc.LoadFromBytes(second.Bytes()));
     EXPECT_TRUE(doc.lines.empty());
     EXPECT_TRUE(doc.texts.empty());
@@ -286,9 +286,9 @@ TEST(JwkReader, LoadReplacesThePreviousFigure) {
 }
 
 TEST(JwkReader, ClearEmptiesEverythingAndResetsTheScale) {
-    TJwkData doc;
+    JwkFigure doc;
     JwkFixtureBuilder builder;
-    builder.Add(JwkLine{.x2 = 10}).Add(JwkArc{.radius = 1}).Add(JwkPoint{}).Add(JwkText{.text = "t"}).Scale("20");
+    builder.Add(LineRecord{.x2 = 10}).Add(ArcRecord{.radius = 1}).Add(PointRecord{}).Add(TextRecord{.text = "t"}).Scale("20");
     ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes()));
     doc.ComputeExtents();
     doc.Clear();
@@ -301,9 +301,9 @@ TEST(JwkReader, ClearEmptiesEverythingAndResetsTheScale) {
 
 TEST(JwkReader, LoadFromFileReadsTheFileAndNamesItInTheStatus) {
     JwkFixtureBuilder builder;
-    builder.Add(JwkLine{.x2 = 1});
+    builder.Add(LineRecord{.x2 = 1});
     test::ScratchFolder folder;
-    TJwkData doc;
+    JwkFigure doc;
     EXPECT_TRUE(doc.LoadFromFile(WriteFixture(folder / "good.jwk", builder.Bytes())));
     EXPECT_EQ(doc.lines.size(), 1u);
 

@@ -15,19 +15,19 @@ namespace morvane::fixture {
 inline JwkFixtureBuilder MixedFigure() {
     using namespace std::string_literals;
     JwkFixtureBuilder figure;
-    figure.Add(JwkLine{0, 0, 1000, 0.00004f, 1, 2, 0x12, 0x40, 0x08})
-        .Add(JwkLine{1000, 0, 1000, 500, 2, 7, 0x12, 0x80, 0x00})
-        .Add(JwkLine{5, 5, 5, 5, 1, 1, 0, 0x40, 0})  // dropped
-        .Add(JwkLine{-250, 300, 1234, 5678, 9, 0, 0xF0, 0x20, 0xB8})
-        .Add(JwkArc{100, 100, 50, 10000, 0, Degrees(360), 0, 3, 4, 0x01, 0x30})
-        .Add(JwkArc{-100, 0, 80, 6000, Degrees(350), Degrees(10), Degrees(45), 1, 8, 0x23, 0})
-        .Add(JwkArc{.radius = 0.00001f})  // dropped
-        .Add(JwkText{0, 0, 300, 0, "\x90\x7D\x8C\x60 figure"s, {}, 3, 0x11, 0x10, 0x81})
-        .Add(JwkText{.x1 = 10, .y1 = 10, .x2 = 10, .y2 = -90, .text = "down", .textType = 10})
-        .Add(JwkText{.x2 = 50, .y2 = 50, .text = "^@BM%temp%pic.bmp,200,100,0", .textType = 12})
-        .Add(JwkText{.x2 = 1, .text = "^@BMlogo.bmp,40"})
-        .Add(JwkPoint{0, 0, 0x05, 6, 0x70})
-        .Add(JwkPoint{1234, 5678, 0, 7, 0})
+    figure.Add(LineRecord{0, 0, 1000, 0.00004f, 1, 2, 0x12, 0x40, 0x08})
+        .Add(LineRecord{1000, 0, 1000, 500, 2, 7, 0x12, 0x80, 0x00})
+        .Add(LineRecord{5, 5, 5, 5, 1, 1, 0, 0x40, 0})  // dropped
+        .Add(LineRecord{-250, 300, 1234, 5678, 9, 0, 0xF0, 0x20, 0xB8})
+        .Add(ArcRecord{100, 100, 50, 10000, 0, Degrees(360), 0, 3, 4, 0x01, 0x30})
+        .Add(ArcRecord{-100, 0, 80, 6000, Degrees(350), Degrees(10), Degrees(45), 1, 8, 0x23, 0})
+        .Add(ArcRecord{.radius = 0.00001f})  // dropped
+        .Add(TextRecord{0, 0, 300, 0, "\x90\x7D\x8C\x60 figure"s, {}, 3, 0x11, 0x10, 0x81})
+        .Add(TextRecord{.x1 = 10, .y1 = 10, .x2 = 10, .y2 = -90, .text = "down", .textType = 10})
+        .Add(TextRecord{.x2 = 50, .y2 = 50, .text = "^@BM%temp%pic.bmp,200,100,0", .textType = 12})
+        .Add(TextRecord{.x2 = 1, .text = "^@BMlogo.bmp,40"})
+        .Add(PointRecord{0, 0, 0x05, 6, 0x70})
+        .Add(PointRecord{1234, 5678, 0, 7, 0})
         .Scale("100");
     return figure;
 }
@@ -41,22 +41,22 @@ inline std::vector<std::pair<std::string, std::vector<std::uint8_t>>> FuzzSeedFi
 
     JwkFixtureBuilder arcs;
     for (int from = -90; from <= 720; from += 135) {
-        arcs.Add(JwkArc{10, -10, 25, static_cast<std::uint16_t>(3000 + from * 10), Degrees(from), Degrees(from + 100),
+        arcs.Add(ArcRecord{10, -10, 25, static_cast<std::uint16_t>(3000 + from * 10), Degrees(from), Degrees(from + 100),
                         Degrees(from / 3), 2, static_cast<std::uint8_t>(from & 0xFF), 0x5A, 0xF0});
     }
     seeds.emplace_back("arcs.jwk", arcs.Bytes());
 
     JwkFixtureBuilder pool;
     pool.Pool("one\0\x82\xA0two\r\n\0^@BMimg.bmp,1e400\0tail\x82"s)
-        .Add(JwkText{.x2 = 1, .poolOffset = 0, .textType = 1})
-        .Add(JwkText{.x2 = 1, .poolOffset = 4, .textType = 11})
-        .Add(JwkText{.x2 = 1, .poolOffset = 12, .textType = 200})
-        .Add(JwkText{.x2 = 1, .poolOffset = 30})
-        .Add(JwkText{.x2 = 1, .poolOffset = 65535});
+        .Add(TextRecord{.x2 = 1, .poolOffset = 0, .textType = 1})
+        .Add(TextRecord{.x2 = 1, .poolOffset = 4, .textType = 11})
+        .Add(TextRecord{.x2 = 1, .poolOffset = 12, .textType = 200})
+        .Add(TextRecord{.x2 = 1, .poolOffset = 30})
+        .Add(TextRecord{.x2 = 1, .poolOffset = 65535});
     seeds.emplace_back("text-pool.jwk", pool.Bytes());
 
     JwkFixtureBuilder fourFields;
-    fourFields.Header("2,1,0,0").Add(JwkLine{.x2 = 3}).Add(JwkLine{.y2 = 3}).Add(JwkArc{.radius = 2});
+    fourFields.Header("2,1,0,0").Add(LineRecord{.x2 = 3}).Add(LineRecord{.y2 = 3}).Add(ArcRecord{.radius = 2});
     seeds.emplace_back("four-fields.jwk", fourFields.Bytes());
 
     auto cut = MixedFigure().Bytes();

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "jwk/jw_trans.h"
-#include "jwk/jwc_text_types.h"
-#include "jwk/jwk_data.h"
+#include "jwk/jwk_translator.h"
+#include "jwk/jwk_text_types.h"
+#include "jwk/jwk_figure.h"
 #include "jwk/jwk_sample_figures.h"
 #include "scratch_folder.h"
 #include "jww/curve_attribute_stamp.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 #include "jww/jws_writer_defaults.h"
 
 namespace morvane {
@@ -33,10 +33,10 @@ TEST(JwkToJws, TranslatedFigureIsWrittenAsVersion420AndReadsBackCompletely) {
     WriteFixture(source, MixedFigure().Bytes());
 
     // The JWK route of a conversion run.
-    TJwkData jwk;
-    TJwTrans trans;
-    TJwsData doc;
-    ASSERT_TRUE(TJwkData::IsJwkFile(source));
+    JwkFigure jwk;
+    JwkTranslator trans;
+    JwsFigure doc;
+    ASSERT_TRUE(JwkFigure::IsJwkFile(source));
     ASSERT_TRUE(jwk.LoadFromFile(source)) << jwk.LastStatus().Describe();
     jwk.ComputeExtents();
     trans.SetPrecision(6);
@@ -49,8 +49,8 @@ TEST(JwkToJws, TranslatedFigureIsWrittenAsVersion420AndReadsBackCompletely) {
     StampCurveAttribute(doc);
     ASSERT_TRUE(doc.SaveToFile(target, doc.version)) << doc.LastStatus().Describe();
 
-    ASSERT_TRUE(TJwsData::IsJwsFile(target));
-    TJwsData back;
+    ASSERT_TRUE(JwsFigure::IsJwsFile(target));
+    JwsFigure back;
     ASSERT_TRUE(back.LoadFromFile(target)) << back.LastStatus().Describe();
     EXPECT_EQ(back.signature, "JwsData");
     EXPECT_EQ(back.version, 420);
@@ -78,8 +78,8 @@ TEST(JwkToJws, TranslatedFigureIsWrittenAsVersion420AndReadsBackCompletely) {
     for (std::int32_t i = 0; i < 2; ++i) EXPECT_TRUE(SameBytes(back.arcs[i], doc.arcs[i])) << "arc " << i;
     for (std::int32_t i = 0; i < 2; ++i) EXPECT_TRUE(SameBytes(back.points[i], doc.points[i])) << "point " << i;
     for (std::int32_t i = 0; i < 4; ++i) {
-        const TEntJwwMojiFixed& a = back.texts[i];
-        const TEntJwwMojiFixed& b = doc.texts[i];
+        const JwwTextFixed& a = back.texts[i];
+        const JwwTextFixed& b = doc.texts[i];
         EXPECT_TRUE(SameBytes(a, b)) << "text " << i;
         EXPECT_EQ(back.texts[i].fontName, doc.texts[i].fontName) << "text " << i;
         EXPECT_EQ(back.texts[i].text, doc.texts[i].text) << "text " << i;

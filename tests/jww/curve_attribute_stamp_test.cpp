@@ -3,14 +3,14 @@
 #include <vector>
 
 #include "jww/curve_attribute_stamp.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane {
 namespace {
 
 // Every header of the figure, nested ones included, in a fixed order.
-std::vector<TEntJwwHeader2*> AllHeaders(JwwEntitySet& set) {
-    std::vector<TEntJwwHeader2*> out;
+std::vector<JwwEntityHeader*> AllHeaders(JwwEntitySet& set) {
+    std::vector<JwwEntityHeader*> out;
     for (auto& e : set.lines) out.push_back(&e.header);
     for (auto& e : set.arcs) out.push_back(&e.header);
     for (auto& e : set.points) out.push_back(&e.header);
@@ -18,7 +18,7 @@ std::vector<TEntJwwHeader2*> AllHeaders(JwwEntitySet& set) {
     for (auto& e : set.solids) out.push_back(&e.header);
     for (auto& e : set.blocks) out.push_back(&e.header);
     for (auto& d : set.dims) {
-        for (TEntJwwHeader2* h : {&d.header, &d.dimLine.header, &d.dimText.header, &d.auxLine1.header,
+        for (JwwEntityHeader* h : {&d.header, &d.dimLine.header, &d.dimText.header, &d.auxLine1.header,
                                   &d.auxLine2.header, &d.auxPoint1.header, &d.auxPoint2.header,
                                   &d.auxPoint3.header, &d.auxPoint4.header}) {
             out.push_back(h);
@@ -34,14 +34,14 @@ void FillEveryKind(JwwEntitySet& set, std::uint32_t curve) {
     set.texts.Add(kListStep).header.curveAttr = curve;
     set.solids.Add(kListStep).header.curveAttr = curve;
     set.blocks.Add(kListStep).header.curveAttr = curve;
-    TEntJwwSunpo2& dim = set.dims.Add(kListStep);
-    for (TEntJwwHeader2* h : {&dim.header, &dim.dimLine.header, &dim.dimText.header, &dim.auxPoint4.header}) {
+    JwwDimension& dim = set.dims.Add(kListStep);
+    for (JwwEntityHeader* h : {&dim.header, &dim.dimLine.header, &dim.dimText.header, &dim.auxPoint4.header}) {
         h->curveAttr = curve;
     }
 }
 
 TEST(CurveAttributeStamp, EveryHeaderOfEveryKindGetsOneAndNothingElseChanges) {
-    TJwsData doc;
+    JwsFigure doc;
     FillEveryKind(doc, 5000);
     doc.lines[0].header.penStyle = 7;
     doc.lines[0].header.layer = 3;
@@ -57,8 +57,8 @@ TEST(CurveAttributeStamp, EveryHeaderOfEveryKindGetsOneAndNothingElseChanges) {
 
     StampCurveAttribute(doc);
 
-    for (TEntJwwHeader2* h : AllHeaders(doc)) EXPECT_EQ(h->curveAttr, 1u);
-    for (TEntJwwHeader2* h : AllHeaders(doc.blockDefs[0])) EXPECT_EQ(h->curveAttr, 1u);
+    for (JwwEntityHeader* h : AllHeaders(doc)) EXPECT_EQ(h->curveAttr, 1u);
+    for (JwwEntityHeader* h : AllHeaders(doc.blockDefs[0])) EXPECT_EQ(h->curveAttr, 1u);
     EXPECT_EQ(doc.blockDefs[0].header.curveAttr, 1u);
     EXPECT_EQ(doc.arcs.items[1].header.curveAttr, 0u);
     EXPECT_EQ(doc.lines[0].header.penStyle, 7);
@@ -68,7 +68,7 @@ TEST(CurveAttributeStamp, EveryHeaderOfEveryKindGetsOneAndNothingElseChanges) {
 }
 
 TEST(CurveAttributeStamp, EmptyDocumentStaysEmpty) {
-    TJwsData doc;
+    JwsFigure doc;
     StampCurveAttribute(doc);
     EXPECT_EQ(doc.ElementCount(), 0);
     EXPECT_TRUE(doc.blockDefs.empty());

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane::test {
 
@@ -16,11 +16,11 @@ bool SameBytes(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-inline bool SameText(const TEntJwwMoji2& a, const TEntJwwMoji2& b) {
-    return SameBytes<TEntJwwMojiFixed>(a, b) && a.fontName == b.fontName && a.text == b.text;
+inline bool SameText(const JwwText& a, const JwwText& b) {
+    return SameBytes<JwwTextFixed>(a, b) && a.fontName == b.fontName && a.text == b.text;
 }
 
-inline bool SameDimension(const TEntJwwSunpo2& a, const TEntJwwSunpo2& b) {
+inline bool SameDimension(const JwwDimension& a, const JwwDimension& b) {
     return SameBytes(a.header, b.header) && SameBytes(a.dimLine, b.dimLine) && SameText(a.dimText, b.dimText) &&
            a.auxMode == b.auxMode && SameBytes(a.auxLine1, b.auxLine1) && SameBytes(a.auxLine2, b.auxLine2) &&
            SameBytes(a.auxPoint1, b.auxPoint1) && SameBytes(a.auxPoint2, b.auxPoint2) &&
@@ -58,7 +58,7 @@ inline ::testing::AssertionResult SameEntitySet(const JwwEntitySet& a, const Jww
 }
 
 // Everything but the version (which the writer may adjust) and the block tree (a work list).
-inline ::testing::AssertionResult SameFigure(const TJwsData& a, const TJwsData& b) {
+inline ::testing::AssertionResult SameFigure(const JwsFigure& a, const JwsFigure& b) {
     if (a.signature != b.signature) return ::testing::AssertionFailure() << "signature differs";
     if (a.basePointX != b.basePointX || a.basePointY != b.basePointY || a.headerInts != b.headerInts ||
         a.headerReals != b.headerReals || a.extentMinX != b.extentMinX || a.extentMinY != b.extentMinY ||
@@ -77,7 +77,7 @@ inline ::testing::AssertionResult SameFigure(const TJwsData& a, const TJwsData& 
     for (std::int32_t j = 0; j < a.blockDefCount; ++j) {
         const auto& x = a.blockDefs[static_cast<std::size_t>(j)];
         const auto& y = b.blockDefs[static_cast<std::size_t>(j)];
-        if (!SameBytes<TEntJwwBlockDefFixed>(x, y) || x.name != y.name || x.used != y.used || x.usedIndex != y.usedIndex) {
+        if (!SameBytes<JwwBlockDefinitionFixed>(x, y) || x.name != y.name || x.used != y.used || x.usedIndex != y.usedIndex) {
             return ::testing::AssertionFailure() << "block definition " << j << " differs";
         }
         if (auto r = SameEntitySet(x, y); !r) return r << " (block definition " << j << ")";

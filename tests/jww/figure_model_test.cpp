@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane {
 namespace {
 
 TEST(FigureModel, NewDocumentIsEmpty) {
-    TJwsData doc;
+    JwsFigure doc;
     EXPECT_TRUE(doc.signature.empty());
     EXPECT_EQ(doc.version, 0);
     EXPECT_TRUE(doc.layerGroups.empty());
@@ -17,13 +17,13 @@ TEST(FigureModel, NewDocumentIsEmpty) {
 }
 
 TEST(FigureModel, ListsGrowInStepsAndCutBackToTheirCount) {
-    CountedList<TEntJwwSen2> list;
+    CountedList<JwwLine> list;
     list.Add(1000).x1 = 5;
     EXPECT_EQ(list.count, 1);
     EXPECT_EQ(list.items.size(), 1000u);
     for (int i = 1; i < 1000; ++i) list.Add(1000);
     EXPECT_EQ(list.items.size(), 1000u);
-    TEntJwwSen2& fresh = list.Add(1000);
+    JwwLine& fresh = list.Add(1000);
     EXPECT_EQ(list.items.size(), 2000u);
     EXPECT_EQ(fresh.x1, 0.0);  // new room is zero-filled
     list.DropLast();
@@ -37,7 +37,7 @@ TEST(FigureModel, ListsGrowInStepsAndCutBackToTheirCount) {
 }
 
 TEST(FigureModel, ClearAllLeavesNothingOfAnyBlockDefinition) {
-    TJwsData doc;
+    JwsFigure doc;
     doc.signature = "JwsData";
     doc.version = 600;
     doc.layerGroups.resize(16);
@@ -49,7 +49,7 @@ TEST(FigureModel, ClearAllLeavesNothingOfAnyBlockDefinition) {
     doc.blockDefs[0].texts.Add(kBlockTextStep).text = "abc";
     doc.blockDefs[1].lines.Add(kListStep);
 
-    TEntJwwBlockDef2& kept = doc.blockDefs[0];
+    JwwBlockDefinition& kept = doc.blockDefs[0];
     doc.ClearAll();
     EXPECT_EQ(kept.texts.count, 0);  // emptied before the list itself goes
     EXPECT_TRUE(doc.blockDefs.empty());

@@ -9,7 +9,7 @@
 #include "figures/round_trip_check.h"
 #include "figures/round_trip_expectation.h"
 #include "jww/curve_attribute_stamp.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane {
 namespace {
@@ -37,16 +37,16 @@ protected:
         ASSERT_TRUE(figure_.SaveToBytes(written_, figure_.version)) << figure_.LastStatus().Describe();
     }
 
-    TJwsData figure_;
+    JwsFigure figure_;
     std::vector<std::uint8_t> written_;
 };
 
 // The writer's changes to a figure built in memory (control bytes, "^m" pairs and out-of-range
 // values that no reader produces included) are exactly the ones the oracle expects.
 TEST_P(GeneratedFigure, ReadsBackAsTheWriterNormalisesIt) {
-    TJwsData back;
+    JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(written_)) << back.LastStatus().Describe();
-    TJwsData expected;
+    JwsFigure expected;
     ExpectRoundTrip(figure_, expected);
     EXPECT_EQ(FigureDifference(expected, back), "");
 }
@@ -73,16 +73,16 @@ TEST_P(PlainFigure, StampedFigureIsReproducedExactly) {
     FigureRecipe recipe;
     recipe.version = GetParam();
     recipe.entities = 600;
-    TJwsData figure;
+    JwsFigure figure;
     GenerateFigure(recipe, figure);
     StampCurveAttribute(figure);
     std::vector<std::uint8_t> written;
     ASSERT_TRUE(figure.SaveToBytes(written, figure.version)) << figure.LastStatus().Describe();
-    TJwsData back;
+    JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(written)) << back.LastStatus().Describe();
     figure.version = WrittenVersion(figure.version);
     if (figure.version >= 700) figure.trailingBytes = std::string(4, '\0');
-    std::erase_if(figure.blockDefs, [](const TEntJwwBlockDef2& def) { return def.used == 0; });
+    std::erase_if(figure.blockDefs, [](const JwwBlockDefinition& def) { return def.used == 0; });
     figure.blockDefCount = static_cast<std::int32_t>(figure.blockDefs.size());
     EXPECT_EQ(FigureDifference(figure, back), "");
     std::vector<std::uint8_t> again;
@@ -98,33 +98,33 @@ TEST(FigureDifference, ReportsAChangeOfAnyValueTheFileCarries) {
     FigureRecipe recipe;
     recipe.entities = 200;
     recipe.awkwardBlocks = true;
-    TJwsData figure;
+    JwsFigure figure;
     GenerateFigure(recipe, figure);
-    const std::vector<std::pair<const char*, std::function<void(TJwsData&)>>> changes = {
-        {"base point", [](TJwsData& d) { d.basePointY += 1; }},
-        {"layer group scale", [](TJwsData& d) { d.layerGroups[15].scale = 3; }},
-        {"line end", [](TJwsData& d) { d.lines[3].y2 += 0.5; }},
-        {"arc flag", [](TJwsData& d) { d.arcs[0].fullCircle ^= 1; }},
-        {"point code", [](TJwsData& d) { d.points[1].pointScale = -1; }},
-        {"text byte", [](TJwsData& d) { d.texts[2].text.bytes += "x"; }},
-        {"font form", [](TJwsData& d) { d.texts[0].fontName.form = TextForm::Unicode; }},
-        {"dimension aux point", [](TJwsData& d) { d.dims[0].auxPoint4.y = 9; }},
-        {"dimension text", [](TJwsData& d) { d.dims[0].dimText.text.bytes.clear(); }},
-        {"solid colour", [](TJwsData& d) { d.solids[0].color += 1; }},
-        {"insertion number", [](TJwsData& d) { d.blocks[0].blockNumber += 1; }},
-        {"order", [](TJwsData& d) { std::swap(d.order[0], d.order[1]); }},
-        {"definition name", [](TJwsData& d) { d.blockDefs[1].name.bytes = "other"; }},
-        {"definition use", [](TJwsData& d) { d.blockDefs[2].used ^= 1; }},
-        {"definition entity", [](TJwsData& d) { d.blockDefs[0].lines[0].header.layer ^= 1; }},
-        {"image section", [](TJwsData& d) { d.trailingBytes = "x"; }},
-        {"definition count", [](TJwsData& d) { d.blockDefCount -= 1; }},
+    const std::vector<std::pair<const char*, std::function<void(JwsFigure&)>>> changes = {
+        {"base point", [](JwsFigure& d) { d.basePointY += 1; }},
+        {"layer group scale", [](JwsFigure& d) { d.layerGroups[15].scale = 3; }},
+        {"line end", [](JwsFigure& d) { d.lines[3].y2 += 0.5; }},
+        {"arc flag", [](JwsFigure& d) { d.arcs[0].fullCircle ^= 1; }},
+        {"point code", [](JwsFigure& d) { d.points[1].pointScale = -1; }},
+        {"text byte", [](JwsFigure& d) { d.texts[2].text.bytes += "x"; }},
+        {"font form", [](JwsFigure& d) { d.texts[0].fontName.form = TextForm::Unicode; }},
+        {"dimension aux point", [](JwsFigure& d) { d.dims[0].auxPoint4.y = 9; }},
+        {"dimension text", [](JwsFigure& d) { d.dims[0].dimText.text.bytes.clear(); }},
+        {"solid colour", [](JwsFigure& d) { d.solids[0].color += 1; }},
+        {"insertion number", [](JwsFigure& d) { d.blocks[0].blockNumber += 1; }},
+        {"order", [](JwsFigure& d) { std::swap(d.order[0], d.order[1]); }},
+        {"definition name", [](JwsFigure& d) { d.blockDefs[1].name.bytes = "other"; }},
+        {"definition use", [](JwsFigure& d) { d.blockDefs[2].used ^= 1; }},
+        {"definition entity", [](JwsFigure& d) { d.blockDefs[0].lines[0].header.layer ^= 1; }},
+        {"image section", [](JwsFigure& d) { d.trailingBytes = "x"; }},
+        {"definition count", [](JwsFigure& d) { d.blockDefCount -= 1; }},
     };
     for (const auto& [what, change] : changes) {
-        TJwsData changed = figure;
+        JwsFigure changed = figure;
         change(changed);
         EXPECT_NE(FigureDifference(figure, changed), "") << what;
     }
-    EXPECT_EQ(FigureDifference(figure, TJwsData(figure)), "");
+    EXPECT_EQ(FigureDifference(figure, JwsFigure(figure)), "");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 
 #include "figures/figure_difference.h"
 #include "figures/figure_generator.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 #include "scratch_folder.h"
 
 namespace morvane {
@@ -14,8 +14,8 @@ namespace {
 void ExpectSameLoad(const test::ScratchFolder& dir, const std::vector<std::uint8_t>& bytes, const std::string& what) {
     SCOPED_TRACE(what);
     test::WriteTestFile(dir / "f.jws", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    TJwsData fromBytes;
-    TJwsData fromFile;
+    JwsFigure fromBytes;
+    JwsFigure fromFile;
     const bool bytesComplete = fromBytes.LoadFromBytes(bytes, (dir / "f.jws").string());
     EXPECT_EQ(fromFile.LoadFromFile(dir / "f.jws"), bytesComplete);
     EXPECT_EQ(fromFile.LastStatus().reason, fromBytes.LastStatus().reason);
@@ -31,7 +31,7 @@ TEST(JwsFileLoad, FileAndBytesLoadTheSameAcrossTheReadWindow) {
     FigureRecipe recipe;
     recipe.entities = 20000;
     recipe.awkwardBlocks = true;
-    TJwsData figure;
+    JwsFigure figure;
     GenerateFigure(recipe, figure);
     figure.texts[5].text.bytes = std::string(1536 * 1024, 'x');
     std::vector<std::uint8_t> bytes;

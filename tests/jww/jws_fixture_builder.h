@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "jww_text_bytes.h"
+#include "jww_string_bytes.h"
 
 namespace morvane::test {
 

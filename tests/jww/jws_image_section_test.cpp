@@ -6,7 +6,7 @@
 #include "figure_builder.h"
 #include "jws_fixture_builder.h"
 #include "save_and_load.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane {
 namespace {
@@ -23,7 +23,7 @@ const std::string kOneImage = std::string("\x01\x00\x00\x00", 4) + "image bytes"
 TEST(JwsImageSection, BytesAfterTheLastDefinitionAreKeptAndWrittenFrom700) {
     JwsFixture f(700);
     f.Count(1).NewClass("CDataSen").Line(1, 0, 0, 0).Count(0).Raw(kOneImage);
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(doc.LoadFromBytes(f.bytes)) << doc.LastStatus().Describe();
     EXPECT_EQ(doc.trailingBytes, kOneImage);
 
@@ -35,12 +35,12 @@ TEST(JwsImageSection, BytesAfterTheLastDefinitionAreKeptAndWrittenFrom700) {
 }
 
 TEST(JwsImageSection, AFigureWithoutOneGetsAnEmptySectionFrom700) {
-    TJwsData doc = EmptyFigure(700);
+    JwsFigure doc = EmptyFigure(700);
     AddLine(doc, 1);
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(doc.SaveToBytes(bytes, 700));
     EXPECT_EQ(Tail(bytes, 6), std::string(6, '\0'));  // definition count 0, no images
-    TJwsData back;
+    JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(bytes));
     EXPECT_EQ(back.trailingBytes, std::string(4, '\0'));
 }
@@ -57,14 +57,14 @@ TEST(JwsImageSection, ReferencesStayWhenTheSectionHoldsImages) {
         {kOneImage, 600, "^@BMpic.bmp"},  // not written below 700: nothing to link to
     };
     for (const auto& c : cases) {
-        TJwsData doc = EmptyFigure(700);
+        JwsFigure doc = EmptyFigure(700);
         AddText(doc, "^@BM%temp%pic.bmp");
-        AddText(doc, JwwText(Utf16Bytes(u"^@BM%temp%pic.bmp"), TextForm::Unicode));
+        AddText(doc, JwwString(Utf16Bytes(u"^@BM%temp%pic.bmp"), TextForm::Unicode));
         doc.trailingBytes = c.section;
-        const TJwsData back = SaveAndLoad(doc, c.version);
-        EXPECT_EQ(back.texts[0].text, JwwText(c.expected)) << c.version;
+        const JwsFigure back = SaveAndLoad(doc, c.version);
+        EXPECT_EQ(back.texts[0].text, JwwString(c.expected)) << c.version;
         const std::string expected(c.expected);
-        EXPECT_EQ(back.texts[1].text, JwwText(Utf16Bytes(std::u16string(expected.begin(), expected.end())), TextForm::Unicode));
+        EXPECT_EQ(back.texts[1].text, JwwString(Utf16Bytes(std::u16string(expected.begin(), expected.end())), TextForm::Unicode));
     }
 }
 

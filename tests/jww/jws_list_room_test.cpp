@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane {
 namespace {
@@ -18,17 +18,17 @@ void ExpectLittleRoom(const CountedList<T>& list, const char* what, std::size_t 
 // twice its count.
 TEST(JwsReaderMemory, ListsOfManySmallDefinitionsKeepNoWholeGrowthStep) {
     constexpr std::int32_t kDefinitions = 200;
-    TJwsData doc;
+    JwsFigure doc;
     doc.signature = "JwsData";
     doc.version = 600;
     doc.layerGroups.resize(16);
     doc.blockDefs.resize(kDefinitions);
     doc.blockDefCount = kDefinitions;
     for (std::int32_t i = 0; i < kDefinitions; ++i) {
-        TEntJwwBlock2& insertion = doc.blocks.Add(kListStep);
+        JwwBlockInsertion& insertion = doc.blocks.Add(kListStep);
         insertion.blockNumber = i;
         doc.order.push_back({kKindBlock, i});
-        TEntJwwBlockDef2& def = doc.blockDefs[static_cast<std::size_t>(i)];
+        JwwBlockDefinition& def = doc.blockDefs[static_cast<std::size_t>(i)];
         def.number = i;
         def.dims.Add(kBlockTextStep);
         def.texts.Add(kBlockTextStep);
@@ -41,11 +41,11 @@ TEST(JwsReaderMemory, ListsOfManySmallDefinitionsKeepNoWholeGrowthStep) {
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(doc.SaveToBytes(bytes, 600)) << doc.LastStatus().Describe();
 
-    TJwsData back;
+    JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
     ASSERT_EQ(back.blockDefCount, kDefinitions);
     for (std::size_t d = 0; d < back.blockDefs.size(); ++d) {
-        const TEntJwwBlockDef2& def = back.blockDefs[d];
+        const JwwBlockDefinition& def = back.blockDefs[d];
         ExpectLittleRoom(def.dims, "dims", d);
         ExpectLittleRoom(def.texts, "texts", d);
         ExpectLittleRoom(def.lines, "lines", d);

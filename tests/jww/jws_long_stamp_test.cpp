@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "figures/figure_generator.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane {
 namespace {
@@ -14,12 +14,12 @@ namespace {
 TEST(JwsWriter, DefinitionStampIsWrittenWithoutTheLongFormBit) {
     FigureRecipe recipe;
     recipe.entities = 50;
-    TJwsData figure;
+    JwsFigure figure;
     GenerateFigure(recipe, figure);
     figure.blockDefs[0].stamp = 0x80000005u;
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(figure.SaveToBytes(bytes, 600));
-    TJwsData back;
+    JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
     EXPECT_EQ(back.blockDefs[0].stamp, 5u);
     EXPECT_EQ(back.blockDefs[0].name, figure.blockDefs[0].name);

@@ -7,7 +7,7 @@
 
 #include "jws_fixture_builder.h"
 #include "scratch_folder.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane {
 namespace {
@@ -15,7 +15,7 @@ namespace {
 using test::Attr;
 using test::JwsFixture;
 
-bool Load(TJwsData& doc, const JwsFixture& f) { return doc.LoadFromBytes(f.bytes, "fixture.jws"); }
+bool Load(JwsFigure& doc, const JwsFixture& f) { return doc.LoadFromBytes(f.bytes, "fixture.jws"); }
 
 using test::ScratchFolder;
 using test::WriteTestFile;
@@ -38,17 +38,17 @@ TEST(JwsReader, IsJwsFileWantsTheExactSignature) {
     };
     for (const auto& c : cases) {
         WriteTestFile(dir / c.name, c.bytes);
-        EXPECT_EQ(TJwsData::IsJwsFile(dir / c.name), c.expected) << c.name;
+        EXPECT_EQ(JwsFigure::IsJwsFile(dir / c.name), c.expected) << c.name;
     }
-    EXPECT_FALSE(TJwsData::IsJwsFile(dir / "missing.jws"));
+    EXPECT_FALSE(JwsFigure::IsJwsFile(dir / "missing.jws"));
     std::filesystem::create_directory(dir / "folder.jws");
-    EXPECT_FALSE(TJwsData::IsJwsFile(dir / "folder.jws"));
+    EXPECT_FALSE(JwsFigure::IsJwsFile(dir / "folder.jws"));
 }
 
 TEST(JwsReader, HeaderValuesAndAnEmptyFigure) {
     JwsFixture f(600);
     f.Count(0).Count(0);
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
     EXPECT_EQ(doc.signature, "JwsData");
     EXPECT_EQ(doc.version, 600);
@@ -77,7 +77,7 @@ TEST(JwsReader, ClassIndexesAndObjectsShareOneCounter) {
     f.NewClass("CDataTen").Point(1, 1);
     f.Ref(6).Point(2, 2);
     f.Count(0);
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
     EXPECT_EQ(doc.lines.count, 2);
     EXPECT_EQ(doc.arcs.count, 1);
@@ -102,7 +102,7 @@ TEST(JwsReader, UnknownClassNamesTakeAnIndexAndYieldNoObject) {
     f.Ref(1);                              // names the unknown class: nothing is read, not counted
     f.Ref(3).Line(2, 0, 0, 0);
     f.Count(0);
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
     EXPECT_EQ(doc.lines.count, 2);
     EXPECT_EQ(doc.lines[1].x1, 2);
@@ -111,7 +111,7 @@ TEST(JwsReader, UnknownClassNamesTakeAnIndexAndYieldNoObject) {
 TEST(JwsReader, LongClassReferencesClearTheTopBit) {
     JwsFixture f(600);
     f.Count(2).NewClass("CDataSen").Line(1, 0, 0, 0).LongRef(1).Line(2, 0, 0, 0).Count(0);
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
     EXPECT_EQ(doc.lines.count, 2);
 }
@@ -124,13 +124,13 @@ TEST(JwsReader, VersionBelow351WidensEveryFixedPart) {
     f.NewClass("CDataMoji").Text(7, "font", "text", a);
     f.NewClass("CDataSunpou").Dimension("150", a);
     f.Count(1).NewClass("CDataList").BlockDefFixed(9, 0, a).AnsiText("def").Count(0);
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
-    const TEntJwwHeader2 expected{5, 2, 3, 0, 4, 6, 0x0708};
+    const JwwEntityHeader expected{5, 2, 3, 0, 4, 6, 0x0708};
     EXPECT_TRUE(std::memcmp(&doc.lines[0].header, &expected, sizeof expected) == 0);
     EXPECT_EQ(doc.lines[0].y2, 4);
     EXPECT_EQ(doc.texts[0].angle, 90);
-    EXPECT_EQ(doc.texts[0].text, JwwText("text"));
+    EXPECT_EQ(doc.texts[0].text, JwwString("text"));
     EXPECT_EQ(doc.blockDefs[0].number, 9);
     EXPECT_EQ(doc.blockDefs[0].defAttr, 77);
     EXPECT_EQ(doc.blockDefs[0].header.penWidth, 0);
@@ -144,19 +144,19 @@ TEST(JwsReader, DimensionsBefore420GetTheirAuxiliaryPartFilledIn) {
         JwsFixture f(version);
         const Attr a{5, 2, 3, 8, 4, 6, 0x0708};
         f.Count(1).NewClass("CDataSunpou").Dimension("150", a).Count(0);
-        TJwsData doc;
+        JwsFigure doc;
         ASSERT_TRUE(Load(doc, f)) << version << ": " << doc.LastStatus().Describe();
-        const TEntJwwSunpo2& d = doc.dims[0];
+        const JwwDimension& d = doc.dims[0];
         const std::uint16_t width = version >= 351 ? 8 : 0;
         EXPECT_EQ(d.header.penWidth, width);
-        EXPECT_EQ(d.dimText.text, JwwText("150"));
+        EXPECT_EQ(d.dimText.text, JwwString("150"));
         EXPECT_EQ(d.auxMode, 0);
-        for (const TEntJwwSen2* line : {&d.auxLine1, &d.auxLine2}) {
+        for (const JwwLine* line : {&d.auxLine1, &d.auxLine2}) {
             EXPECT_TRUE(std::memcmp(&line->header, &d.header, sizeof d.header) == 0);
             EXPECT_EQ(line->x1, 0);
             EXPECT_EQ(line->y2, 0);
         }
-        for (const TEntJwwTen2* p : {&d.auxPoint1, &d.auxPoint2, &d.auxPoint3, &d.auxPoint4}) {
+        for (const JwwPoint* p : {&d.auxPoint1, &d.auxPoint2, &d.auxPoint3, &d.auxPoint4}) {
             EXPECT_EQ(p->header.penStyle, 0);
             EXPECT_EQ(p->header.penColor, 3);
             EXPECT_EQ(p->header.penWidth, width);
@@ -176,9 +176,9 @@ TEST(JwsReader, DimensionFrom420CarriesItsAuxiliaryPart) {
     f.Header().Line(0, 0, 10, 0).Text(1, "font", "75").U16(3).Line(0, 1, 0, 2).Line(10, 1, 10, 2);
     f.Point(1, 1).Point(2, 2, coded, 12).Point(3, 3).Point(4, 4);
     f.Count(0);
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
-    const TEntJwwSunpo2& d = doc.dims[0];
+    const JwwDimension& d = doc.dims[0];
     EXPECT_EQ(d.auxMode, 3);
     EXPECT_EQ(d.auxLine2.x1, 10);
     EXPECT_EQ(d.auxPoint2.pointCode, 12);
@@ -194,7 +194,7 @@ TEST(JwsReader, PointCodePartOnlyWithPenStyle100) {
     f.Count(2).NewClass("CDataTen").Point(1, 1, coded, 33).Ref(1).Point(2, 2);
     f.Count(1).NewClass("CDataList").BlockDefFixed(0).AnsiText("b");
     f.Count(1).Ref(1).Point(3, 3);
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
     EXPECT_EQ(doc.points[0].pointCode, 33);
     EXPECT_EQ(doc.points[0].pointAngle, 0.75);
@@ -202,7 +202,7 @@ TEST(JwsReader, PointCodePartOnlyWithPenStyle100) {
     EXPECT_EQ(doc.points[1].pointFlag, 7);
     EXPECT_EQ(doc.points[1].pointCode, 0);
     EXPECT_EQ(doc.points[1].pointScale, 1.0);  // main list
-    const TEntJwwTen2& inner = doc.blockDefs[0].points[0];
+    const JwwPoint& inner = doc.blockDefs[0].points[0];
     EXPECT_EQ(inner.x, 3);
     EXPECT_EQ(inner.pointScale, 0.0);  // inside a block definition
 }
@@ -212,7 +212,7 @@ TEST(JwsReader, SolidColourOnlyWithPenColour10) {
     Attr own;
     own.penColor = 10;
     f.Count(2).NewClass("CDataSolid").Solid(own, 0x123456).Ref(1).Solid().Count(0);
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
     EXPECT_EQ(doc.solids[0].color, 0x123456);
     EXPECT_EQ(doc.solids[0].y4, 7);
@@ -224,11 +224,11 @@ TEST(JwsReader, StampWithTopBitSkipsEightBytesAndBecomesThePosition) {
     f.Count(0).Count(2);
     f.NewClass("CDataList").BlockDefFixed(3, 5).AnsiText("a").Count(0);
     f.Ref(1).BlockDefFixed(4, 0x80000005u).Raw("12345678").AnsiText("b").Count(0);
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
     EXPECT_EQ(doc.blockDefs[0].stamp, 5u);
     EXPECT_EQ(doc.blockDefs[1].stamp, 2u);
-    EXPECT_EQ(doc.blockDefs[1].name, JwwText("b"));
+    EXPECT_EQ(doc.blockDefs[1].name, JwwString("b"));
 }
 
 TEST(JwsReader, BlockDefinitionTagsOfAnyFormAndEntitiesSharingTheClassTable) {
@@ -239,7 +239,7 @@ TEST(JwsReader, BlockDefinitionTagsOfAnyFormAndEntitiesSharingTheClassTable) {
     f.Count(2);
     f.NewClass("CDataList").BlockDefFixed(0).AnsiText("first").Count(1).Ref(1).Line(2, 0, 0, 0);
     f.LongRef(3).BlockDefFixed(1).AnsiText("second").Count(2).Ref(1).Line(3, 0, 0, 0).NewClass("CDataEnko").Arc(0, 0, 1);
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
     ASSERT_EQ(doc.blockDefCount, 2);
     EXPECT_EQ(doc.blockDefs[0].lines[0].x1, 2);
@@ -255,11 +255,11 @@ TEST(JwsReader, CutOffFileKeepsWhatWasReadAndSaysWhere) {
     const std::string longText(200, 't');
     f.Count(5).NewClass("CDataSen").Line(1, 0, 0, 0).NewClass("CDataMoji").Text(2, "font", longText).Ref(1).Line(3, 0, 0, 0);
     f.bytes.resize(f.size() - 20);  // in the middle of the third entity
-    TJwsData doc;
+    JwsFigure doc;
     EXPECT_FALSE(Load(doc, f));
     EXPECT_EQ(doc.lines.count, 1);
     EXPECT_EQ(doc.texts.count, 1);
-    EXPECT_EQ(doc.texts[0].text, JwwText(longText));
+    EXPECT_EQ(doc.texts[0].text, JwwString(longText));
     EXPECT_EQ(doc.entityCount, 5);
     ASSERT_EQ(doc.order.size(), 5u);
     EXPECT_EQ(doc.order[1].kind, kKindText);
@@ -283,7 +283,7 @@ TEST(JwsReader, LastEntityCutShortStillMakesTheLoadFail) {
         }
         f.NewClass("CDataMoji").Text(1, "font", "cut here");
         f.bytes.resize(f.size() - 3);
-        TJwsData doc;
+        JwsFigure doc;
         EXPECT_FALSE(Load(doc, f)) << inDefinition;
         EXPECT_EQ(doc.texts.count, 0);
         EXPECT_EQ(doc.LastStatus().reason,
@@ -305,7 +305,7 @@ TEST(JwsReader, CutInsideADefinitionKeepsEverythingBeforeIt) {
     f.NewClass("CDataMoji").Text(0, "font", std::string(100, 'x')).Ref(1).Line(4, 0, 0, 0);
     f.Ref(5).BlockDefFixed(7).AnsiText("third").Count(0);
     f.bytes.resize(f.size() - 150);  // inside the text of the second definition
-    TJwsData doc;
+    JwsFigure doc;
     EXPECT_FALSE(Load(doc, f));
     EXPECT_EQ(doc.LastStatus().reason, "file ends inside entity 2 of 3 of block definition 2 of 3");
     EXPECT_EQ(doc.lines.count, 1);
@@ -314,8 +314,8 @@ TEST(JwsReader, CutInsideADefinitionKeepsEverythingBeforeIt) {
     ASSERT_EQ(doc.blockDefs.size(), 3u);
     EXPECT_EQ(doc.blockDefs[0].lines.count, 1);
     EXPECT_EQ(doc.blockDefs[0].lines[0].x1, 2);
-    const TEntJwwBlockDef2& cut = doc.blockDefs[1];
-    EXPECT_EQ(cut.name, JwwText("second"));
+    const JwwBlockDefinition& cut = doc.blockDefs[1];
+    EXPECT_EQ(cut.name, JwwString("second"));
     EXPECT_EQ(cut.entityCount, 3);
     EXPECT_EQ(cut.lines.count, 1);
     EXPECT_EQ(cut.lines[0].x1, 3);
@@ -324,7 +324,7 @@ TEST(JwsReader, CutInsideADefinitionKeepsEverythingBeforeIt) {
     EXPECT_EQ(cut.order[0].kind, kKindLine);
     EXPECT_EQ(cut.order[1].kind, kKindNone);
     EXPECT_EQ(cut.order[2].kind, kKindNone);
-    const TEntJwwBlockDef2& unread = doc.blockDefs[2];
+    const JwwBlockDefinition& unread = doc.blockDefs[2];
     EXPECT_EQ(unread.number, 0);
     EXPECT_TRUE(unread.name.empty());
     EXPECT_EQ(unread.entityCount, 0);
@@ -344,7 +344,7 @@ void ExpectLoadFails(std::span<const FailingFile> cases) {
     for (const auto& c : cases) {
         JwsFixture f(600);
         c.build(f);
-        TJwsData doc;
+        JwsFigure doc;
         EXPECT_FALSE(Load(doc, f)) << c.what;
         EXPECT_EQ(doc.LastStatus().reason.rfind(c.reasonStart, 0), 0u) << c.what << ": " << doc.LastStatus().reason;
         EXPECT_LE(doc.order.size(), 3u) << c.what;
@@ -381,7 +381,7 @@ TEST(JwsReader, CountsBeyondTheFileFailBeforeAllocation) {
 TEST(JwsReader, TextLengthBeyondTheFileIsACutEntity) {
     JwsFixture f(600);
     f.Count(1).NewClass("CDataMoji").TextFixed(1).AnsiText("font").U8(0xFF).U16(0xFFFF).U32(0xFFFFFFF0u).Raw("abc");
-    TJwsData doc;
+    JwsFigure doc;
     EXPECT_FALSE(Load(doc, f));
     EXPECT_EQ(doc.texts.count, 0);
     EXPECT_EQ(doc.LastStatus().reason, "file ends inside entity 1 of 1");
@@ -396,22 +396,22 @@ TEST(JwsReader, AnsiTextLengthForms) {
     f.Ref(1).TextFixed(3).AnsiText("z").AnsiText(t70000);  // 0xFF, 0xFFFF and a 32-bit length
     f.Count(0);
     ASSERT_EQ(f.bytes[f.size() - 2 - 70000 - 7], 0xFF);
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
-    EXPECT_EQ(doc.texts[0].fontName, JwwText(""));
-    EXPECT_EQ(doc.texts[0].text, JwwText(t254));
-    EXPECT_EQ(doc.texts[1].text, JwwText(t255));
-    EXPECT_EQ(doc.texts[2].text, JwwText(t300));
-    EXPECT_EQ(doc.texts[3].text, JwwText(t70000));
+    EXPECT_EQ(doc.texts[0].fontName, JwwString(""));
+    EXPECT_EQ(doc.texts[0].text, JwwString(t254));
+    EXPECT_EQ(doc.texts[1].text, JwwString(t255));
+    EXPECT_EQ(doc.texts[2].text, JwwString(t300));
+    EXPECT_EQ(doc.texts[3].text, JwwString(t70000));
 }
 
 TEST(JwsReader, ControlCharactersAreRemovedFromTexts) {
     JwsFixture f(600);
     f.Count(1).NewClass("CDataMoji").TextFixed(0).AnsiText(std::string("f\x01o\x1Fn", 5)).AnsiText("a\tb^m\x82").Count(0);
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(Load(doc, f));
-    EXPECT_EQ(doc.texts[0].fontName, JwwText("fon"));
-    EXPECT_EQ(doc.texts[0].text, JwwText("ab^m"));  // "^m" kept, lone lead byte at the end dropped
+    EXPECT_EQ(doc.texts[0].fontName, JwwString("fon"));
+    EXPECT_EQ(doc.texts[0].text, JwwString("ab^m"));  // "^m" kept, lone lead byte at the end dropped
 }
 
 TEST(JwsReader, LoadFromFileReadsAndReportsAMissingFile) {
@@ -419,7 +419,7 @@ TEST(JwsReader, LoadFromFileReadsAndReportsAMissingFile) {
     JwsFixture f(600);
     f.Count(1).NewClass("CDataSen").Line(1, 2, 3, 4).Count(0);
     WriteTestFile(dir / "a.jws", std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.size()));
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(doc.LoadFromFile(dir / "a.jws")) << doc.LastStatus().Describe();
     EXPECT_EQ(doc.lines[0].y2, 4);
     EXPECT_FALSE(doc.LoadFromFile(dir / "missing.jws"));
@@ -442,7 +442,7 @@ TEST(JwsReader, AFailedReadIsNotReportedAsAShortFile) {
         }
     }
     if (promising.empty()) GTEST_SKIP() << "no system file that states more bytes than it holds";
-    TJwsData doc;
+    JwsFigure doc;
     EXPECT_FALSE(doc.LoadFromFile(promising));
     EXPECT_EQ(doc.LastStatus().reason, "read error inside the header");
 }
@@ -452,7 +452,7 @@ TEST(JwsReader, NothingOfThePreviousFileSurvivesALoad) {
     first.Count(1).NewClass("CDataSen").Line(1, 2, 3, 4).Count(1).NewClass("CDataList").BlockDefFixed(0).AnsiText("b").Count(0).U32(0);
     JwsFixture second(600);
     second.Count(0).Count(0);
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(Load(doc, first));
     EXPECT_EQ(doc.trailingBytes.size(), 4u);
     ASSERT_TRUE(Load(doc, second));

@@ -11,7 +11,7 @@
 #include "common/file_bytes.h"
 #include "figure_equality.h"
 #include "jww/curve_attribute_stamp.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane {
 namespace {
@@ -43,7 +43,7 @@ void ExpectComplete(const JwwEntitySet& set, const std::string& where) {
 }
 
 void ExpectCurveAttributeOne(const JwwEntitySet& set, const std::string& where) {
-    const auto one = [&](const TEntJwwHeader2& h) { EXPECT_EQ(h.curveAttr, 1u) << where; };
+    const auto one = [&](const JwwEntityHeader& h) { EXPECT_EQ(h.curveAttr, 1u) << where; };
     for (const auto& e : set.lines) one(e.header);
     for (const auto& e : set.arcs) one(e.header);
     for (const auto& e : set.points) one(e.header);
@@ -64,7 +64,7 @@ void ExpectConvertsWithoutLoss(const fs::path& path) {
     const std::string name = path.filename().string();
     std::vector<std::uint8_t> source;
     ASSERT_TRUE(ReadFileBytes(path, source).ok) << name;
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(doc.LoadFromFile(path)) << name << ": " << doc.LastStatus().Describe();
     ExpectComplete(doc, name);
     for (std::int32_t j = 0; j < doc.blockDefCount; ++j) ExpectComplete(doc.blockDefs[static_cast<std::size_t>(j)], name);
@@ -78,7 +78,7 @@ void ExpectConvertsWithoutLoss(const fs::path& path) {
     std::vector<std::uint8_t> stamped;
     ASSERT_TRUE(doc.SaveToBytes(stamped, doc.version)) << name;
     EXPECT_EQ(stamped.size(), source.size()) << name;
-    TJwsData back;
+    JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(stamped, name)) << name << ": " << back.LastStatus().Describe();
     EXPECT_TRUE(test::SameFigure(back, doc)) << name;
     ExpectCurveAttributeOne(back, name);
@@ -100,7 +100,7 @@ TEST(JwsRealFiles, Version700FilesConvertWithoutLoss) {
     if (files.empty()) GTEST_SKIP() << "no version-700 samples in " << MORVANE_SHARED_SAMPLES;
     for (const auto& path : files) {
         ExpectConvertsWithoutLoss(path);
-        TJwsData doc;
+        JwsFigure doc;
         ASSERT_TRUE(doc.LoadFromFile(path));
         EXPECT_EQ(doc.trailingBytes, std::string(4, '\0')) << path.filename();
         std::size_t unicodeTexts = 0;
@@ -116,13 +116,13 @@ TEST(JwsRealFiles, Version700FilesConvertWithoutLoss) {
 TEST(JwsRealFiles, BlockDefinitionNameFromJwCad) {
     const fs::path path = fs::path(MORVANE_SHARED_SAMPLES) / "block_regressions_2blocks.jws";
     if (!fs::exists(path)) GTEST_SKIP() << "sample absent: " << path;
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(doc.LoadFromFile(path)) << doc.LastStatus().Describe();
     bool found = false;
     const std::u16string expected = u"2lines@@SfigorgFlag@@4";
     std::string units;
     for (const char16_t c : expected) units += {static_cast<char>(c), '\0'};
-    for (const auto& def : doc.blockDefs) found = found || def.name == JwwText(units, TextForm::Unicode);
+    for (const auto& def : doc.blockDefs) found = found || def.name == JwwString(units, TextForm::Unicode);
     EXPECT_TRUE(found);
 }
 

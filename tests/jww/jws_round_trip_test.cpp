@@ -5,7 +5,7 @@
 #include "figure_builder.h"
 #include "figure_equality.h"
 #include "jww/curve_attribute_stamp.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane {
 namespace {
@@ -20,11 +20,11 @@ class JwsRoundTrip : public ::testing::TestWithParam<std::int32_t> {};
 // ends with curve attribute 1, and a figure already stamped is reproduced byte for byte.
 TEST_P(JwsRoundTrip, EveryKindSurvivesAndAStampedFigureIsReproduced) {
     const std::int32_t version = GetParam();
-    TJwsData original = EveryKindFigure(version);
+    JwsFigure original = EveryKindFigure(version);
     std::vector<std::uint8_t> first;
     ASSERT_TRUE(original.SaveToBytes(first, version)) << original.LastStatus().Describe();
 
-    TJwsData read;
+    JwsFigure read;
     ASSERT_TRUE(read.LoadFromBytes(first)) << read.LastStatus().Describe();
     EXPECT_EQ(read.version, WrittenVersion(version));
     EXPECT_TRUE(SameFigure(read, original));
@@ -32,7 +32,7 @@ TEST_P(JwsRoundTrip, EveryKindSurvivesAndAStampedFigureIsReproduced) {
     StampCurveAttribute(read);
     std::vector<std::uint8_t> stamped;
     ASSERT_TRUE(read.SaveToBytes(stamped, read.version));
-    TJwsData back;
+    JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(stamped)) << back.LastStatus().Describe();
     EXPECT_TRUE(SameFigure(back, read));
     for (const auto* set : {static_cast<const JwwEntitySet*>(&back), static_cast<const JwwEntitySet*>(&back.blockDefs[0]),
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Versions, JwsRoundTrip, ::testing::Values(230, 300, 350
 // What a round trip changes, and nothing more: normalised attributes, cleaned texts, unused
 // definitions dropped and the rest renumbered; the result is then stable.
 TEST(JwsRoundTripChanges, NormalisationAndDroppedDefinitionsThenStable) {
-    TJwsData doc = EmptyFigure(600);
+    JwsFigure doc = EmptyFigure(600);
     AddLine(doc, 1, Hdr(10, 500, 40000, 16, 16));
     AddText(doc, "a^mb");
     AddBlock(doc, 7);
@@ -71,17 +71,17 @@ TEST(JwsRoundTripChanges, NormalisationAndDroppedDefinitionsThenStable) {
     doc.MarkUsedBlocks();
     std::vector<std::uint8_t> first;
     ASSERT_TRUE(doc.SaveToBytes(first, 600));
-    TJwsData read;
+    JwsFigure read;
     ASSERT_TRUE(read.LoadFromBytes(first));
-    const TEntJwwHeader2& h = read.lines[0].header;
+    const JwwEntityHeader& h = read.lines[0].header;
     EXPECT_EQ(h.penStyle, 1);
     EXPECT_EQ(h.penColor, 1);
     EXPECT_EQ(h.penWidth, 0);
     EXPECT_EQ(h.layer, 0);
     EXPECT_EQ(h.layerGroup, 0);
-    EXPECT_EQ(read.texts[0].text, JwwText("ab"));
+    EXPECT_EQ(read.texts[0].text, JwwString("ab"));
     ASSERT_EQ(read.blockDefCount, 1);
-    EXPECT_EQ(read.blockDefs[0].name, JwwText("used"));
+    EXPECT_EQ(read.blockDefs[0].name, JwwString("used"));
     EXPECT_EQ(read.blockDefs[0].number, 0);
     EXPECT_EQ(read.blocks[0].blockNumber, 0);
 

@@ -11,7 +11,7 @@
 
 #include "common/byte_writer.h"
 #include "figure_builder.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 #include "scratch_folder.h"
 
 namespace morvane {
@@ -22,8 +22,8 @@ namespace fs = std::filesystem;
 
 constexpr fs::perms kWriteBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
 
-TJwsData SmallFigure() {
-    TJwsData doc = EmptyFigure(600);
+JwsFigure SmallFigure() {
+    JwsFigure doc = EmptyFigure(600);
     for (int i = 0; i < 50; ++i) AddLine(doc, i);
     AddText(doc, "text");
     return doc;
@@ -31,7 +31,7 @@ TJwsData SmallFigure() {
 
 TEST(JwsSaveToFile, WritesTheSameBytesAsSaveToBytes) {
     ScratchFolder dir;
-    TJwsData doc = SmallFigure();
+    JwsFigure doc = SmallFigure();
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(doc.SaveToBytes(bytes, 600));
     ASSERT_TRUE(doc.SaveToFile(dir / "a.jws", 600)) << doc.LastStatus().Describe();
@@ -47,7 +47,7 @@ TEST(JwsSaveToFile, ReplacesATargetKeepingItsPermissionBits) {
     ScratchFolder dir;
     WriteTestFile(dir / "a.jws", "old content");
     fs::permissions(dir / "a.jws", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    TJwsData doc = SmallFigure();
+    JwsFigure doc = SmallFigure();
     ASSERT_TRUE(doc.SaveToFile(dir / "a.jws", 600)) << doc.LastStatus().Describe();
     EXPECT_NE(ReadTestFile(dir / "a.jws"), "old content");
     EXPECT_EQ(fs::status(dir / "a.jws").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -59,7 +59,7 @@ TEST(JwsSaveToFile, ReadOnlyTargetIsLeftAsItWas) {
     ScratchFolder dir;
     WriteTestFile(dir / "a.jws", "old content");
     fs::permissions(dir / "a.jws", kWriteBits, fs::perm_options::remove);
-    TJwsData doc = SmallFigure();
+    JwsFigure doc = SmallFigure();
     EXPECT_FALSE(doc.SaveToFile(dir / "a.jws", 600));
     EXPECT_EQ(ReadTestFile(dir / "a.jws"), "old content");
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
@@ -70,7 +70,7 @@ TEST(JwsSaveToFile, ReadOnlyTargetIsLeftAsItWas) {
 TEST(JwsSaveToFile, UnwritableFolderGivesFalse) {
     ScratchFolder dir;
     WriteTestFile(dir / "plain", "x");
-    TJwsData doc = SmallFigure();
+    JwsFigure doc = SmallFigure();
     EXPECT_FALSE(doc.SaveToFile(dir / "plain" / "a.jws", 600));  // the "folder" is a file
     EXPECT_FALSE(doc.SaveToFile(dir / "missing" / "a.jws", 600));
     EXPECT_EQ(doc.LastStatus().reason.rfind("cannot write: ", 0), 0u);
@@ -99,7 +99,7 @@ TEST(JwsSaveToFile, UnwritableFolderGivesFalse) {
 TEST(JwsSaveToFile, FolderAsTargetIsRefused) {
     ScratchFolder dir;
     fs::create_directory(dir / "a.jws");
-    TJwsData doc = SmallFigure();
+    JwsFigure doc = SmallFigure();
     EXPECT_FALSE(doc.SaveToFile(dir / "a.jws", 600));
     EXPECT_TRUE(fs::is_directory(dir / "a.jws"));
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
@@ -122,7 +122,7 @@ private:
 };
 
 TEST(JwsSaveToFile, AShortWriteIsAFailure) {
-    TJwsData doc = SmallFigure();
+    JwsFigure doc = SmallFigure();
     ShortSink sink(100);
     EXPECT_FALSE(doc.SaveToSink(sink, 600));
     EXPECT_FALSE(doc.LastStatus().ok);
@@ -134,7 +134,7 @@ TEST(JwsSaveToFile, AShortWriteIsAFailure) {
 TEST(JwsSaveToFile, DiskFullKeepsTheOldTargetAndLeavesNoTemporaryFile) {
     ScratchFolder dir;
     WriteTestFile(dir / "a.jws", "old content");
-    TJwsData doc = EmptyFigure(600);
+    JwsFigure doc = EmptyFigure(600);
     for (int i = 0; i < 20000; ++i) AddLine(doc, i);  // about 1 MB
 
     rlimit old{};

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 #include "jww/jws_writer_defaults.h"
 
 namespace morvane {
@@ -19,11 +19,11 @@ struct WriterDefaults {
 // colour must then follow too, or the reader takes the next object's bytes for it.
 TEST(JwsWriter, SolidNormalisedToOwnColourPenCarriesItsColour) {
     const WriterDefaults defaults(1, 10);
-    TJwsData doc;
+    JwsFigure doc;
     doc.signature = "JwsData";
     doc.version = 600;
     doc.layerGroups.resize(16);
-    TEntJwwSolid2& solid = doc.solids.Add(kListStep);
+    JwwSolid& solid = doc.solids.Add(kListStep);
     solid.header.penColor = 400;  // no pen colour a solid keeps
     solid.color = 0x123456;
     doc.lines.Add(kListStep).x2 = 7.5;
@@ -32,7 +32,7 @@ TEST(JwsWriter, SolidNormalisedToOwnColourPenCarriesItsColour) {
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(doc.SaveToBytes(bytes, 600));
 
-    TJwsData back;
+    JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
     ASSERT_EQ(back.solids.count, 1);
     EXPECT_EQ(back.solids[0].header.penColor, 10);

@@ -6,14 +6,14 @@
 #include "figure_builder.h"
 #include "jws_fixture_builder.h"
 #include "save_and_load.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane {
 namespace {
 
 using namespace morvane::test;
 
-JwwText Unicode(std::u16string_view s) { return JwwText(Utf16Bytes(s), TextForm::Unicode); }
+JwwString Unicode(std::u16string_view s) { return JwwString(Utf16Bytes(s), TextForm::Unicode); }
 
 TEST(JwsUnicodeText, EveryTextFieldAcceptsTheUnicodeForm) {
     JwsFixture f(700);
@@ -22,7 +22,7 @@ TEST(JwsUnicodeText, EveryTextFieldAcceptsTheUnicodeForm) {
     f.U16(0).Line(0, 0, 0, 0).Line(0, 0, 0, 0).Point(0, 0).Point(0, 0).Point(0, 0).Point(0, 0);
     f.Count(1).NewClass("CDataList").BlockDefFixed(0).UnicodeText(u"2lines@@SfigorgFlag@@4").Count(0);
     f.U32(0);
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(doc.LoadFromBytes(f.bytes)) << doc.LastStatus().Describe();
     EXPECT_EQ(doc.texts[0].fontName, Unicode(u"ＭＳ ゴシック"));
     EXPECT_EQ(doc.texts[0].text, Unicode(u"寸法"));
@@ -60,10 +60,10 @@ TEST(JwsUnicodeText, LengthFormsRoundTrip) {
             const std::size_t at = 452 + 2 + 6 + 9 + 83 + 2;
             ASSERT_TRUE(std::equal(c.prefix.begin(), c.prefix.end(), f.bytes.begin() + static_cast<std::ptrdiff_t>(at)))
                 << c.units;
-            TJwsData doc;
+            JwsFigure doc;
             ASSERT_TRUE(doc.LoadFromBytes(f.bytes)) << c.units << ": " << doc.LastStatus().Describe();
             EXPECT_EQ(doc.texts[0].text, Unicode(text)) << c.units;
-            EXPECT_EQ(doc.texts[0].fontName, JwwText("f"));
+            EXPECT_EQ(doc.texts[0].fontName, JwwString("f"));
             std::vector<std::uint8_t> written;
             ASSERT_TRUE(doc.SaveToBytes(written, version));
             EXPECT_EQ(std::vector<std::uint8_t>(written.begin() + 452, written.end()),
@@ -79,7 +79,7 @@ TEST(JwsUnicodeText, A16BitLengthOf0xFFFEUnitsIsALength) {
     f.Count(1).NewClass("CDataMoji").TextFixed(1).AnsiText("f").U8(0xFF).U16(0xFFFE).U8(0xFF).U16(0xFFFE);
     for (const char16_t c : text) f.U16(c);
     f.Count(0).U32(0);
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(doc.LoadFromBytes(f.bytes)) << doc.LastStatus().Describe();
     EXPECT_EQ(doc.texts[0].text, Unicode(text));
 }
@@ -91,11 +91,11 @@ TEST(JwsUnicodeText, CleaningWorksPerCodeUnit) {
     f.TextFixed(1).UnicodeText(u"\u0001\u001F").UnicodeText(u"a\u0009b^mc\u0120");
     f.Ref(1).TextFixed(2).UnicodeText(u"^m").UnicodeText(u"^M");
     f.Count(0).U32(0);
-    TJwsData doc;
+    JwsFigure doc;
     ASSERT_TRUE(doc.LoadFromBytes(f.bytes)) << doc.LastStatus().Describe();
     EXPECT_EQ(doc.texts[0].fontName, Unicode(u""));  // every unit was a control character
     EXPECT_EQ(doc.texts[0].text, Unicode(u"ab^mc\u0120"));  // U+0120 is no control character
-    const TJwsData back = SaveAndLoad(doc, 700);
+    const JwsFigure back = SaveAndLoad(doc, 700);
     EXPECT_EQ(back.texts[0].fontName, Unicode(u""));
     EXPECT_EQ(back.texts[0].text, Unicode(u"abc\u0120"));
     EXPECT_EQ(back.texts[1].fontName, Unicode(u" "));
@@ -104,18 +104,18 @@ TEST(JwsUnicodeText, CleaningWorksPerCodeUnit) {
 
 // A caret and an "m" are units 0x005E 0x006D; the byte pair 5E 6D inside other units is not.
 TEST(JwsUnicodeText, CaretMIsMatchedOnUnitsNotBytes) {
-    TJwsData doc = EmptyFigure(700);
-    AddText(doc, JwwText(std::string("\x00\x5E\x6D\x00", 4), TextForm::Unicode));  // U+5E00 U+006D
-    const TJwsData back = SaveAndLoad(doc, 700);
+    JwsFigure doc = EmptyFigure(700);
+    AddText(doc, JwwString(std::string("\x00\x5E\x6D\x00", 4), TextForm::Unicode));  // U+5E00 U+006D
+    const JwsFigure back = SaveAndLoad(doc, 700);
     EXPECT_EQ(back.texts[0].text, doc.texts[0].text);
 }
 
 TEST(JwsUnicodeText, TemporaryImagePathIsComparedOnCodeUnits) {
-    TJwsData doc = EmptyFigure(700);
+    JwsFigure doc = EmptyFigure(700);
     AddText(doc, Unicode(u"^@BM%temp%画像.bmp"));
     AddText(doc, Unicode(u"^@BM%TEMP%画像.bmp"));
-    AddText(doc, JwwText(std::string("^@BM%temp%a"), TextForm::Unicode));  // bytes, not units: no match
-    const TJwsData back = SaveAndLoad(doc, 700);
+    AddText(doc, JwwString(std::string("^@BM%temp%a"), TextForm::Unicode));  // bytes, not units: no match
+    const JwsFigure back = SaveAndLoad(doc, 700);
     EXPECT_EQ(back.texts[0].text, Unicode(u"^@BM画像.bmp"));
     EXPECT_EQ(back.texts[1].text, Unicode(u"^@BM%TEMP%画像.bmp"));
     EXPECT_EQ(back.texts[2].text.bytes.size(), 10u);  // the odd byte is no code unit

@@ -3,21 +3,21 @@
 #include <vector>
 
 #include "figure_builder.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane {
 namespace {
 
 using namespace morvane::test;
 
-std::vector<std::int32_t> UsedIndexes(const TJwsData& doc) {
+std::vector<std::int32_t> UsedIndexes(const JwsFigure& doc) {
     std::vector<std::int32_t> out;
     for (const auto& def : doc.blockDefs) out.push_back(def.usedIndex);
     return out;
 }
 
 TEST(MarkUsedBlocks, DefinitionsReachedDirectlyOrThroughOthersAreUsed) {
-    TJwsData doc = EmptyFigure(600);
+    JwsFigure doc = EmptyFigure(600);
     AddBlock(doc, 30);
     AddBlockDef(doc, 10, "alone");
     AddBlock(AddBlockDef(doc, 30, "outer"), 40);
@@ -30,7 +30,7 @@ TEST(MarkUsedBlocks, DefinitionsReachedDirectlyOrThroughOthersAreUsed) {
 }
 
 TEST(MarkUsedBlocks, OnlyTheFirstDefinitionOfADuplicateNumberIsReached) {
-    TJwsData doc = EmptyFigure(600);
+    JwsFigure doc = EmptyFigure(600);
     AddBlock(doc, 5);
     AddBlock(doc, 5);
     AddBlockDef(doc, 5, "first");
@@ -41,7 +41,7 @@ TEST(MarkUsedBlocks, OnlyTheFirstDefinitionOfADuplicateNumberIsReached) {
 }
 
 TEST(MarkUsedBlocks, NoInsertionInTheMainListUsesNothing) {
-    TJwsData doc = EmptyFigure(600);
+    JwsFigure doc = EmptyFigure(600);
     AddLine(doc, 1);
     AddBlock(AddBlockDef(doc, 1, "a"), 2);
     AddBlock(AddBlockDef(doc, 2, "b"), 1);
@@ -53,10 +53,10 @@ TEST(MarkUsedBlocks, NoInsertionInTheMainListUsesNothing) {
 // Definitions that reach themselves, directly or through others, end the walk: each definition
 // is walked once, and the used set is what the main list reaches.
 TEST(MarkUsedBlocks, SelfReferencingDefinitionsEndTheWalk) {
-    TJwsData doc = EmptyFigure(600);
+    JwsFigure doc = EmptyFigure(600);
     AddBlock(doc, 1);
     AddBlock(doc, 1);
-    TEntJwwBlockDef2& self = AddBlockDef(doc, 1, "self");
+    JwwBlockDefinition& self = AddBlockDef(doc, 1, "self");
     AddBlock(self, 1);
     AddBlock(self, 2);
     AddBlock(AddBlockDef(doc, 2, "two"), 3);
@@ -72,7 +72,7 @@ TEST(MarkUsedBlocks, SelfReferencingDefinitionsEndTheWalk) {
 }
 
 TEST(MarkUsedBlocks, InsertionOfAMissingNumberReachesNothing) {
-    TJwsData doc = EmptyFigure(600);
+    JwsFigure doc = EmptyFigure(600);
     AddBlock(doc, 99);
     AddBlockDef(doc, 1, "a");
     doc.MarkUsedBlocks();
@@ -84,7 +84,7 @@ TEST(MarkUsedBlocks, InsertionOfAMissingNumberReachesNothing) {
 // A second pass after the insertions are gone must not leave a count of definitions that are
 // no longer marked (the writer would announce definitions it does not write).
 TEST(MarkUsedBlocks, CountFollowsTheMarksOnEveryPass) {
-    TJwsData doc = EmptyFigure(600);
+    JwsFigure doc = EmptyFigure(600);
     AddBlock(doc, 1);
     AddBlockDef(doc, 1, "a");
     doc.MarkUsedBlocks();

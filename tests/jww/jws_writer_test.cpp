@@ -9,7 +9,7 @@
 #include "figure_equality.h"
 #include "jws_fixture_builder.h"
 #include "save_and_load.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 #include "jww/jws_writer_defaults.h"
 
 namespace morvane {
@@ -20,20 +20,20 @@ using namespace morvane::test;
 std::vector<std::uint8_t> Body(const std::vector<std::uint8_t>& file) { return {file.begin() + 452, file.end()}; }
 
 TEST(JwsWriter, EmptyFigureIsTheHeaderAndTwoZeroCounts) {
-    TJwsData doc = EmptyFigure(600);
+    JwsFigure doc = EmptyFigure(600);
     const auto bytes = Save(doc, 600);
     ASSERT_EQ(bytes.size(), 456u);
     JwsFixture expected(600);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 7), "JwsData");
     EXPECT_EQ(std::string(bytes.begin() + 7, bytes.begin() + 200), std::string(193, '.'));
     EXPECT_EQ(Body(bytes), (std::vector<std::uint8_t>{0, 0, 0, 0}));
-    TJwsData back;
+    JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(bytes));
     EXPECT_TRUE(SameFigure(back, doc));
 }
 
 TEST(JwsWriter, TwoLinesAtVersion420ExactBytes) {
-    TJwsData doc = EmptyFigure(420);
+    JwsFigure doc = EmptyFigure(420);
     AddLine(doc, 1, Hdr(2, 3, 4, 5, 6, 1));
     AddLine(doc, 7, Hdr(1, 1, 0, 0, 0, 1));
     const auto bytes = Save(doc, 420);
@@ -50,7 +50,7 @@ TEST(JwsWriter, TwoLinesAtVersion420ExactBytes) {
 TEST(JwsWriter, ClassTagsNumberClassesAndObjectsTogether) {
     // Two lines then an arc: new CDataSen (1; lines 2, 3), 0x8001, new CDataEnko (4; arc 5); a
     // second arc refers to 4 (arcs are objects 5 and 6), the first point introduces CDataTen as 7.
-    TJwsData doc = EmptyFigure(600);
+    JwsFigure doc = EmptyFigure(600);
     AddLine(doc, 1);
     AddLine(doc, 2);
     AddArc(doc, 1);
@@ -83,7 +83,7 @@ TEST(JwsWriter, ClassIndexesFrom0x7FFFUseTheLongReference) {
         {32765, {0xFF, 0x7F, 0xFF, 0x7F, 0x00, 0x80}},  // CDataEnko gets 32767
     };
     for (const auto& c : cases) {
-        TJwsData doc = EmptyFigure(600);
+        JwsFigure doc = EmptyFigure(600);
         for (std::int32_t i = 0; i < c.lines; ++i) AddLine(doc, i);
         AddArc(doc, 1);
         AddArc(doc, 2);
@@ -91,7 +91,7 @@ TEST(JwsWriter, ClassIndexesFrom0x7FFFUseTheLongReference) {
         const std::size_t secondArc = 452 + 2 + (6 + 8 + 47) + static_cast<std::size_t>(c.lines - 1) * (2 + 47) + (6 + 9 + 75);
         EXPECT_TRUE(std::equal(c.arcTag.begin(), c.arcTag.end(), bytes.begin() + static_cast<std::ptrdiff_t>(secondArc)))
             << c.lines;
-        TJwsData back;
+        JwsFigure back;
         ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
         EXPECT_EQ(back.arcs.count, 2);
         EXPECT_EQ(back.arcs[1].radius, 2);
@@ -100,13 +100,13 @@ TEST(JwsWriter, ClassIndexesFrom0x7FFFUseTheLongReference) {
 
 TEST(JwsWriter, CountsFrom65535UseThe32BitForm) {
     for (const std::int32_t n : {65534, 65535}) {
-        TJwsData doc = EmptyFigure(600);
+        JwsFigure doc = EmptyFigure(600);
         for (std::int32_t i = 0; i < n; ++i) AddPoint(doc, i);
         const auto bytes = Save(doc, 600);
         const std::vector<std::uint8_t> expected =
             n == 65534 ? std::vector<std::uint8_t>{0xFE, 0xFF} : std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00};
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bytes.begin() + 452)) << n;
-        TJwsData back;
+        JwsFigure back;
         ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
         EXPECT_EQ(back.points.count, n);
         EXPECT_EQ(back.points[n - 1].x, n - 1);
@@ -119,7 +119,7 @@ TEST(JwsWriter, VersionIsAdjustedAndDecidesTheLayout) {
         std::size_t lineBytes;
     } cases[] = {{180, 230, 45}, {230, 230, 45}, {250, 250, 45}, {300, 351, 47}, {350, 350, 45}, {351, 351, 47}, {600, 600, 47}};
     for (const auto& c : cases) {
-        TJwsData doc = EmptyFigure(c.requested);
+        JwsFigure doc = EmptyFigure(c.requested);
         AddLine(doc, 1, Hdr(1, 1, 9));
         const auto bytes = Save(doc, c.requested);
         std::int32_t version = 0;
@@ -156,7 +156,7 @@ TEST(JwsWriter, AttributeHeadersAreNormalised) {
         {kKindLine, 600, Layer, 15, 15},  {kKindLine, 600, Group, 255, 0},  {kKindBlock, 600, Layer, 16, 0},
     };
     for (const auto& c : cases) {
-        TEntJwwHeader2 h = Hdr();
+        JwwEntityHeader h = Hdr();
         switch (c.field) {
             case Style: h.penStyle = static_cast<std::uint8_t>(c.in); break;
             case Color: h.penColor = static_cast<std::uint16_t>(c.in); break;
@@ -164,7 +164,7 @@ TEST(JwsWriter, AttributeHeadersAreNormalised) {
             case Layer: h.layer = static_cast<std::uint16_t>(c.in); break;
             case Group: h.layerGroup = static_cast<std::uint16_t>(c.in); break;
         }
-        TJwsData doc = EmptyFigure(c.version);
+        JwsFigure doc = EmptyFigure(c.version);
         switch (c.kind) {
             case kKindLine: AddLine(doc, 1, h); break;
             case kKindArc: AddArc(doc, 1, h); break;
@@ -174,10 +174,10 @@ TEST(JwsWriter, AttributeHeadersAreNormalised) {
             case kKindSolid: AddSolid(doc, h); break;
             default: AddBlock(doc, 0, h); break;
         }
-        TJwsData back = SaveAndLoad(doc, c.version);
+        JwsFigure back = SaveAndLoad(doc, c.version);
         const std::int32_t kind = back.order.empty() ? 0 : back.order[0].kind;
         ASSERT_EQ(kind, c.kind);
-        const TEntJwwHeader2& got = c.kind == kKindLine      ? back.lines[0].header
+        const JwwEntityHeader& got = c.kind == kKindLine      ? back.lines[0].header
                                     : c.kind == kKindArc     ? back.arcs[0].header
                                     : c.kind == kKindPoint   ? back.points[0].header
                                     : c.kind == kKindText    ? back.texts[0].header
@@ -194,10 +194,10 @@ TEST(JwsWriter, AttributeHeadersAreNormalised) {
 }
 
 TEST(JwsWriter, NormalisationWorksOnACopyAndUsesTheDefaults) {
-    TJwsData doc = EmptyFigure(600);
+    JwsFigure doc = EmptyFigure(600);
     AddLine(doc, 1, Hdr(10, 0));
     SetJwsWriterDefaults(3, 4);
-    TJwsData back = SaveAndLoad(doc, 600);
+    JwsFigure back = SaveAndLoad(doc, 600);
     SetJwsWriterDefaults(1, 1);
     EXPECT_EQ(back.lines[0].header.penStyle, 3);
     EXPECT_EQ(back.lines[0].header.penColor, 4);
@@ -205,14 +205,14 @@ TEST(JwsWriter, NormalisationWorksOnACopyAndUsesTheDefaults) {
 }
 
 TEST(JwsWriter, PointCodePartAndSolidColourFollowTheDocument) {
-    TJwsData doc = EmptyFigure(600);
+    JwsFigure doc = EmptyFigure(600);
     AddPoint(doc, 1, Hdr(100));
     AddPoint(doc, 2, Hdr(7));
     AddSolid(doc, Hdr(1, 10));
     AddSolid(doc, Hdr(1, 2));
     const auto bytes = Save(doc, 600);
     EXPECT_EQ(bytes.size(), 452u + 2 + (6 + 8 + 55) + (2 + 35) + (6 + 10 + 83) + (2 + 79) + 2);
-    TJwsData back;
+    JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(bytes));
     EXPECT_EQ(back.points[0].pointCode, 42);
     EXPECT_EQ(back.points[1].header.penStyle, 1);
@@ -221,7 +221,7 @@ TEST(JwsWriter, PointCodePartAndSolidColourFollowTheDocument) {
 
 TEST(JwsWriter, DimensionAuxiliaryPartOnlyFrom420) {
     for (const std::int32_t version : {351, 420}) {
-        TJwsData doc = EmptyFigure(version);
+        JwsFigure doc = EmptyFigure(version);
         AddDimension(doc, "12", 420);
         const auto bytes = Save(doc, version);
         const std::size_t textPart = 83 + (1 + 4) + (1 + 2);
@@ -245,38 +245,38 @@ TEST(JwsWriter, TextLengthForms) {
         {70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}},
     };
     for (const auto& c : cases) {
-        TJwsData doc = EmptyFigure(600);
+        JwsFigure doc = EmptyFigure(600);
         const std::string text(c.length, 'q');
         AddText(doc, text, "f");
         const auto bytes = Save(doc, 600);
         const std::size_t at = 452 + 2 + 6 + 9 + 83 + 2;
         EXPECT_TRUE(std::equal(c.prefix.begin(), c.prefix.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at))) << c.length;
         EXPECT_EQ(bytes.size(), at + c.prefix.size() + c.length + 2) << c.length;
-        TJwsData back;
+        JwsFigure back;
         ASSERT_TRUE(back.LoadFromBytes(bytes)) << c.length;
-        EXPECT_EQ(back.texts[0].text, JwwText(text)) << c.length;  // never cut
+        EXPECT_EQ(back.texts[0].text, JwwString(text)) << c.length;  // never cut
     }
 }
 
 TEST(JwsWriter, EveryTextIsCleanedBeforeWriting) {
-    TJwsData doc = EmptyFigure(600);
+    JwsFigure doc = EmptyFigure(600);
     AddText(doc, "a^mb\x01", std::string("\x01\x02", 2));
     AddText(doc, "^M kept", "");
     AddDimension(doc, "1^m0", 600);
     AddBlock(doc, 0);
     AddBlockDef(doc, 0, "n^ame\x1F");
     doc.MarkUsedBlocks();
-    TJwsData back = SaveAndLoad(doc, 600);
-    EXPECT_EQ(back.texts[0].text, JwwText("ab"));
-    EXPECT_EQ(back.texts[0].fontName, JwwText(" "));  // nothing kept: a single blank
-    EXPECT_EQ(back.texts[1].text, JwwText("^M kept"));
-    EXPECT_EQ(back.texts[1].fontName, JwwText(""));   // empty stays empty
-    EXPECT_EQ(back.dims[0].dimText.text, JwwText("10"));
-    EXPECT_EQ(back.blockDefs[0].name, JwwText("n^ame"));
+    JwsFigure back = SaveAndLoad(doc, 600);
+    EXPECT_EQ(back.texts[0].text, JwwString("ab"));
+    EXPECT_EQ(back.texts[0].fontName, JwwString(" "));  // nothing kept: a single blank
+    EXPECT_EQ(back.texts[1].text, JwwString("^M kept"));
+    EXPECT_EQ(back.texts[1].fontName, JwwString(""));   // empty stays empty
+    EXPECT_EQ(back.dims[0].dimText.text, JwwString("10"));
+    EXPECT_EQ(back.blockDefs[0].name, JwwString("n^ame"));
 }
 
 TEST(JwsWriter, TemporaryImagePathIsDroppedOnlyFromEntityTexts) {
-    TJwsData doc = EmptyFigure(600);
+    JwsFigure doc = EmptyFigure(600);
     AddText(doc, "^@BM%temp%pic.bmp,1,2");
     AddText(doc, "^@BM%TEMP%pic.bmp");
     AddText(doc, "^@BM%temp", "^@BM%temp%font");
@@ -285,18 +285,18 @@ TEST(JwsWriter, TemporaryImagePathIsDroppedOnlyFromEntityTexts) {
     AddBlock(doc, 0);
     AddBlockDef(doc, 0, "^@BM%temp%name");
     doc.MarkUsedBlocks();
-    TJwsData back = SaveAndLoad(doc, 600);
-    EXPECT_EQ(back.texts[0].text, JwwText("^@BMpic.bmp,1,2"));
-    EXPECT_EQ(back.texts[1].text, JwwText("^@BM%TEMP%pic.bmp"));
-    EXPECT_EQ(back.texts[2].text, JwwText("^@BM%temp"));
-    EXPECT_EQ(back.texts[2].fontName, JwwText("^@BM%temp%font"));
-    EXPECT_EQ(back.texts[3].text, JwwText("^@BMx.bmp"));
-    EXPECT_EQ(back.dims[0].dimText.text, JwwText("^@BM%temp%dim"));
-    EXPECT_EQ(back.blockDefs[0].name, JwwText("^@BM%temp%name"));
+    JwsFigure back = SaveAndLoad(doc, 600);
+    EXPECT_EQ(back.texts[0].text, JwwString("^@BMpic.bmp,1,2"));
+    EXPECT_EQ(back.texts[1].text, JwwString("^@BM%TEMP%pic.bmp"));
+    EXPECT_EQ(back.texts[2].text, JwwString("^@BM%temp"));
+    EXPECT_EQ(back.texts[2].fontName, JwwString("^@BM%temp%font"));
+    EXPECT_EQ(back.texts[3].text, JwwString("^@BMx.bmp"));
+    EXPECT_EQ(back.dims[0].dimText.text, JwwString("^@BM%temp%dim"));
+    EXPECT_EQ(back.blockDefs[0].name, JwwString("^@BM%temp%name"));
 }
 
 TEST(JwsWriter, OnlyUsedDefinitionsAreWrittenUnderDenseNumbers) {
-    TJwsData doc = EmptyFigure(600);
+    JwsFigure doc = EmptyFigure(600);
     AddBlock(doc, 70);
     AddBlock(doc, 90);
     AddBlock(doc, 12345);  // no such definition
@@ -304,12 +304,12 @@ TEST(JwsWriter, OnlyUsedDefinitionsAreWrittenUnderDenseNumbers) {
     AddLine(AddBlockDef(doc, 80, "unused"), 2);
     AddBlock(AddBlockDef(doc, 90, "third"), 70);
     doc.MarkUsedBlocks();
-    TJwsData back = SaveAndLoad(doc, 600);
+    JwsFigure back = SaveAndLoad(doc, 600);
     ASSERT_EQ(back.blockDefCount, 2);
     EXPECT_EQ(back.blockDefs[0].number, 0);
-    EXPECT_EQ(back.blockDefs[0].name, JwwText("first"));
+    EXPECT_EQ(back.blockDefs[0].name, JwwString("first"));
     EXPECT_EQ(back.blockDefs[1].number, 1);
-    EXPECT_EQ(back.blockDefs[1].name, JwwText("third"));
+    EXPECT_EQ(back.blockDefs[1].name, JwwString("third"));
     EXPECT_EQ(back.blocks[0].blockNumber, 0);
     EXPECT_EQ(back.blocks[1].blockNumber, 1);
     EXPECT_EQ(back.blocks[2].blockNumber, 0);
@@ -318,9 +318,9 @@ TEST(JwsWriter, OnlyUsedDefinitionsAreWrittenUnderDenseNumbers) {
 }
 
 TEST(JwsWriter, DuplicateAndSelfReferencingDefinitionsRoundTrip) {
-    TJwsData doc = EmptyFigure(600);
+    JwsFigure doc = EmptyFigure(600);
     AddBlock(doc, 5);
-    TEntJwwBlockDef2& self = AddBlockDef(doc, 5, "self");
+    JwwBlockDefinition& self = AddBlockDef(doc, 5, "self");
     AddBlock(self, 5);
     AddBlock(self, 6);
     AddLine(AddBlockDef(doc, 5, "duplicate"), 1);
@@ -328,10 +328,10 @@ TEST(JwsWriter, DuplicateAndSelfReferencingDefinitionsRoundTrip) {
     doc.MarkUsedBlocks();
     std::vector<std::uint8_t> first;
     ASSERT_TRUE(doc.SaveToBytes(first, 600));
-    TJwsData back;
+    JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(first));
     ASSERT_EQ(back.blockDefCount, 2);
-    EXPECT_EQ(back.blockDefs[0].name, JwwText("self"));
+    EXPECT_EQ(back.blockDefs[0].name, JwwString("self"));
     EXPECT_EQ(back.blockDefs[0].blocks[0].blockNumber, 0);
     EXPECT_EQ(back.blockDefs[0].blocks[1].blockNumber, 1);
     EXPECT_EQ(back.blockDefs[1].blocks[0].blockNumber, 0);
@@ -341,12 +341,12 @@ TEST(JwsWriter, DuplicateAndSelfReferencingDefinitionsRoundTrip) {
 }
 
 TEST(JwsWriter, EntriesOfNoKindWriteNothing) {
-    TJwsData doc = EmptyFigure(600);
+    JwsFigure doc = EmptyFigure(600);
     AddLine(doc, 1);
-    doc.order.push_back(TEntJwwOrder{kKindNone, 0});
-    doc.order.push_back(TEntJwwOrder{9, 0});
+    doc.order.push_back(JwwOrderEntry{kKindNone, 0});
+    doc.order.push_back(JwwOrderEntry{9, 0});
     doc.entityCount = 3;
-    TJwsData back = SaveAndLoad(doc, 600);
+    JwsFigure back = SaveAndLoad(doc, 600);
     EXPECT_EQ(back.entityCount, 1);
     EXPECT_EQ(back.lines.count, 1);
 }
@@ -355,14 +355,14 @@ TEST(JwsWriter, EntriesOfNoKindWriteNothing) {
 TEST(JwsWriter, InconsistentFiguresAreRefused) {
     const struct {
         const char* what;
-        std::function<void(TJwsData&)> spoil;
+        std::function<void(JwsFigure&)> spoil;
     } cases[] = {
-        {"index past the list", [](TJwsData& d) { d.order[0].index = 5; }},
-        {"element named by no entry", [](TJwsData& d) { d.order[0].kind = kKindNone; }},
-        {"count past the list", [](TJwsData& d) { d.lines.count = 3000; }},
-        {"fewer layer groups", [](TJwsData& d) { d.layerGroups.resize(15); }},
+        {"index past the list", [](JwsFigure& d) { d.order[0].index = 5; }},
+        {"element named by no entry", [](JwsFigure& d) { d.order[0].kind = kKindNone; }},
+        {"count past the list", [](JwsFigure& d) { d.lines.count = 3000; }},
+        {"fewer layer groups", [](JwsFigure& d) { d.layerGroups.resize(15); }},
         {"used definition with a bad order",
-         [](TJwsData& d) {
+         [](JwsFigure& d) {
              AddBlock(d, 0);
              AddLine(AddBlockDef(d, 0, "b"), 1);
              d.blockDefs[0].order[0].index = 2;
@@ -370,7 +370,7 @@ TEST(JwsWriter, InconsistentFiguresAreRefused) {
          }},
     };
     for (const auto& c : cases) {
-        TJwsData doc = EmptyFigure(600);
+        JwsFigure doc = EmptyFigure(600);
         AddLine(doc, 1);
         c.spoil(doc);
         std::vector<std::uint8_t> out{1, 2, 3};

@@ -4,19 +4,19 @@
 
 #include <vector>
 
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane::test {
 
-inline std::vector<std::uint8_t> Save(TJwsData& doc, std::int32_t version) {
+inline std::vector<std::uint8_t> Save(JwsFigure& doc, std::int32_t version) {
     std::vector<std::uint8_t> out;
     EXPECT_TRUE(doc.SaveToBytes(out, version)) << doc.LastStatus().Describe();
     return out;
 }
 
-inline TJwsData SaveAndLoad(TJwsData& doc, std::int32_t version) {
+inline JwsFigure SaveAndLoad(JwsFigure& doc, std::int32_t version) {
     const auto bytes = Save(doc, version);
-    TJwsData back;
+    JwsFigure back;
     EXPECT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
     return back;
 }

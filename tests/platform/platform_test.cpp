@@ -1,6 +1,6 @@
 // The platform layer on the system the tests run on: the same expectations on Linux and Windows
 // where the two agree, the system's own forms where they differ.
-#include "app/platform.h"
+#include "platform/platform.h"
 
 #include <gtest/gtest.h>
 

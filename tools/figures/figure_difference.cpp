@@ -4,13 +4,13 @@
 #include <string_view>
 #include <type_traits>
 
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane {
 
 namespace {
 
-std::string Quoted(const JwwText& text) {
+std::string Quoted(const JwwString& text) {
     std::string out = text.form == TextForm::Unicode ? "u'" : "'";
     for (const char ch : text.bytes) {
         const auto b = static_cast<unsigned char>(ch);
@@ -31,7 +31,7 @@ class Comparison {
 public:
     const std::string& Result() const { return first_; }
 
-    void Figures(const TJwsData& e, const TJwsData& a) {
+    void Figures(const JwsFigure& e, const JwsFigure& a) {
         Value("signature", e.signature, a.signature);
         Value("version", e.version, a.version);
         Bytes("basePoint", e.basePointX, a.basePointX);
@@ -56,10 +56,10 @@ public:
             return;
         }
         for (std::size_t d = 0; d < defs && first_.empty(); ++d) {
-            const TEntJwwBlockDef2& ed = e.blockDefs[d];
-            const TEntJwwBlockDef2& ad = a.blockDefs[d];
+            const JwwBlockDefinition& ed = e.blockDefs[d];
+            const JwwBlockDefinition& ad = a.blockDefs[d];
             const std::string where = Name("blockDefs", d);
-            Bytes(where, static_cast<const TEntJwwBlockDefFixed&>(ed), static_cast<const TEntJwwBlockDefFixed&>(ad));
+            Bytes(where, static_cast<const JwwBlockDefinitionFixed&>(ed), static_cast<const JwwBlockDefinitionFixed&>(ad));
             Text(where + ".name", ed.name, ad.name);
             Value(where + ".used", static_cast<int>(ed.used), static_cast<int>(ad.used));
             Value(where + ".usedIndex", ed.usedIndex, ad.usedIndex);
@@ -76,13 +76,13 @@ private:
     void Value(const std::string& where, const T& e, const T& a) {
         if (!first_.empty() || e == a) return;
         if constexpr (std::is_same_v<T, std::string>) {
-            first_ = where + ": " + Quoted(JwwText(e)) + " != " + Quoted(JwwText(a));
+            first_ = where + ": " + Quoted(JwwString(e)) + " != " + Quoted(JwwString(a));
         } else {
             first_ = where + ": " + std::to_string(e) + " != " + std::to_string(a);
         }
     }
 
-    void Text(const std::string& where, const JwwText& e, const JwwText& a) {
+    void Text(const std::string& where, const JwwString& e, const JwwString& a) {
         if (first_.empty() && !(e == a)) first_ = where + ": " + Quoted(e) + " != " + Quoted(a);
     }
 
@@ -114,8 +114,8 @@ private:
         }
     }
 
-    void MojiParts(const std::string& where, const TEntJwwMoji2& e, const TEntJwwMoji2& a) {
-        Bytes(where, static_cast<const TEntJwwMojiFixed&>(e), static_cast<const TEntJwwMojiFixed&>(a));
+    void MojiParts(const std::string& where, const JwwText& e, const JwwText& a) {
+        Bytes(where, static_cast<const JwwTextFixed&>(e), static_cast<const JwwTextFixed&>(a));
         Text(where + ".fontName", e.fontName, a.fontName);
         Text(where + ".text", e.text, a.text);
     }
@@ -134,9 +134,9 @@ private:
         List(prefix + "solids", e.solids, a.solids, plain);
         List(prefix + "blocks", e.blocks, a.blocks, plain);
         List(prefix + "texts", e.texts, a.texts,
-             [this](const std::string& where, const TEntJwwMoji2& x, const TEntJwwMoji2& y) { MojiParts(where, x, y); });
+             [this](const std::string& where, const JwwText& x, const JwwText& y) { MojiParts(where, x, y); });
         List(prefix + "dims", e.dims, a.dims,
-             [this](const std::string& where, const TEntJwwSunpo2& x, const TEntJwwSunpo2& y) {
+             [this](const std::string& where, const JwwDimension& x, const JwwDimension& y) {
                  Bytes(where + ".header", x.header, y.header);
                  Bytes(where + ".dimLine", x.dimLine, y.dimLine);
                  MojiParts(where + ".dimText", x.dimText, y.dimText);
@@ -155,7 +155,7 @@ private:
 
 }  // namespace
 
-std::string FigureDifference(const TJwsData& expected, const TJwsData& actual) {
+std::string FigureDifference(const JwsFigure& expected, const JwsFigure& actual) {
     Comparison c;
     c.Figures(expected, actual);
     return c.Result();

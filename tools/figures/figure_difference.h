@@ -5,10 +5,10 @@
 
 namespace morvane {
 
-class TJwsData;
+class JwsFigure;
 
 // Empty when the figures are equal; otherwise where the first difference is, e.g.
 // "blockDefs[1].texts[0].text: 'ab' != 'a'".
-std::string FigureDifference(const TJwsData& expected, const TJwsData& actual);
+std::string FigureDifference(const JwsFigure& expected, const JwsFigure& actual);
 
 }  // namespace morvane

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane {
 
@@ -72,7 +72,7 @@ constexpr std::int32_t kMissingBlock = 99;
 
 class FigureBuilder {
 public:
-    FigureBuilder(const FigureRecipe& recipe, TJwsData& doc) : recipe_(recipe), doc_(doc), rng_(recipe.seed) {}
+    FigureBuilder(const FigureRecipe& recipe, JwsFigure& doc) : recipe_(recipe), doc_(doc), rng_(recipe.seed) {}
 
     void Build() {
         doc_.Clear();
@@ -158,12 +158,12 @@ private:
         doc_.blockDefCount = static_cast<std::int32_t>(plans.size());
         for (std::size_t d = 0; d < plans.size(); ++d) {
             const DefPlan& plan = plans[d];
-            TEntJwwBlockDef2& def = doc_.blockDefs[d];
+            JwwBlockDefinition& def = doc_.blockDefs[d];
             def.header = MakeHeader(kKindBlockDef);
             def.number = plan.number;
             def.defAttr = static_cast<std::int32_t>(d % 3);
             def.stamp = static_cast<std::uint32_t>(1000 + d);
-            def.name = JwwText(std::string(plan.name));
+            def.name = JwwString(std::string(plan.name));
             std::size_t insert = 0;
             for (EntityKind kind : plan.kinds) {
                 const std::int32_t target = kind == kKindBlock ? plan.inserts[insert++] : 0;
@@ -180,7 +180,7 @@ private:
 
     template <class T>
     static T& Append(JwwEntitySet& set, CountedList<T>& list, EntityKind kind, std::int32_t step) {
-        set.order.push_back(TEntJwwOrder{kind, list.count});
+        set.order.push_back(JwwOrderEntry{kind, list.count});
         return list.Add(step);
     }
 
@@ -194,7 +194,7 @@ private:
             case kKindDimension: Append(set, set.dims, kind, bigStep) = MakeDimension(); break;
             case kKindSolid: Append(set, set.solids, kind, kListStep) = MakeSolid(); break;
             case kKindBlock: {
-                TEntJwwBlock2& b = Append(set, set.blocks, kind, kListStep);
+                JwwBlockInsertion& b = Append(set, set.blocks, kind, kListStep);
                 b.header = MakeHeader(kKindBlock);
                 b.x = rng_.Real(-1000, 1000);
                 b.y = rng_.Real(-1000, 1000);
@@ -208,8 +208,8 @@ private:
         }
     }
 
-    TEntJwwHeader2 MakeHeader(EntityKind kind) {
-        TEntJwwHeader2 h{};
+    JwwEntityHeader MakeHeader(EntityKind kind) {
+        JwwEntityHeader h{};
         h.curveAttr = rng_.OneIn(4) ? rng_.Below(5000) : 0;
         h.flags = static_cast<std::uint16_t>(rng_.OneIn(8) ? rng_.Below(0x10000) : 0);
         h.penWidth = HasPenWidth() ? static_cast<std::uint16_t>(rng_.Below(4)) : 0;
@@ -249,8 +249,8 @@ private:
         return s;
     }
 
-    TEntJwwSen2 MakeLine() {
-        TEntJwwSen2 l{};
+    JwwLine MakeLine() {
+        JwwLine l{};
         l.header = MakeHeader(kKindLine);
         l.x1 = rng_.Real(-1000, 1000);
         l.y1 = rng_.Real(-1000, 1000);
@@ -259,8 +259,8 @@ private:
         return l;
     }
 
-    TEntJwwEnko2 MakeArc() {
-        TEntJwwEnko2 a{};
+    JwwArc MakeArc() {
+        JwwArc a{};
         a.header = MakeHeader(kKindArc);
         a.centerX = rng_.Real(-1000, 1000);
         a.centerY = rng_.Real(-1000, 1000);
@@ -275,8 +275,8 @@ private:
 
     // The code part is kept only when penStyle is 100; otherwise it holds what the reader puts
     // there: scale 1 for a point of the main list, all 0 inside a block definition or dimension.
-    TEntJwwTen2 MakePoint(bool inBlock, bool mayCarryCode) {
-        TEntJwwTen2 p{};
+    JwwPoint MakePoint(bool inBlock, bool mayCarryCode) {
+        JwwPoint p{};
         p.header = MakeHeader(kKindPoint);
         p.x = rng_.Real(-1000, 1000);
         p.y = rng_.Real(-1000, 1000);
@@ -292,8 +292,8 @@ private:
         return p;
     }
 
-    TEntJwwMoji2 MakeText(bool textEntity) {
-        TEntJwwMoji2 t{};
+    JwwText MakeText(bool textEntity) {
+        JwwText t{};
         t.header = MakeHeader(kKindText);
         t.x1 = rng_.Real(-1000, 1000);
         t.y1 = rng_.Real(-1000, 1000);
@@ -304,14 +304,14 @@ private:
         t.sizeY = 2.5;
         t.spacing = rng_.OneIn(4) ? 0.5 : 0;
         t.angle = rng_.OneIn(4) ? 90 : 0;
-        t.fontName = JwwText(std::string(rng_.Pick(kFonts)));
-        if (recipe_.rawAttributes && rng_.OneIn(8)) t.fontName = JwwText(std::string(rng_.Pick(kRawTexts)));
-        t.text = JwwText(MakeTextBytes(textEntity));
+        t.fontName = JwwString(std::string(rng_.Pick(kFonts)));
+        if (recipe_.rawAttributes && rng_.OneIn(8)) t.fontName = JwwString(std::string(rng_.Pick(kRawTexts)));
+        t.text = JwwString(MakeTextBytes(textEntity));
         return t;
     }
 
-    TEntJwwSunpo2 MakeDimension() {
-        TEntJwwSunpo2 d{};
+    JwwDimension MakeDimension() {
+        JwwDimension d{};
         d.header = MakeHeader(kKindDimension);
         d.dimLine = MakeLine();
         d.dimText = MakeText(false);
@@ -327,7 +327,7 @@ private:
             // What the reader fills in for files without the auxiliary part.
             d.auxLine1.header = d.header;
             d.auxLine2.header = d.header;
-            for (TEntJwwTen2* p : {&d.auxPoint1, &d.auxPoint2, &d.auxPoint3, &d.auxPoint4}) {
+            for (JwwPoint* p : {&d.auxPoint1, &d.auxPoint2, &d.auxPoint3, &d.auxPoint4}) {
                 p->header = d.header;
                 p->header.penStyle = 0;
             }
@@ -335,8 +335,8 @@ private:
         return d;
     }
 
-    TEntJwwSolid2 MakeSolid() {
-        TEntJwwSolid2 s{};
+    JwwSolid MakeSolid() {
+        JwwSolid s{};
         s.header = MakeHeader(kKindSolid);
         s.x1 = rng_.Real(-1000, 1000);
         s.y1 = rng_.Real(-1000, 1000);
@@ -354,7 +354,7 @@ private:
     }
 
     const FigureRecipe& recipe_;
-    TJwsData& doc_;
+    JwsFigure& doc_;
     Rng rng_;
     std::vector<std::int32_t> mainTargets_;
     std::size_t insertionsMade_ = 0;
@@ -362,6 +362,6 @@ private:
 
 }  // namespace
 
-void GenerateFigure(const FigureRecipe& recipe, TJwsData& doc) { FigureBuilder(recipe, doc).Build(); }
+void GenerateFigure(const FigureRecipe& recipe, JwsFigure& doc) { FigureBuilder(recipe, doc).Build(); }
 
 }  // namespace morvane

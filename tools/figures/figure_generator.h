@@ -6,7 +6,7 @@
 
 namespace morvane {
 
-class TJwsData;
+class JwsFigure;
 
 struct FigureRecipe {
     std::int32_t version = 600;
@@ -23,6 +23,6 @@ struct FigureRecipe {
 // Fills doc (emptied first) as the reader would leave it after reading such a figure at
 // recipe.version: 16 layer groups, the order lists, the block definitions marked with
 // MarkUsedBlocks. With rawAttributes off every value is one the writer keeps unchanged.
-void GenerateFigure(const FigureRecipe& recipe, TJwsData& doc);
+void GenerateFigure(const FigureRecipe& recipe, JwsFigure& doc);
 
 }  // namespace morvane

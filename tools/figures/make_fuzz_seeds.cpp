@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "figures/figure_generator.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace {
 
 constexpr std::size_t kVersionOffset = 200;
 
-bool WriteSeed(const std::filesystem::path& dir, const std::string& name, morvane::TJwsData& doc,
+bool WriteSeed(const std::filesystem::path& dir, const std::string& name, morvane::JwsFigure& doc,
                std::int32_t version) {
     std::vector<std::uint8_t> bytes;
     const std::int32_t written = version == 300 ? 350 : version;
@@ -54,10 +54,10 @@ int main(int argc, char** argv) {
             recipe.seed = static_cast<std::uint64_t>(version) * 2 + (awkward ? 1 : 0);
             recipe.rawAttributes = awkward;
             recipe.awkwardBlocks = awkward;
-            morvane::TJwsData doc;
+            morvane::JwsFigure doc;
             morvane::GenerateFigure(recipe, doc);
             if (version >= 700 && doc.texts.count > 0) {
-                doc.texts[0].text = morvane::JwwText(std::string("\xf3\x56\x62\x5f", 4), morvane::TextForm::Unicode);
+                doc.texts[0].text = morvane::JwwString(std::string("\xf3\x56\x62\x5f", 4), morvane::TextForm::Unicode);
             }
             const std::string name = "v" + std::to_string(version) + (awkward ? "-awkward" : "") + ".jws";
             ok = WriteSeed(dir, name, doc, version) && ok;
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     }
     morvane::FigureRecipe empty;
     empty.entities = 0;
-    morvane::TJwsData doc;
+    morvane::JwsFigure doc;
     morvane::GenerateFigure(empty, doc);
     ok = WriteSeed(dir, "empty.jws", doc, 600) && ok;
     return ok ? 0 : 1;

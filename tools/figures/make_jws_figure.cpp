@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "figures/figure_generator.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    morvane::TJwsData doc;
+    morvane::JwsFigure doc;
     morvane::GenerateFigure(recipe, doc);
     if (!doc.SaveToFile(argv[3], recipe.version)) {
         std::fprintf(stderr, "make-jws-figure: %s\n", doc.LastStatus().Describe().c_str());

@@ -8,17 +8,17 @@
 #include "figures/figure_difference.h"
 #include "figures/round_trip_expectation.h"
 #include "jww/curve_attribute_stamp.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane {
 
 namespace {
 
-std::size_t Defs(const TJwsData& doc) {
+std::size_t Defs(const JwsFigure& doc) {
     return std::min(static_cast<std::size_t>(std::max(doc.blockDefCount, 0)), doc.blockDefs.size());
 }
 
-std::int32_t FirstDefNumbered(const TJwsData& doc, std::int32_t number) {
+std::int32_t FirstDefNumbered(const JwsFigure& doc, std::int32_t number) {
     for (std::size_t d = 0; d < Defs(doc); ++d) {
         if (doc.blockDefs[d].number == number) return static_cast<std::int32_t>(d);
     }
@@ -26,11 +26,11 @@ std::int32_t FirstDefNumbered(const TJwsData& doc, std::int32_t number) {
 }
 
 // The definitions reachable from the main list's insertions, each first by its number.
-std::vector<bool> Reachable(const TJwsData& doc) {
+std::vector<bool> Reachable(const JwsFigure& doc) {
     std::vector<bool> reached(Defs(doc), false);
     std::vector<std::int32_t> pending;
     const auto reach = [&](const JwwEntitySet& set) {
-        for (const TEntJwwBlock2& b : set.blocks) {
+        for (const JwwBlockInsertion& b : set.blocks) {
             const std::int32_t d = FirstDefNumbered(doc, b.blockNumber);
             if (d >= 0 && !reached[static_cast<std::size_t>(d)]) {
                 reached[static_cast<std::size_t>(d)] = true;
@@ -64,7 +64,7 @@ std::string SetRuleBreak(const JwwEntitySet& set, bool complete) {
     std::array<std::int32_t, 8> seen{};
     bool unfilled = false;
     for (std::size_t i = 0; i < set.order.size(); ++i) {
-        const TEntJwwOrder& entry = set.order[i];
+        const JwwOrderEntry& entry = set.order[i];
         if (entry.kind == kKindNone) {
             if (complete) return "order[" + std::to_string(i) + "] has no kind after a complete read";
             unfilled = true;
@@ -86,20 +86,20 @@ std::string SetRuleBreak(const JwwEntitySet& set, bool complete) {
     return {};
 }
 
-std::string Saved(TJwsData& doc, std::vector<std::uint8_t>& out, const char* what) {
+std::string Saved(JwsFigure& doc, std::vector<std::uint8_t>& out, const char* what) {
     if (!doc.SaveToBytes(out, doc.version)) return std::string(what) + " failed: " + doc.LastStatus().Describe();
     if (!doc.LastStatus().ok) return std::string(what) + " succeeded with a failure status";
     return {};
 }
 
-std::string ReadBack(TJwsData& doc, const std::vector<std::uint8_t>& bytes, const char* what) {
+std::string ReadBack(JwsFigure& doc, const std::vector<std::uint8_t>& bytes, const char* what) {
     if (!doc.LoadFromBytes(bytes, what)) return std::string("reading ") + what + " failed: " + doc.LastStatus().Describe();
     const std::string rule = ModelRuleBreak(doc, true);
     if (!rule.empty()) return std::string("after reading ") + what + ": " + rule;
     return {};
 }
 
-std::string CheckedLoad(TJwsData& doc, std::span<const std::uint8_t> bytes, bool& complete) {
+std::string CheckedLoad(JwsFigure& doc, std::span<const std::uint8_t> bytes, bool& complete) {
     complete = doc.LoadFromBytes(bytes, "input");
     const IoStatus& status = doc.LastStatus();
     if (complete != status.ok) return "load result and status disagree";
@@ -111,7 +111,7 @@ std::string CheckedLoad(TJwsData& doc, std::span<const std::uint8_t> bytes, bool
 
 }  // namespace
 
-std::string ModelRuleBreak(const TJwsData& doc, bool complete) {
+std::string ModelRuleBreak(const JwsFigure& doc, bool complete) {
     if (doc.layerGroups.size() != 16) return std::to_string(doc.layerGroups.size()) + " layer groups";
     std::string broken = SetRuleBreak(doc, complete);
     if (!broken.empty()) return broken;
@@ -122,7 +122,7 @@ std::string ModelRuleBreak(const TJwsData& doc, bool complete) {
     const std::vector<bool> reached = Reachable(doc);
     std::int32_t used = 0;
     for (std::size_t d = 0; d < doc.blockDefs.size(); ++d) {
-        const TEntJwwBlockDef2& def = doc.blockDefs[d];
+        const JwwBlockDefinition& def = doc.blockDefs[d];
         const std::string where = "blockDefs[" + std::to_string(d) + "]";
         broken = SetRuleBreak(def, complete);
         if (!broken.empty()) return where + ": " + broken;
@@ -136,7 +136,7 @@ std::string ModelRuleBreak(const TJwsData& doc, bool complete) {
 }
 
 std::string LoadFailure(std::span<const std::uint8_t> bytes) {
-    TJwsData doc;
+    JwsFigure doc;
     bool complete = false;
     return CheckedLoad(doc, bytes, complete);
 }
@@ -147,8 +147,8 @@ std::string FileLoadDifference(std::span<const std::uint8_t> bytes, const std::f
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out) return "cannot write " + path.string();
     }
-    TJwsData fromBytes;
-    TJwsData fromFile;
+    JwsFigure fromBytes;
+    JwsFigure fromFile;
     const bool bytesComplete = fromBytes.LoadFromBytes(bytes, path.string());
     const bool fileComplete = fromFile.LoadFromFile(path);
     if (bytesComplete != fileComplete) return "LoadFromFile and LoadFromBytes disagree on the result";
@@ -162,7 +162,7 @@ std::string FileLoadDifference(std::span<const std::uint8_t> bytes, const std::f
 }
 
 std::string RoundTripFailure(std::span<const std::uint8_t> bytes) {
-    TJwsData first;
+    JwsFigure first;
     bool complete = false;
     std::string failure = CheckedLoad(first, bytes, complete);
     if (!failure.empty()) return failure;
@@ -172,10 +172,10 @@ std::string RoundTripFailure(std::span<const std::uint8_t> bytes) {
     failure = Saved(first, written, "writing the loaded figure");
     if (!failure.empty()) return failure;
 
-    TJwsData second;
+    JwsFigure second;
     failure = ReadBack(second, written, "the written figure");
     if (!failure.empty()) return failure;
-    TJwsData expected;
+    JwsFigure expected;
     ExpectRoundTrip(first, expected);
     failure = FigureDifference(expected, second);
     if (!failure.empty()) return "read back differs: " + failure;
@@ -191,7 +191,7 @@ std::string RoundTripFailure(std::span<const std::uint8_t> bytes) {
                std::to_string(written.size()) + ", " + std::to_string(rewritten.size()) + ")";
     }
     // The first write changed texts that the writer changes again: check the second one as well.
-    TJwsData third;
+    JwsFigure third;
     failure = ReadBack(third, rewritten, "the rewritten figure");
     if (!failure.empty()) return failure;
     failure = FigureDifference(expected, third);

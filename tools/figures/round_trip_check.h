@@ -15,10 +15,10 @@
 
 namespace morvane {
 
-class TJwsData;
+class JwsFigure;
 
 // Empty when doc keeps the rules; complete: the load reported a whole read.
-std::string ModelRuleBreak(const TJwsData& doc, bool complete);
+std::string ModelRuleBreak(const JwsFigure& doc, bool complete);
 
 // Loads bytes and checks the load; empty when everything holds.
 std::string LoadFailure(std::span<const std::uint8_t> bytes);

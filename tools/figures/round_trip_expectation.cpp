@@ -7,7 +7,7 @@
 
 #include "common/sjis_cleaning.h"
 #include "common/utf16_cleaning.h"
-#include "jww/jws_data.h"
+#include "jww/jws_figure.h"
 
 namespace morvane {
 
@@ -35,7 +35,7 @@ std::uint16_t ColorBelow420(std::uint16_t color) {
     return color;
 }
 
-TEntJwwHeader2 Normalised(TEntJwwHeader2 h, EntityKind kind, std::int32_t target) {
+JwwEntityHeader Normalised(JwwEntityHeader h, EntityKind kind, std::int32_t target) {
     const bool lineLike = kind == kKindLine || kind == kKindArc;
     if (target < 420) {
         if (lineLike) h.penStyle = StyleBelow420(h.penStyle);
@@ -59,19 +59,19 @@ TEntJwwHeader2 Normalised(TEntJwwHeader2 h, EntityKind kind, std::int32_t target
 
 // Cleaned by the writer, stripped by the reader; with dropTempPath, "^@BM%temp%name" comes back
 // as "^@BMname".
-JwwText TextBack(const JwwText& text, bool dropTempPath) {
+JwwString TextBack(const JwwString& text, bool dropTempPath) {
     const bool unicode = text.form == TextForm::Unicode;
     std::string written = unicode ? CleanTextForWriteUtf16(text.bytes) : CleanTextForWrite(text.bytes);
     using namespace std::string_literals;
     const std::string tempImage = unicode ? "^\0@\0B\0M\0%\0t\0e\0m\0p\0%\0"s : "^@BM%temp%"s;
     const std::size_t mark = unicode ? 8 : 4;  // "^@BM"
     if (dropTempPath && written.starts_with(tempImage)) written.erase(mark, tempImage.size() - mark);
-    return JwwText(unicode ? StripControlsUtf16(written) : StripControls(written), text.form);
+    return JwwString(unicode ? StripControlsUtf16(written) : StripControls(written), text.form);
 }
 
 class Expectation {
 public:
-    Expectation(const TJwsData& in, TJwsData& out)
+    Expectation(const JwsFigure& in, JwsFigure& out)
         : in_(in), out_(out), target_(WrittenVersion(in.version)),
           defs_(static_cast<std::size_t>(std::clamp<std::int32_t>(in.blockDefCount, 0,
                                                                   static_cast<std::int32_t>(in.blockDefs.size())))) {}
@@ -92,9 +92,9 @@ public:
         out_.layerGroups = in_.layerGroups;
         Entities(in_, out_, false);
         for (std::size_t d = 0; d < defs_; ++d) {
-            const TEntJwwBlockDef2& def = in_.blockDefs[d];
+            const JwwBlockDefinition& def = in_.blockDefs[d];
             if (!def.used) continue;
-            TEntJwwBlockDef2& back = out_.blockDefs.emplace_back();
+            JwwBlockDefinition& back = out_.blockDefs.emplace_back();
             back.header = Normalised(def.header, kKindBlockDef, target_);
             back.number = def.usedIndex;
             back.defAttr = def.defAttr;
@@ -123,7 +123,7 @@ private:
 
     std::int32_t BlockNumberFor(std::int32_t number) const {
         for (std::size_t d = 0; d < defs_; ++d) {
-            const TEntJwwBlockDef2& def = in_.blockDefs[d];
+            const JwwBlockDefinition& def = in_.blockDefs[d];
             if (def.number == number) return def.used ? def.usedIndex : number;
         }
         return 0;
@@ -138,10 +138,10 @@ private:
     }
 
     void Entities(const JwwEntitySet& in, JwwEntitySet& out, bool inBlock) const {
-        for (const TEntJwwOrder& entry : in.order) {
+        for (const JwwOrderEntry& entry : in.order) {
             const std::int32_t before = CountOf(out, entry.kind);
             if (!Entity(in, out, entry, inBlock)) continue;
-            out.order.push_back(TEntJwwOrder{entry.kind, before});
+            out.order.push_back(JwwOrderEntry{entry.kind, before});
         }
         out.entityCount = static_cast<std::int32_t>(out.order.size());
     }
@@ -159,43 +159,43 @@ private:
         }
     }
 
-    bool Entity(const JwwEntitySet& in, JwwEntitySet& out, const TEntJwwOrder& entry, bool inBlock) const {
+    bool Entity(const JwwEntitySet& in, JwwEntitySet& out, const JwwOrderEntry& entry, bool inBlock) const {
         const std::int32_t i = entry.index;
         switch (entry.kind) {
             case kKindLine: {
-                TEntJwwSen2* e = Element(out.lines, in.lines, i, kListStep);
+                JwwLine* e = Element(out.lines, in.lines, i, kListStep);
                 if (e) e->header = Normalised(e->header, kKindLine, target_);
                 return e != nullptr;
             }
             case kKindArc: {
-                TEntJwwEnko2* e = Element(out.arcs, in.arcs, i, kListStep);
+                JwwArc* e = Element(out.arcs, in.arcs, i, kListStep);
                 if (e) e->header = Normalised(e->header, kKindArc, target_);
                 return e != nullptr;
             }
             case kKindPoint: {
-                TEntJwwTen2* e = Element(out.points, in.points, i, kListStep);
+                JwwPoint* e = Element(out.points, in.points, i, kListStep);
                 if (e) Point(*e, inBlock ? 0.0 : 1.0);
                 return e != nullptr;
             }
             case kKindText: {
-                TEntJwwMoji2* e = Element(out.texts, in.texts, i, kListStep);
+                JwwText* e = Element(out.texts, in.texts, i, kListStep);
                 if (e) Text(*e, true);
                 return e != nullptr;
             }
             case kKindDimension: {
-                TEntJwwSunpo2* e = Element(out.dims, in.dims, i, kListStep);
+                JwwDimension* e = Element(out.dims, in.dims, i, kListStep);
                 if (e) Dimension(*e);
                 return e != nullptr;
             }
             case kKindSolid: {
-                TEntJwwSolid2* e = Element(out.solids, in.solids, i, kListStep);
+                JwwSolid* e = Element(out.solids, in.solids, i, kListStep);
                 if (!e) return false;
                 e->header = Normalised(e->header, kKindSolid, target_);
                 if (e->header.penColor != 10) e->color = 0;  // written only under pen colour 10
                 return true;
             }
             case kKindBlock: {
-                TEntJwwBlock2* e = Element(out.blocks, in.blocks, i, kListStep);
+                JwwBlockInsertion* e = Element(out.blocks, in.blocks, i, kListStep);
                 if (!e) return false;
                 e->header = Normalised(e->header, kKindBlock, target_);
                 e->blockNumber = BlockNumberFor(e->blockNumber);
@@ -206,7 +206,7 @@ private:
     }
 
     // defaultScale: what the reader puts in pointScale when no code part follows.
-    void Point(TEntJwwTen2& p, double defaultScale) const {
+    void Point(JwwPoint& p, double defaultScale) const {
         p.header = Normalised(p.header, kKindPoint, target_);
         if (p.header.penStyle != 100) {  // the code part is written only under pen style 100
             p.pointCode = 0;
@@ -215,36 +215,36 @@ private:
         }
     }
 
-    void Text(TEntJwwMoji2& t, bool textEntity) const {
+    void Text(JwwText& t, bool textEntity) const {
         t.header = Normalised(t.header, kKindText, target_);
         t.fontName = TextBack(t.fontName, false);
         t.text = TextBack(t.text, textEntity && DropsTempPaths());
     }
 
-    void Dimension(TEntJwwSunpo2& d) const {
+    void Dimension(JwwDimension& d) const {
         d.header = Normalised(d.header, kKindDimension, target_);
         d.dimLine.header = Normalised(d.dimLine.header, kKindLine, target_);
         Text(d.dimText, false);
         if (target_ >= 420) {
             d.auxLine1.header = Normalised(d.auxLine1.header, kKindLine, target_);
             d.auxLine2.header = Normalised(d.auxLine2.header, kKindLine, target_);
-            for (TEntJwwTen2* p : {&d.auxPoint1, &d.auxPoint2, &d.auxPoint3, &d.auxPoint4}) Point(*p, 0.0);
+            for (JwwPoint* p : {&d.auxPoint1, &d.auxPoint2, &d.auxPoint3, &d.auxPoint4}) Point(*p, 0.0);
             return;
         }
         d.auxMode = 0;
-        for (TEntJwwSen2* l : {&d.auxLine1, &d.auxLine2}) {
-            *l = TEntJwwSen2{};
+        for (JwwLine* l : {&d.auxLine1, &d.auxLine2}) {
+            *l = JwwLine{};
             l->header = d.header;
         }
-        for (TEntJwwTen2* p : {&d.auxPoint1, &d.auxPoint2, &d.auxPoint3, &d.auxPoint4}) {
-            *p = TEntJwwTen2{};
+        for (JwwPoint* p : {&d.auxPoint1, &d.auxPoint2, &d.auxPoint3, &d.auxPoint4}) {
+            *p = JwwPoint{};
             p->header = d.header;
             p->header.penStyle = 0;
         }
     }
 
-    const TJwsData& in_;
-    TJwsData& out_;
+    const JwsFigure& in_;
+    JwsFigure& out_;
     const std::int32_t target_;
     const std::size_t defs_;
 };
@@ -257,6 +257,6 @@ std::int32_t WrittenVersion(std::int32_t requested) {
     return requested;
 }
 
-void ExpectRoundTrip(const TJwsData& written, TJwsData& expected) { Expectation(written, expected).Build(); }
+void ExpectRoundTrip(const JwsFigure& written, JwsFigure& expected) { Expectation(written, expected).Build(); }
 
 }  // namespace morvane

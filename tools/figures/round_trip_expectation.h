@@ -23,13 +23,13 @@
 
 namespace morvane {
 
-class TJwsData;
+class JwsFigure;
 
 // The version the writer writes for a requested one.
 std::int32_t WrittenVersion(std::int32_t requested);
 
 // Fills expected (emptied first) with what reading back written's file, written at its own
 // version, must give.
-void ExpectRoundTrip(const TJwsData& written, TJwsData& expected);
+void ExpectRoundTrip(const JwsFigure& written, JwsFigure& expected);
 
 }  // namespace morvane

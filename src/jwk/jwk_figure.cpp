@@ -1,0 +1,245 @@
+#include "jwk/jwk_figure.h"
+
+#include <array>
+#include <exception>
+#include <new>
+
+#include "common/byte_reader.h"
+#include "common/extended_float.h"
+#include "common/file_bytes.h"
+#include "common/sjis_cleaning.h"
+#include "common/text_numbers.h"
+
+namespace morvane {
+
+namespace {
+
+constexpr std::size_t kHeaderFieldCount = 9;
+// A scale this small (or zero, negative, unreadable) would blow every coordinate up.
+constexpr Extended kSmallestScale = 1e-14L;
+
+// Header block 2 is one text of comma-separated fields; all 200 bytes, zero bytes included,
+// belong to it. Missing fields stay "0", and the ninth runs to the next comma or the block's end.
+std::array<std::string, kHeaderFieldCount> SplitHeaderFields(std::string_view block) {
+    std::array<std::string, kHeaderFieldCount> fields;
+    fields.fill("0");
+    std::string_view rest = block;
+    for (auto& field : fields) {
+        const auto comma = rest.find(',');
+        if (comma == std::string_view::npos) {
+            field = rest;
+            break;
+        }
+        field = rest.substr(0, comma);
+        rest = rest.substr(comma + 1);
+        if (rest.empty()) break;
+    }
+    return fields;
+}
+
+// Reads the sections of one file into a cleared document, stopping at the first failure.
+class JwkReader {
+public:
+    JwkReader(JwkFigure& doc, std::span<const std::uint8_t> bytes, const std::string& name)
+        : doc_(doc), in_(bytes), name_(name) {}
+
+    IoStatus Run() {
+        if (!in_.Skip(kJwkHeaderBlockSize)) return Failure("file ends inside header block 1");
+        std::string block2;
+        if (!in_.ReadString(block2, kJwkHeaderBlockSize)) return Failure("file ends inside header block 2");
+        if (!ReadHeaderFields(block2)) return Failure("scale field is beyond the range of a single");
+        if (!FitsInFile(doc_.header.lineCount, kJwkLineSize, "line")) return status_;
+        ReadLines();
+        if (!FitsInFile(doc_.header.arcCount, kJwkArcSize, "arc")) return status_;
+        ReadArcs();
+        if (!FitsInFile(doc_.header.pointCount, kJwkPointSize, "point")) return status_;
+        ReadPoints();
+        if (!FitsInFile(doc_.header.textCount, kJwkTextSize, "text")) return status_;
+        ReadTexts();
+        if (!in_.ok()) return Failure("file ends inside a record");
+        if (!ReadTextPool()) return status_;
+        return IoStatus::Success(name_);
+    }
+
+private:
+    bool ReadHeaderFields(std::string_view block) {
+        const auto fields = SplitHeaderFields(block);
+        JwkHeader& h = doc_.header;
+        h.lineCount = TextToInt(fields[0]);
+        h.arcCount = TextToInt(fields[1]);
+        h.pointCount = TextToInt(fields[2]);
+        h.textCount = TextToInt(fields[3]);
+        h.textPoolSize = TextToInt(fields[7]);
+        try {
+            h.scale = TextToSingle(fields[8]);
+        } catch (const NumberOverflowError&) {
+            h.scale = 1;
+            return false;
+        }
+        if (static_cast<Extended>(h.scale) <= kSmallestScale) h.scale = 1;
+        return true;
+    }
+
+    // A count is checked against the bytes still left before its array is sized, so a damaged
+    // header can neither exhaust memory nor make the reader run past the file.
+    bool FitsInFile(std::int32_t count, std::size_t recordSize, const char* what) {
+        if (count < 0) {
+            Failure(std::string(what) + " count " + std::to_string(count) + " is negative");
+            return false;
+        }
+        if (static_cast<std::size_t>(count) > in_.Remaining() / recordSize) {
+            Failure(std::to_string(count) + " " + what + " records need " +
+                    std::to_string(static_cast<std::size_t>(count) * recordSize) + " bytes, the file holds " +
+                    std::to_string(in_.Remaining()) + " more");
+            return false;
+        }
+        return true;
+    }
+
+    void ReadLines() {
+        doc_.lines.resize(static_cast<std::size_t>(doc_.header.lineCount));
+        for (auto& line : doc_.lines) in_.ReadBlock(line);
+    }
+
+    void ReadArcs() {
+        doc_.arcs.resize(static_cast<std::size_t>(doc_.header.arcCount));
+        for (auto& arc : doc_.arcs) {
+            arc.centerX = in_.F32();
+            arc.centerY = in_.F32();
+            arc.radius = in_.F32();
+            arc.flatness = static_cast<float>(static_cast<Extended>(in_.U16()) / 10000);
+            arc.startAngle = AngleDegrees(in_.I32());
+            arc.endAngle = AngleDegrees(in_.I32());
+            arc.tiltAngle = AngleDegrees(in_.I32());
+            arc.lineType = in_.U8();
+            arc.color = in_.U8();
+            arc.layerByte = in_.U8();
+            arc.unused1 = in_.U8();
+            arc.flags = in_.U8();
+            arc.unused2 = in_.U8();
+        }
+    }
+
+    // Stored as degrees x 65536; the integer is taken to single precision before the division.
+    static float AngleDegrees(std::int32_t stored) {
+        return static_cast<float>(static_cast<Extended>(static_cast<float>(stored)) / 65536);
+    }
+
+    void ReadPoints() {
+        doc_.points.resize(static_cast<std::size_t>(doc_.header.pointCount));
+        for (auto& point : doc_.points) in_.ReadBlock(point);
+    }
+
+    void ReadTexts() {
+        doc_.texts.resize(static_cast<std::size_t>(doc_.header.textCount));
+        for (auto& text : doc_.texts) {
+            text.x1 = in_.F32();
+            text.y1 = in_.F32();
+            text.x2 = in_.F32();
+            text.y2 = in_.F32();
+            text.poolOffset = in_.U16();
+            in_.Skip(2);
+            text.textType = in_.U8();
+            text.layerByte = in_.U8();
+            text.flags = in_.U8();
+            text.flagsHigh = in_.U8();
+        }
+    }
+
+    // Each text runs from its offset to the first zero byte, or to the end of the pool when the
+    // last text has none; an offset at or past the end of the pool gives the empty text.
+    bool ReadTextPool() {
+        const std::int32_t size = doc_.header.textPoolSize;
+        if (size <= 0) return true;
+        if (static_cast<std::size_t>(size) > in_.Remaining()) {
+            Failure("text pool of " + std::to_string(size) + " bytes, the file holds " +
+                    std::to_string(in_.Remaining()) + " more");
+            return false;
+        }
+        const auto pool = in_.Peek(static_cast<std::size_t>(size));
+        const std::string_view poolText(reinterpret_cast<const char*>(pool.data()), pool.size());
+        for (auto& text : doc_.texts) {
+            const auto start = static_cast<std::size_t>(text.poolOffset);
+            if (start >= poolText.size()) continue;
+            const auto tail = poolText.substr(start);
+            text.text = StripControls(tail.substr(0, tail.find('\0')));
+        }
+        return true;
+    }
+
+    IoStatus Failure(std::string reason) {
+        status_ = IoStatus::Failure(name_, in_.Offset(), std::move(reason));
+        return status_;
+    }
+
+    JwkFigure& doc_;
+    ByteReader in_;
+    const std::string& name_;
+    IoStatus status_;
+};
+
+// After a failed load no count may promise more elements than its array holds.
+void CutCountsToArrays(JwkFigure& doc) {
+    doc.header.lineCount = static_cast<std::int32_t>(doc.lines.size());
+    doc.header.arcCount = static_cast<std::int32_t>(doc.arcs.size());
+    doc.header.pointCount = static_cast<std::int32_t>(doc.points.size());
+    doc.header.textCount = static_cast<std::int32_t>(doc.texts.size());
+}
+
+}  // namespace
+
+void JwkFigure::Clear() {
+    header = JwkHeader{};
+    lines.clear();
+    lines.shrink_to_fit();
+    arcs.clear();
+    arcs.shrink_to_fit();
+    points.clear();
+    points.shrink_to_fit();
+    texts.clear();
+    texts.shrink_to_fit();
+    minX = minY = maxX = maxY = 0;
+}
+
+bool JwkFigure::IsJwkFile(const std::filesystem::path& path) {
+    try {
+        std::vector<std::uint8_t> prefix;
+        if (!ReadFilePrefix(path, kJwkSignature.size(), prefix)) return false;
+        const std::string_view text(reinterpret_cast<const char*>(prefix.data()), prefix.size());
+        return text == kJwkSignature;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+bool JwkFigure::LoadFromFile(const std::filesystem::path& path) {
+    std::string name;
+    try {
+        name = path.string();
+        Clear();
+        std::vector<std::uint8_t> bytes;
+        status_ = ReadFileBytes(path, bytes);
+        if (!status_) return false;
+        return LoadFromBytes(bytes, name);
+    } catch (const std::exception& e) {
+        // Also a path that has no narrow form on this system.
+        Clear();
+        status_ = IoStatus::Failure(name, 0, std::string("cannot read: ") + e.what());
+        return false;
+    }
+}
+
+bool JwkFigure::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
+    Clear();
+    try {
+        status_ = JwkReader(*this, bytes, name).Run();
+    } catch (const std::bad_alloc&) {
+        status_ = IoStatus::Failure(name, 0, "not enough memory for the figure");
+    } catch (const std::exception& e) {
+        status_ = IoStatus::Failure(name, 0, e.what());
+    }
+    if (!status_) CutCountsToArrays(*this);
+    return status_.ok;
+}
+
+}  // namespace morvane

@@ -1,0 +1,73 @@
+#pragma once
+// JwsFigure: one Jww figure in memory, the shared model of every source file. The reader
+// (jws_reader.cpp) fills it from a .jws file, the JWK translator rebuilds it from a DOS figure,
+// StampCurveAttribute edits it, and the writer (jws_writer.cpp) puts it back as a .jws file.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/io_status.h"
+#include "jww/jww_records.h"
+
+namespace morvane {
+
+class ByteSink;
+
+class JwsFigure : public JwwEntitySet {
+public:
+    JwsFigure() = default;  // empty, as Clear leaves it
+    ~JwsFigure() { ClearAll(); }
+    JwsFigure(const JwsFigure&) = default;
+    JwsFigure& operator=(const JwsFigure&) = default;
+
+    // Header values.
+    std::string signature;  // "JwsData" for every loaded or translated figure
+    std::int32_t version = 0;
+    double basePointX = 0, basePointY = 0;
+    std::array<std::int32_t, 6> headerInts{};
+    std::array<double, 6> headerReals{};
+    double extentMinX = 0, extentMinY = 0, extentMaxX = 0, extentMaxY = 0;
+
+    std::vector<JwwLayerGroup> layerGroups;  // 16 once loaded or translated
+    std::int32_t blockDefCount = 0;
+    std::vector<JwwBlockDefinition> blockDefs;
+    std::vector<BlockTreeEntry> blockTree;  // work list of MarkUsedBlocks only
+    std::int32_t blockTreeCount = 0;
+    std::int32_t usedBlockCount = 0;
+
+    // Everything after the last block definition, kept as it was read. Files of version 700 and
+    // later carry their embedded images here (a 32-bit image count first); the writer puts it
+    // back for targets of version 700 and later.
+    std::string trailingBytes;
+
+    // Empties every list and sets every value to 0 (signature empty).
+    void Clear();
+    // Empties every block definition's lists, then Clear.
+    void ClearAll();
+
+    // Reader (jws_reader.cpp). Never throws; LastStatus() says where and why a load stopped.
+    // True when the file opens and begins with the seven bytes "JwsData".
+    static bool IsJwsFile(const std::filesystem::path& path);
+    // True when the whole file was read; the document holds what was read in any case.
+    bool LoadFromFile(const std::filesystem::path& path);
+    bool LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name = {});
+    // Sets used/usedIndex of every block definition and usedBlockCount.
+    void MarkUsedBlocks();
+
+    // Writer (jws_writer.cpp). Never throws; a failed save leaves the previous target as it was.
+    bool SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion);
+    bool SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion);
+    // The writer itself, over any sink (SaveToFile and SaveToBytes use it).
+    bool SaveToSink(ByteSink& sink, std::int32_t requestedVersion);
+
+    // The outcome of the last load or save.
+    const IoStatus& LastStatus() const { return status_; }
+
+private:
+    IoStatus status_;
+};
+
+}  // namespace morvane

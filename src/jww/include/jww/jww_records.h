@@ -1,0 +1,266 @@
+#pragma once
+// The records of a Jww figure. The fixed parts are packed so that their bytes lie exactly as in a
+// .jws file of version 351 or later, and the reader and writer move them as single blocks.
+// Their members are therefore unaligned: x86-64 loads them as they are, and the sanitizer build
+// leaves out UBSan's alignment check, which would flag every reference bound to such a member.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "jww/jww_string.h"
+
+namespace morvane {
+
+// Entity kind codes, as stored in order lists.
+enum EntityKind : std::int32_t {
+    kKindNone = 0,
+    kKindLine = 1,
+    kKindArc = 2,
+    kKindPoint = 3,
+    kKindText = 4,
+    kKindDimension = 5,
+    kKindSolid = 6,
+    kKindBlock = 7,
+    kKindBlockDef = 8,  // only for header normalisation, never in an order list
+};
+
+#pragma pack(push, 1)
+
+// The attribute header that begins every entity record and every block definition.
+struct JwwEntityHeader {
+    std::uint32_t curveAttr;   // curve attribute number; 0 = part of no curve
+    std::uint8_t penStyle;     // line type; 100 on a point marks a point with a code part
+    std::uint16_t penColor;    // pen colour; 10 on a solid marks a solid with its own colour
+    std::uint16_t penWidth;    // absent in files of version 350 and below (0 after reading them)
+    std::uint16_t layer;       // 0..15 within the layer group
+    std::uint16_t layerGroup;  // 0..15
+    std::uint16_t flags;       // carried through unchanged
+};
+
+struct JwwLine {  // line
+    JwwEntityHeader header;
+    double x1, y1, x2, y2;
+};
+
+struct JwwArc {  // arc, circle or ellipse
+    JwwEntityHeader header;
+    double centerX, centerY, radius;
+    double startAngle, arcAngle;  // radians
+    double tiltAngle;             // radians, direction of the main axis
+    double flatness;              // second axis / radius; 1 for a circle
+    std::int32_t fullCircle;      // 1 for a whole circle or ellipse
+};
+
+struct JwwPoint {  // point; the code part is in the file only when penStyle is 100
+    JwwEntityHeader header;
+    double x, y;
+    std::int32_t pointFlag;
+    std::int32_t pointCode;
+    double pointAngle;
+    double pointScale;
+};
+
+struct JwwTextFixed {  // fixed part of a text record
+    JwwEntityHeader header;
+    double x1, y1, x2, y2;
+    std::int32_t textType;
+    double sizeX, sizeY, spacing;
+    double angle;  // degrees
+};
+
+struct JwwSolid {  // filled area; color is in the file only when penColor is 10
+    JwwEntityHeader header;
+    double x1, y1, x2, y2, x3, y3, x4, y4;
+    std::int32_t color;
+};
+
+struct JwwBlockInsertion {  // block insertion
+    JwwEntityHeader header;
+    double x, y, scaleX, scaleY;
+    double angle;  // radians
+    std::int32_t blockNumber;
+};
+
+struct JwwBlockDefinitionFixed {  // fixed part of a block definition
+    JwwEntityHeader header;
+    std::int32_t number;
+    std::int32_t defAttr;
+    std::uint32_t stamp;
+};
+
+#pragma pack(pop)
+
+// Sizes of the fixed parts in a file of version 351 or later.
+inline constexpr std::size_t kHeaderSize = 15;
+inline constexpr std::size_t kLineSize = 47;
+inline constexpr std::size_t kArcSize = 75;
+inline constexpr std::size_t kPointSize = 35;      // without the code part
+inline constexpr std::size_t kPointCodeSize = 20;  // pointCode, pointAngle, pointScale
+inline constexpr std::size_t kTextFixedSize = 83;
+inline constexpr std::size_t kSolidSize = 79;      // without color
+inline constexpr std::size_t kBlockSize = 59;
+inline constexpr std::size_t kBlockDefFixedSize = 27;
+// Files of version 350 and below lack penWidth: every fixed part is this much shorter.
+inline constexpr std::size_t kPenWidthSize = 2;
+
+static_assert(sizeof(JwwEntityHeader) == kHeaderSize);
+static_assert(offsetof(JwwEntityHeader, penStyle) == 4 && offsetof(JwwEntityHeader, penColor) == 5 &&
+              offsetof(JwwEntityHeader, penWidth) == 7 && offsetof(JwwEntityHeader, layer) == 9 &&
+              offsetof(JwwEntityHeader, layerGroup) == 11 && offsetof(JwwEntityHeader, flags) == 13);
+static_assert(sizeof(JwwLine) == kLineSize && offsetof(JwwLine, x1) == 15 && offsetof(JwwLine, y2) == 39);
+static_assert(sizeof(JwwArc) == kArcSize && offsetof(JwwArc, centerX) == 15 &&
+              offsetof(JwwArc, startAngle) == 39 && offsetof(JwwArc, flatness) == 63 &&
+              offsetof(JwwArc, fullCircle) == 71);
+static_assert(sizeof(JwwPoint) == kPointSize + kPointCodeSize && offsetof(JwwPoint, pointFlag) == 31 &&
+              offsetof(JwwPoint, pointCode) == 35 && offsetof(JwwPoint, pointAngle) == 39 &&
+              offsetof(JwwPoint, pointScale) == 47);
+static_assert(sizeof(JwwTextFixed) == kTextFixedSize && offsetof(JwwTextFixed, textType) == 47 &&
+              offsetof(JwwTextFixed, sizeX) == 51 && offsetof(JwwTextFixed, angle) == 75);
+static_assert(sizeof(JwwSolid) == kSolidSize + 4 && offsetof(JwwSolid, x1) == 15 &&
+              offsetof(JwwSolid, color) == 79);
+static_assert(sizeof(JwwBlockInsertion) == kBlockSize && offsetof(JwwBlockInsertion, angle) == 47 &&
+              offsetof(JwwBlockInsertion, blockNumber) == 55);
+static_assert(sizeof(JwwBlockDefinitionFixed) == kBlockDefFixedSize && offsetof(JwwBlockDefinitionFixed, number) == 15 &&
+              offsetof(JwwBlockDefinitionFixed, stamp) == 23);
+
+// Text: the fixed part followed by its two text fields.
+struct JwwText : JwwTextFixed {
+    JwwString fontName;
+    JwwString text;  // a text beginning with "^@BM" is an image reference
+};
+
+// Dimension: a line, a text and (from version 420) an auxiliary part, each with its own header.
+struct JwwDimension {
+    JwwEntityHeader header{};
+    JwwLine dimLine{};
+    JwwText dimText{};
+    std::uint16_t auxMode = 0;
+    JwwLine auxLine1{}, auxLine2{};
+    JwwPoint auxPoint1{}, auxPoint2{}, auxPoint3{}, auxPoint4{};
+};
+
+// One entry of an order list: which list, which element.
+struct JwwOrderEntry {
+    std::int32_t kind = kKindNone;  // 1..7; 0 for an entry an interrupted read left unfilled
+    std::int32_t index = 0;         // 0-based position in that kind's list
+};
+
+struct JwwLayerGroup {
+    double scale = 0;  // the group's drawing scale; the only value a .jws figure file carries
+};
+
+// A list whose count, not its length, says what belongs to the figure. Readers grow it in steps
+// (new elements are zero-filled) and cut it back to the count when done.
+template <class T>
+struct CountedList {
+    std::vector<T> items;
+    std::int32_t count = 0;
+
+    // Appends a zero-filled element, first enlarging the list to the next multiple of step when
+    // the count sits on a multiple of it.
+    T& Add(std::int32_t step) {
+        const auto n = static_cast<std::size_t>(count);
+        if (n >= items.size()) {
+            const auto s = static_cast<std::size_t>(step);
+            items.resize((n / s + 1) * s);
+        }
+        ++count;
+        return items[n];
+    }
+    void DropLast() { --count; }  // undoes the last Add (its room stays allocated)
+    // Cuts the list back to its count. The room is given back when more than half of it would
+    // stay unused: a short list (one per block definition) must not keep a whole growth step,
+    // and a long one is not copied again for the little its last step left over.
+    void CutBack() {
+        items.resize(static_cast<std::size_t>(count));
+        if (items.capacity() - items.size() > items.size()) items.shrink_to_fit();
+    }
+    void Clear() {
+        items.clear();
+        items.shrink_to_fit();
+        count = 0;
+    }
+    T& operator[](std::int32_t i) { return items[static_cast<std::size_t>(i)]; }
+    const T& operator[](std::int32_t i) const { return items[static_cast<std::size_t>(i)]; }
+    // The elements that belong to the figure.
+    T* begin() { return items.data(); }
+    T* end() { return items.data() + count; }
+    const T* begin() const { return items.data(); }
+    const T* end() const { return items.data() + count; }
+};
+
+// The seven entity lists and the order list, shared by a figure and each block definition.
+struct JwwEntitySet {
+    std::int32_t entityCount = 0;  // entries of order
+    std::vector<JwwOrderEntry> order;
+    CountedList<JwwLine> lines;
+    CountedList<JwwArc> arcs;
+    CountedList<JwwPoint> points;
+    CountedList<JwwText> texts;
+    CountedList<JwwDimension> dims;
+    CountedList<JwwSolid> solids;
+    CountedList<JwwBlockInsertion> blocks;
+
+    // Sum of the seven counts: the number of entities the writer puts down.
+    std::int32_t ElementCount() const {
+        return lines.count + arcs.count + points.count + texts.count + dims.count + solids.count + blocks.count;
+    }
+    // The count of the list of one entity kind (1..7); 0 for any other code.
+    std::int32_t CountOf(std::int32_t kind) const {
+        switch (kind) {
+            case kKindLine: return lines.count;
+            case kKindArc: return arcs.count;
+            case kKindPoint: return points.count;
+            case kKindText: return texts.count;
+            case kKindDimension: return dims.count;
+            case kKindSolid: return solids.count;
+            case kKindBlock: return blocks.count;
+            default: return 0;
+        }
+    }
+    // Cuts the seven lists back to their counts once all their elements are read.
+    void CutBackLists() {
+        lines.CutBack();
+        arcs.CutBack();
+        points.CutBack();
+        texts.CutBack();
+        dims.CutBack();
+        solids.CutBack();
+        blocks.CutBack();
+    }
+    void ClearEntities() {
+        entityCount = 0;
+        order.clear();
+        order.shrink_to_fit();
+        lines.Clear();
+        arcs.Clear();
+        points.Clear();
+        texts.Clear();
+        dims.Clear();
+        solids.Clear();
+        blocks.Clear();
+    }
+};
+
+// Block definition: the fixed part, its name, and the entities it holds.
+struct JwwBlockDefinition : JwwBlockDefinitionFixed, JwwEntitySet {
+    JwwString name;
+    std::uint8_t used = 0;        // 1 when an insertion of the figure reaches it (derived, not in the file)
+    std::int32_t usedIndex = -1;  // position among the used definitions, -1 when unused
+
+    JwwBlockDefinition() : JwwBlockDefinitionFixed{} {}
+};
+
+// Work list entry of MarkUsedBlocks.
+struct BlockTreeEntry {
+    std::int32_t depth = 0;
+    std::int32_t parent = -1;
+    std::int32_t blockNumber = 0;
+    std::int32_t defIndex = -1;  // first definition with that number, -1 when none has it
+};
+
+// Growth steps of the reader's lists.
+inline constexpr std::int32_t kListStep = 1000;
+inline constexpr std::int32_t kBlockTextStep = 500;  // texts and dimensions inside a block definition
+
+}  // namespace morvane

@@ -1,0 +1,27 @@
+// Program start: the application with its title, the main window, then the hidden progress
+// window, and the message loop until the main window closes. In command-line mode the main
+// window converts and closes before it is ever shown, and the loop never starts.
+#include <QApplication>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "qt/application_title.h"
+#include "qt/main_window.h"
+#include "qt/progress_window.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    morvane::SetApplicationTitle();
+
+    // The arguments in their native bytes; QApplication has taken its own options out of argv.
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+
+    morvane::ProgressWindow progress;
+    morvane::MainWindow window(progress, morvane::platform::ExecutablePath(), morvane::platform::SettingsFilePath());
+    if (!window.Start(arguments)) return 0;
+    window.show();
+    return QApplication::exec();
+}

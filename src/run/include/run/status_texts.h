@@ -1,0 +1,21 @@
+#pragma once
+// The status line texts of a run (UTF-8). i is the 1-based list position, n the list's length
+// when the text is built.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+#include "run/run_outcome.h"
+
+namespace morvane {
+
+// A path as UTF-8 text for the status line and reports (native bytes where they are UTF-8 already).
+std::string PathDisplayText(const std::filesystem::path& path);
+
+std::string BackupStatusText(std::size_t i, std::size_t n, const std::filesystem::path& target);   // "バックアップ中(i/n) target"
+std::string ConvertStatusText(std::size_t i, std::size_t n, const std::filesystem::path& entry);   // "変換中(i/n) entry"
+// "変換を中断しました(ESC)" for a stopped run; else "変換完了(n)", with " 失敗(k)" appended when
+// k figure files produced no output.
+std::string FinalStatusText(const RunSummary& summary);
+
+}  // namespace morvane

@@ -1,0 +1,45 @@
+#include "run/jwk_route.h"
+
+#include "jwk/jwk_translator.h"
+#include "jwk/jwk_figure.h"
+#include "jww/curve_attribute_stamp.h"
+#include "jww/jws_figure.h"
+
+namespace morvane {
+
+namespace {
+
+// Empties the JWK document however the route ends, so nothing of one file reaches the next.
+class ClearOnExit {
+public:
+    explicit ClearOnExit(JwkFigure& jwk) : jwk_(jwk) {}
+    ~ClearOnExit() { jwk_.Clear(); }
+    ClearOnExit(const ClearOnExit&) = delete;
+    ClearOnExit& operator=(const ClearOnExit&) = delete;
+
+private:
+    JwkFigure& jwk_;
+};
+
+}  // namespace
+
+FigureStep ConvertJwkFile(const std::filesystem::path& source, const std::filesystem::path& target, JwkFigure& jwk,
+                          JwkTranslator& translator, JwsFigure& jws) {
+    const ClearOnExit clear(jwk);
+    if (!JwkFigure::IsJwkFile(source)) return SignatureRejected(source, "not a DOS Jw_cad figure file (signature)");
+    if (!jwk.LoadFromFile(source)) return ReadFailed(jwk.LastStatus().Describe());
+    jwk.ComputeExtents();
+    translator.SetPrecision(6);
+    translator.SetTruncate(0);
+    translator.SetKeepDegenerate(0);
+    translator.SetTolerance(6);
+    translator.source = &jwk;
+    translator.target = &jws;
+    if (!translator.Convert()) {
+        return {FileOutcome::Failed, "cannot translate: " + translator.LastStatus().Describe() + "; nothing written"};
+    }
+    StampCurveAttribute(jws);
+    return SaveStampedFigure(jws, target);
+}
+
+}  // namespace morvane

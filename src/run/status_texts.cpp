@@ -1,0 +1,33 @@
+#include "run/status_texts.h"
+
+namespace morvane {
+
+std::string PathDisplayText(const std::filesystem::path& path) {
+    const auto utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+namespace {
+
+std::string Progress(const char* what, std::size_t i, std::size_t n, const std::filesystem::path& path) {
+    return std::string(what) + "(" + std::to_string(i) + "/" + std::to_string(n) + ") " + PathDisplayText(path);
+}
+
+}  // namespace
+
+std::string BackupStatusText(std::size_t i, std::size_t n, const std::filesystem::path& target) {
+    return Progress("バックアップ中", i, n, target);
+}
+
+std::string ConvertStatusText(std::size_t i, std::size_t n, const std::filesystem::path& entry) {
+    return Progress("変換中", i, n, entry);
+}
+
+std::string FinalStatusText(const RunSummary& summary) {
+    if (summary.aborted) return "変換を中断しました(ESC)";
+    std::string text = "変換完了(" + std::to_string(summary.listCount) + ")";
+    if (const auto failed = summary.FailedFigureCount(); failed > 0) text += " 失敗(" + std::to_string(failed) + ")";
+    return text;
+}
+
+}  // namespace morvane

@@ -1,0 +1,87 @@
+#pragma once
+// The main window's behaviour, apart from any window toolkit: start-up and shut-down, the file
+// list and what may enter it, the destination choice, the five buttons, the close query and the
+// conversion run. A toolkit window (Qt today, a native Windows window later) maps its widgets and
+// events onto these handlers through MainWindowControls.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "window/add_dialog_state.h"
+#include "run/destination.h"
+#include "window/main_window_controls.h"
+#include "run/run_outcome.h"
+#include "run/settings_file.h"
+#include "window/window_run_host.h"
+
+namespace morvane {
+
+class ConversionRun;
+
+class MainWindowLogic {
+public:
+    static constexpr const char* kConfirmCaption = "確認";
+    static constexpr const char* kConfirmQuestion = "変換を開始します。よろしいですか？";
+    static constexpr const char* kEmptyListText = "変換するファイルを指定して下さい";
+    static constexpr const char* kFolderDialogTitle = "保存先フォルダを指定";
+
+    // executable: the running program's path, which gives ExeFolder; settingsFile: where the
+    // settings are read at start-up and written at the close.
+    MainWindowLogic(MainWindowControls& controls, std::filesystem::path executable,
+                    std::filesystem::path settingsFile);
+    ~MainWindowLogic();
+    MainWindowLogic(const MainWindowLogic&) = delete;
+    MainWindowLogic& operator=(const MainWindowLogic&) = delete;
+
+    // Once, before the window is first shown. With any command-line argument the accepted ones
+    // are converted at once, without the confirmation, and the window is asked to close.
+    void FormShow(const std::vector<std::string>& arguments);
+    // False (and the run asked to stop before its next file) while a run is under way.
+    bool FormCloseQuery();
+    // Saves the settings, empties the list, drops the documents, removes TempFolder.
+    void FormClose();
+
+    // Names dropped from the shell, in the order given.
+    void DropFiles(const std::vector<std::string>& names);
+
+    void Button1Click();  // "参照": the destination folder chooser
+    void Button2Click();  // "追加": the Add dialog
+    void Button3Click();  // "削除": removes the selected entries
+    void Button4Click();  // "変換(&R)": confirmation, then the run
+    void Button5Click();  // "閉じる(&X)": asks the window to close
+
+    // The run over the list with the destination of the controls as they stand.
+    void ConvertAll();
+
+    // The destination choice and typed folder as the controls hold them.
+    DestinationChoice CurrentDestination() const;
+
+    bool Running() const;
+    bool AbortRequested() const;
+    // False before FormShow and after FormClose.
+    bool DocumentsExist() const { return run_ != nullptr; }
+    const std::string& ExeFolder() const { return exeFolder_; }
+    const std::filesystem::path& TempFolder() const { return tempFolder_; }
+    const std::filesystem::path& SettingsPath() const { return settingsPath_; }
+    const AddDialogState& AddDialog() const { return addDialog_; }
+    // What became of each entry in the last run (empty before the first).
+    const RunSummary& LastSummary() const;
+
+private:
+    void AppendIfAccepted(const std::string& name);
+    Settings CurrentSettings() const;
+    void LoadSettings();
+    void SaveSettings();
+
+    MainWindowControls& controls_;
+    WindowRunHost host_;
+    std::filesystem::path executable_;
+    std::filesystem::path settingsPath_;
+    std::string exeFolder_;
+    std::filesystem::path tempFolder_;
+    AddDialogState addDialog_;
+    std::unique_ptr<ConversionRun> run_;  // owns the three documents from FormShow to FormClose
+};
+
+}  // namespace morvane

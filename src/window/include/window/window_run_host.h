@@ -1,0 +1,31 @@
+#pragma once
+// The conversion run's host in a desktop window: the window's list, status line, progress window,
+// message pump and Escape key, reached through MainWindowControls.
+#include "window/main_window_controls.h"
+#include "run/run_host.h"
+
+namespace morvane {
+
+class WindowRunHost : public RunHost {
+public:
+    // How long the run pauses before each figure file, processing messages, in milliseconds.
+    static constexpr std::uint32_t kPauseMs = 100;
+
+    explicit WindowRunHost(MainWindowControls& controls) : controls_(controls) {}
+
+    std::size_t EntryCount() const override;
+    std::filesystem::path Entry(std::size_t index) const override;
+    void ShowStatus(const std::string& text) override;
+    void ShowProgress() override;
+    void ClearProgress() override;
+    void AddProgressLine(const std::filesystem::path& entry) override;
+    void HideProgress() override;
+    void PauseBeforeFile() override;
+    void ProcessMessages() override;
+    bool AbortKeyDown() override;
+
+private:
+    MainWindowControls& controls_;
+};
+
+}  // namespace morvane

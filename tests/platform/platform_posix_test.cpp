@@ -1,0 +1,113 @@
+#include "platform/platform.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "support/scratch_folder.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScratchFolder;
+using testing::WriteText;
+
+// Sets an environment variable for one test and puts the old value back.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char* name, const std::optional<std::string>& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~EnvironmentValue() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    EnvironmentValue(const EnvironmentValue&) = delete;
+    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(PlatformPosix, UserDirsGiveTheDesktopAndDocumentsFolders) {
+    ScratchFolder dir;
+    const EnvironmentValue home("HOME", (dir / "home").string());
+    const EnvironmentValue config("XDG_CONFIG_HOME", (dir / "config").string());
+    WriteText(dir / "config" / "user-dirs.dirs",
+              "# written by xdg-user-dirs-update\n"
+              "XDG_DESKTOP_DIR=\"$HOME/デスクトップ\"\n"
+              "XDG_DOWNLOAD_DIR=\"$HOME/Downloads\"\n"
+              "XDG_DOCUMENTS_DIR=\"/srv/docs\"\n");
+    EXPECT_EQ(platform::DesktopFolder(), dir / "home" / "デスクトップ");
+    EXPECT_EQ(platform::DocumentsFolder(), fs::path("/srv/docs"));
+}
+
+TEST(PlatformPosix, WithoutUserDirsTheFoldersAreDesktopAndDocumentsInHome) {
+    ScratchFolder dir;
+    const EnvironmentValue home("HOME", (dir / "home").string());
+    const EnvironmentValue config("XDG_CONFIG_HOME", std::nullopt);
+    EXPECT_EQ(platform::DesktopFolder(), dir / "home" / "Desktop");
+    EXPECT_EQ(platform::DocumentsFolder(), dir / "home" / "Documents");
+}
+
+TEST(PlatformPosix, ExecutablePathIsThisTestProgram) {
+    const fs::path exe = platform::ExecutablePath();
+    ASSERT_FALSE(exe.empty());
+    EXPECT_TRUE(exe.is_absolute());
+    EXPECT_TRUE(fs::is_regular_file(exe));
+}
+
+TEST(PlatformPosix, SettingsFileLivesBesideTheProgramsOrElseInTheConfigFolder) {
+    ScratchFolder dir;
+    const EnvironmentValue config("XDG_CONFIG_HOME", (dir / "config").string());
+    const fs::path folder = platform::ExecutablePath().parent_path();
+    if (access(folder.c_str(), W_OK) == 0) {
+        EXPECT_EQ(platform::SettingsFilePath(), folder / "morvane.dat");
+    } else {
+        EXPECT_EQ(platform::SettingsFilePath(), dir / "config" / "morvane" / "morvane.dat");
+    }
+}
+
+TEST(PlatformPosix, ArchiveOnlyGivesTheOwnerWritePermissionBack) {
+    ScratchFolder dir;
+    WriteText(dir / "a._JWS", "x");
+    fs::permissions(dir / "a._JWS", fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_TRUE(platform::SetArchiveOnly(dir / "a._JWS"));
+    const auto perms = fs::status(dir / "a._JWS").permissions();
+    EXPECT_EQ(perms, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_FALSE(platform::SetArchiveOnly(dir / "missing"));
+}
+
+TEST(PlatformPosix, DosTimeRoundTripsAtTwoSecondResolution) {
+    ScratchFolder dir;
+    WriteText(dir / "a", "x");
+    WriteText(dir / "b", "y");
+    const platform::DosDateTime when{static_cast<std::uint16_t>(((2024 - 1980) << 9) | (2 << 5) | 29),
+                                     static_cast<std::uint16_t>((23 << 11) | (59 << 5) | 29)};
+    ASSERT_TRUE(platform::SetLastWriteDosTime(dir / "a", when));
+    EXPECT_EQ(platform::LastWriteDosTime(dir / "a"), when);
+    EXPECT_FALSE(platform::SetLastWriteDosTime(dir / "missing", when));
+    EXPECT_FALSE(platform::LastWriteDosTime(dir / "missing").has_value());
+}
+
+TEST(PlatformPosix, StoredPathTextIsTheNativeBytes) {
+    const fs::path path(std::string("/a/\x82\xA0\xFF/b"));
+    EXPECT_EQ(platform::PathToStoredText(path), std::string("/a/\x82\xA0\xFF/b"));
+    EXPECT_EQ(platform::StoredTextToPath(platform::PathToStoredText(path)), path);
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,463 @@
+// The Qt window, offscreen: its controls as built, the click paths of the buttons with their
+// dialogs answered from a timer, drops, close and Escape during a run, the settings across two
+// starts, and the real `morvane` program in command-line mode.
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "window/main_window_logic.h"
+#include "run/settings_file.h"
+#include "support/figure_fixture.h"
+#include "qt/main_window.h"
+#include "qt/progress_window.h"
+#include "support/scratch_folder.h"
+
+namespace morvane::testing {
+namespace {
+
+// Runs answer on the next modal dialog as soon as it is up (polled from a timer, since the
+// dialog's own event loop is running by then). The timer dies with owner at the latest.
+void AnswerNextModal(QObject* owner, std::function<void(QWidget*)> answer) {
+    auto* timer = new QTimer(owner);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) return;
+        timer->stop();
+        timer->deleteLater();
+        answer(modal);
+    });
+    timer->start();
+}
+
+// Calls step every few milliseconds while it returns true; the run's message processing
+// delivers it. The timer dies with owner at the latest.
+void WhileRunning(QObject* owner, std::function<bool()> step) {
+    auto* timer = new QTimer(owner);
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, step] {
+        if (step()) return;
+        timer->stop();
+        timer->deleteLater();
+    });
+    timer->start();
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    struct Window {
+        explicit Window(const ScratchFolder& scratch)
+            : form1(form2, scratch / "bin" / "morvane", scratch / "bin" / "morvane.dat") {}
+        ProgressWindow form2;
+        MainWindow form1;
+    };
+
+    std::unique_ptr<ScratchFolder> scratch_;
+    std::string out_;
+
+    std::unique_ptr<Window> OpenWindow() {
+        auto window = std::make_unique<Window>(*scratch_);
+        if (window->form1.Start({})) window->form1.show();
+        return window;
+    }
+    void TypeDestination(Window& window) {
+        window.form1.RadioButton4->setChecked(true);
+        window.form1.Edit1->setText(QString::fromStdString(out_));
+    }
+    std::string Figure(const std::string& name) { return WriteFigure(*scratch_ / "in" / name); }
+    bool Exists(const std::filesystem::path& path) { return std::filesystem::exists(path); }
+
+private slots:
+    void init() {
+        scratch_ = std::make_unique<ScratchFolder>();
+        std::filesystem::create_directories(scratch_->path() / "bin");
+        out_ = MakeFolder(*scratch_ / "out") + "/";
+    }
+    void cleanup() { scratch_.reset(); }
+
+    void windowIsFixedAt436By300ClientPixels() {
+        auto window = OpenWindow();
+        MainWindow& form = window->form1;
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.size(), QSize(436, 300));
+        QCOMPARE(form.minimumSize(), QSize(436, 300));
+        QCOMPARE(form.maximumSize(), QSize(436, 300));
+        QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
+        form.resize(600, 400);
+        QCOMPARE(form.size(), QSize(436, 300));
+        QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Morvane 図形に曲線属性追加 Ver.1.01"));
+        QCOMPARE(form.pos(), QPoint(192, 107));
+        QCOMPARE(form.palette().color(QPalette::Window), QColor(189, 216, 244));
+    }
+
+    void controlsCarryTheirNamesCaptionsAndPlaces() {
+        auto window = OpenWindow();
+        MainWindow& form = window->form1;
+        struct Control {
+            const char* name;
+            QString caption;
+            QRect place;
+        };
+        const Control controls[] = {
+            {"GroupBox1", QStringLiteral("保存先(&S)"), {0, 0, 433, 65}},
+            {"RadioButton1", QStringLiteral("デスクトップ"), {8, 16, 113, 17}},
+            {"RadioButton2", QStringLiteral("マイドキュメント"), {120, 16, 137, 17}},
+            {"RadioButton3", QStringLiteral("元ファイルのフォルダ"), {256, 16, 169, 17}},
+            {"RadioButton4", QStringLiteral("指定フォルダ"), {8, 40, 113, 17}},
+            {"Edit1", QString(), {120, 36, 273, 21}},
+            {"Button1", QStringLiteral("参照"), {392, 36, 35, 22}},
+            {"Label1", QStringLiteral("変換元ファイル一覧"), {8, 72, 117, 13}},
+            {"ListBox1", QString(), {0, 88, 393, 161}},
+            {"Button2", QStringLiteral("追加"), {392, 88, 43, 25}},
+            {"Button3", QStringLiteral("削除"), {392, 120, 43, 25}},
+            {"Button4", QStringLiteral("変換(&R)"), {144, 248, 145, 33}},
+            {"Button5", QStringLiteral("閉じる(&X)"), {344, 252, 91, 25}},
+            {"StatusBar1", QString(), {0, 281, 436, 19}},
+        };
+        for (const Control& control : controls) {
+            auto* widget = form.findChild<QWidget*>(QString::fromLatin1(control.name));
+            QVERIFY2(widget, control.name);
+            QCOMPARE(widget->geometry(), control.place);
+            QString caption;
+            if (auto* button = qobject_cast<QAbstractButton*>(widget)) caption = button->text();
+            if (auto* group = qobject_cast<QGroupBox*>(widget)) caption = group->title();
+            if (auto* label = qobject_cast<QLabel*>(widget)) caption = label->text();
+            if (auto* edit = qobject_cast<QLineEdit*>(widget)) caption = edit->text();
+            QCOMPARE(caption, control.caption);
+        }
+        QVERIFY(form.RadioButton1->isChecked());
+        QCOMPARE(form.ListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(form.StatusBar1->palette().color(QPalette::Window), QColor(166, 202, 240));
+        QCOMPARE(form.font().pixelSize(), 13);
+        QCOMPARE(form.Button1->font().pixelSize(), 11);
+        QCOMPARE(form.Button4->font().pixelSize(), 16);
+        // The MS face or an installed Japanese Gothic face in its place.
+        const QString family = QFontInfo(form.font()).family();
+        QVERIFY2(family.contains(QStringLiteral("Gothic")) || family.contains(QStringLiteral("ゴシック")) ||
+                     family.contains(QStringLiteral("CJK")),
+                 qPrintable(family));
+
+        ProgressWindow& progress = window->form2;
+        QCOMPARE(progress.objectName(), QStringLiteral("Form2"));
+        QCOMPARE(progress.windowTitle(), QStringLiteral("変換処理"));
+        QCOMPARE(progress.geometry(), QRect(194, 107, 416, 219));
+        QVERIFY(!progress.isVisible());
+        QCOMPARE(progress.palette().color(QPalette::Window), QColor(192, 220, 192));
+        QCOMPARE(progress.StatusBar1->palette().color(QPalette::Window), QColor(145, 193, 145));
+    }
+
+    void addButtonAppendsTheFilesChosenInTheDialog() {
+        auto window = OpenWindow();
+        const std::string a = Figure("a.jws");
+        const std::string b = Figure("b.jwk");
+        QStringList filters;
+        AnswerNextModal(&window->form1, [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->objectName(), QStringLiteral("OpenDialog1"));
+            filters = dialog->nameFilters();
+            dialog->setDirectory(QString::fromStdString((scratch_->path() / "in").string()));
+            dialog->selectNameFilter(filters.value(2));
+            // Typed into the name field: selectFile would race the dialog's folder model.
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(QStringLiteral("\"b.jwk\" \"a.jws\""));
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QTest::mouseClick(window->form1.Button2, Qt::LeftButton);
+
+        QCOMPARE(filters.size(), 3);
+        QCOMPARE(filters.value(0), QStringLiteral("JW_CAD 図形ファイル(*.jwk)"));
+        QCOMPARE(window->form1.ListCount(), std::size_t{2});
+        QCOMPARE(window->form1.ListItem(0), b);
+        QCOMPARE(window->form1.ListItem(1), a);
+        QCOMPARE(window->form1.Logic().AddDialog().filterIndex, 3);
+    }
+
+    void deleteButtonRemovesTheSelectedEntries() {
+        auto window = OpenWindow();
+        MainWindow& form = window->form1;
+        for (const char* name : {"first.jws", "second.jws", "third.jws"}) form.ListAppend(name);
+        form.ListBox1->item(0)->setSelected(true);
+        form.ListBox1->item(2)->setSelected(true);
+        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        QCOMPARE(form.ListCount(), std::size_t{1});
+        QCOMPARE(form.ListItem(0), std::string("second.jws"));
+    }
+
+    void convertButtonAsksFirstAndRunsOnlyOnYes() {
+        auto window = OpenWindow();
+        MainWindow& form = window->form1;
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTest::mouseClick(form.Button4, Qt::LeftButton);
+        QCOMPARE(form.StatusText(), std::string("変換するファイルを指定して下さい"));
+        QVERIFY(form.Button2->hasFocus());
+
+        TypeDestination(*window);
+        form.ListAppend(Figure("a.jws"));
+        for (const bool yes : {false, true}) {
+            AnswerNextModal(&window->form1, [&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                QVERIFY(box);
+                QCOMPARE(box->windowTitle(), QStringLiteral("確認"));
+                QCOMPARE(box->text(), QStringLiteral("変換を開始します。よろしいですか？"));
+                QCOMPARE(box->icon(), QMessageBox::Question);
+                QStringList captions;
+                for (QAbstractButton* button : box->buttons()) captions << button->text();
+                captions.sort();
+                QCOMPARE(captions, (QStringList{QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)")}));
+                for (QAbstractButton* button : box->buttons()) {
+                    if (button->text() == (yes ? QStringLiteral("はい(&Y)") : QStringLiteral("いいえ(&N)"))) button->click();
+                }
+            });
+            QTest::mouseClick(form.Button4, Qt::LeftButton);
+            QCOMPARE(Exists(out_ + "a.jws"), yes);
+        }
+        QVERIFY(IsStampedFigure(out_ + "a.jws"));
+        QCOMPARE(form.StatusText(), std::string("変換完了(1)"));
+        QVERIFY(!window->form2.isVisible());
+        QCOMPARE(window->form2.ListBox1->count(), 1);
+    }
+
+    void browseButtonFillsEditWithTheChosenFolder() {
+        auto window = OpenWindow();
+        MainWindow& form = window->form1;
+        form.Edit1->setText(QString::fromStdString(scratch_->path().string() + "/gone"));
+        const QString dest = QString::fromStdString(MakeFolder(*scratch_ / "dest"));
+        QString title;
+        QString initial;
+        AnswerNextModal(&window->form1, [&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            QVERIFY(dialog);
+            title = dialog->windowTitle();
+            initial = dialog->directory().absolutePath();
+            dialog->setDirectory(dest);
+            // Typed as a full path: selectFile would depend on the dialog's folder model, which
+            // loads in the background and may not have seen the folder yet.
+            auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(nameEdit);
+            nameEdit->setText(dest);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("保存先フォルダを指定"));
+        QCOMPARE(initial + QLatin1Char('/'), QString::fromStdString(form.Logic().ExeFolder()));
+        QCOMPARE(form.Edit1->text(), dest + QLatin1Char('/'));
+        QVERIFY(form.RadioButton1->isChecked());
+    }
+
+    void dropAddsOnlyExistingFigureFiles() {
+        auto window = OpenWindow();
+        MainWindow& form = window->form1;
+        QVERIFY(form.acceptDrops());
+        // Drops on the list or the edit go on to the window.
+        QVERIFY(!form.ListBox1->acceptDrops());
+        QVERIFY(!form.Edit1->acceptDrops());
+        const std::string figure = Figure("a.JWS");
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(figure)),
+                      QUrl::fromLocalFile(QString::fromStdString(MakeFolder(*scratch_ / "in/folder.jws"))),
+                      QUrl::fromLocalFile(QString::fromStdString(WriteTextFile(*scratch_ / "in/b.txt", "x"))),
+                      QUrl(QStringLiteral("https://example.invalid/c.jws")),
+                      QUrl::fromLocalFile(QString::fromStdString(figure))});
+        QDragEnterEvent enter(QPoint(100, 150), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(100, 150), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&form, &drop);
+        QCOMPARE(form.ListCount(), std::size_t{2});
+        QCOMPARE(form.ListItem(0), figure);
+        QCOMPARE(form.ListItem(1), figure);
+    }
+
+    void closeDuringARunStopsItAndKeepsTheWindow() {
+        auto window = OpenWindow();
+        MainWindow& form = window->form1;
+        TypeDestination(*window);
+        for (const char* name : {"a.jws", "b.jws", "c.jws"}) form.ListAppend(Figure(name));
+        bool closedDuringRun = true;
+        WhileRunning(&window->form1, [&] {
+            if (window->form2.ListBox1->count() < 1) return true;
+            closedDuringRun = form.close();
+            return false;
+        });
+        form.Logic().ConvertAll();
+        QVERIFY(!closedDuringRun);
+        QVERIFY(form.isVisible());
+        QCOMPARE(form.StatusText(), std::string("変換を中断しました(ESC)"));
+        QVERIFY(Exists(out_ + "a.jws"));
+        QVERIFY(!Exists(out_ + "b.jws"));
+        QVERIFY(!Exists(scratch_->path() / "bin/morvane.dat"));
+        QVERIFY(form.close());
+        QVERIFY(Exists(scratch_->path() / "bin/morvane.dat"));
+    }
+
+    void escapeDuringARunOfFiveStopsBeforeTheThird() {
+        auto window = OpenWindow();
+        MainWindow& form = window->form1;
+        TypeDestination(*window);
+        for (const char* name : {"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"}) form.ListAppend(Figure(name));
+        WhileRunning(&window->form1, [&] {
+            if (window->form2.ListBox1->count() < 2) return true;
+            // Pressed in the progress window; held, so its repeats are auto-repeat pairs.
+            QTest::sendKeyEvent(QTest::Press, &window->form2, Qt::Key_Escape, QString(), Qt::NoModifier);
+            QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+            QApplication::sendEvent(&window->form2, &repeat);
+            return false;
+        });
+        form.Logic().ConvertAll();
+        QCOMPARE(window->form2.ListBox1->count(), 2);
+        QVERIFY(IsStampedFigure(out_ + "2.jws"));
+        QVERIFY(!Exists(out_ + "3.jws"));
+        QCOMPARE(form.StatusText(), std::string("変換を中断しました(ESC)"));
+        QVERIFY(form.EscapeHeld());
+        QTest::sendKeyEvent(QTest::Release, &form, Qt::Key_Escape, QString(), Qt::NoModifier);
+        QVERIFY(!form.EscapeHeld());
+    }
+
+    void settingsWrittenAtTheCloseAreReadAtTheNextStart() {
+        {
+            auto window = OpenWindow();
+            MainWindow& form = window->form1;
+            form.RadioButton3->setChecked(true);
+            form.Edit1->setText(QStringLiteral("/typed/フォルダ/"));
+            form.move(300, 200);
+            window->form2.setGeometry(20, 30, 500, 260);
+            QTest::mouseClick(form.Button5, Qt::LeftButton);
+            QVERIFY(!form.isVisible());
+        }
+        auto window = OpenWindow();
+        MainWindow& form = window->form1;
+        QVERIFY(form.RadioButton3->isChecked());
+        QVERIFY(!form.RadioButton1->isChecked());
+        QCOMPARE(form.Edit1->text(), QStringLiteral("/typed/フォルダ/"));
+        QCOMPARE(form.pos(), QPoint(300, 200));
+        QCOMPARE(window->form2.geometry(), QRect(20, 30, 500, 260));
+    }
+
+    void typedFolderKeepsBytesThatAreNotUtf8AcrossTheWindow() {
+        // A Shift-JIS folder name, as unpacked from a Japanese archive: not text Qt can show.
+        const std::string folder = MakeFolder(*scratch_ / std::string("out\x90\x7D\x8C\x60")) + "/";
+        Settings settings;
+        settings.destinationChecks = {false, false, false, true};
+        settings.typedFolder = folder;
+        QVERIFY(SaveSettings(scratch_->path() / "bin/morvane.dat", settings));
+        {
+            auto window = OpenWindow();
+            MainWindow& form = window->form1;
+            QCOMPARE(form.FolderText(), folder);
+            form.ListAppend(Figure("a.jws"));
+            form.Logic().ConvertAll();
+            QVERIFY(IsStampedFigure(folder + "a.jws"));
+            QTest::mouseClick(form.Button5, Qt::LeftButton);
+        }
+        Settings saved;
+        LoadSettings(scratch_->path() / "bin/morvane.dat", scratch_->path() / "bin", saved);
+        QCOMPARE(saved.typedFolder.native(), folder);
+    }
+
+    void settingsWithNoChoiceLeaveEveryRadioButtonUnchecked() {
+        Settings settings;
+        settings.destinationChecks = {false, false, false, false};
+        QVERIFY(SaveSettings(scratch_->path() / "bin/morvane.dat", settings));
+        auto window = OpenWindow();
+        for (QRadioButton* button : {window->form1.RadioButton1, window->form1.RadioButton2,
+                                     window->form1.RadioButton3, window->form1.RadioButton4}) {
+            QVERIFY(!button->isChecked());
+        }
+    }
+
+    void commandLineRunShowsOnlyTheProgressWindowAndClosesUnseen() {
+        Settings settings;
+        settings.destinationChecks = {false, false, false, true};
+        settings.typedFolder = out_;
+        QVERIFY(SaveSettings(scratch_->path() / "bin/morvane.dat", settings));
+        Window window(*scratch_);
+        bool mainSeen = false;
+        bool progressSeen = false;
+        WhileRunning(&window.form1, [&] {
+            mainSeen = mainSeen || window.form1.isVisible();
+            progressSeen = progressSeen || window.form2.isVisible();
+            return true;
+        });
+        QVERIFY(!window.form1.Start({Figure("a.jws")}));
+        QVERIFY(progressSeen);
+        QVERIFY(!mainSeen);
+        QVERIFY(!window.form1.isVisible());
+        QVERIFY(!window.form2.isVisible());
+        QVERIFY(IsStampedFigure(out_ + "a.jws"));
+    }
+
+    void programConvertsItsArgumentsToTheSavedDestinationAndCloses() {
+        // A copy of the program, so its settings file and TEMP folder live in the scratch folder.
+        const std::filesystem::path program = scratch_->path() / "bin" / "morvane";
+        std::filesystem::copy_file(MORVANE_GUI_PROGRAM, program);
+        Settings settings;
+        settings.destinationChecks = {false, false, false, true};
+        settings.typedFolder = out_;
+        QVERIFY(SaveSettings(scratch_->path() / "bin/morvane.dat", settings));
+        const std::string figure = Figure("a.jws");
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        process.setProcessEnvironment(environment);
+        process.start(QString::fromStdString(program.string()),
+                      {QString::fromStdString(figure), QString::fromStdString(WriteTextFile(*scratch_ / "in/b.txt", "x")),
+                       QString::fromStdString((*scratch_ / "in/c.jws").string())});
+        QVERIFY(process.waitForFinished(60000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+        QVERIFY(IsStampedFigure(out_ + "a.jws"));
+        QVERIFY(!Exists(out_ + "c.jws"));
+        QVERIFY(!Exists(scratch_->path() / "bin/TEMP"));
+        Settings saved;
+        LoadSettings(scratch_->path() / "bin/morvane.dat", scratch_->path() / "bin", saved);
+        QCOMPARE(saved.typedFolder.string(), out_);
+    }
+
+    void escapeTrackerIgnoresAutoRepeatReleases() {
+        EscapeKeyTracker tracker;
+        QWidget target;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&target, &press);
+        QVERIFY(tracker.Held());
+        QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(&target, &repeat);
+        QVERIFY(tracker.Held());
+        QKeyEvent other(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier);
+        QApplication::sendEvent(&target, &other);
+        QVERIFY(tracker.Held());
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&target, &release);
+        QVERIFY(!tracker.Held());
+    }
+};
+
+}  // namespace morvane::testing
+
+QTEST_MAIN(morvane::testing::MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,143 @@
+#pragma once
+// A window without a toolkit for driving MainWindowLogic: controls held in plain members, every
+// call noted in a log, dialogs answered by scripted functions, and a hook that runs whenever the
+// logic lets messages through (where a real window would deliver clicks, drops and keys).
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "window/main_window_controls.h"
+
+namespace morvane::testing {
+
+class FakeWindowControls : public MainWindowControls {
+public:
+    struct Entry {
+        std::string path;
+        bool selected = false;
+    };
+
+    std::vector<Entry> list;
+    std::array<bool, 4> checks{true, false, false, false};
+    std::string folderText;
+    std::string status;
+    WindowBounds mainBounds{192, 107, 436, 300};
+    WindowBounds progressBounds{194, 107, 416, 219};
+    std::vector<std::string> progressLines;
+    bool progressVisible = false;
+    bool acceptsDrops = false;
+    bool escapeHeld = false;
+    std::uint32_t ticks = 0;
+    std::uint32_t ticksPerPump = 10;
+    int pumpTurns = 0;
+
+    std::vector<std::string> log;  // the calls, by name, in order
+    std::vector<std::size_t> removed;
+
+    std::function<bool(const std::string& caption, const std::string& question)> answerYesNo =
+        [](const std::string&, const std::string&) { return true; };
+    std::function<std::optional<AddDialogResult>(const AddDialogRequest&)> answerAdd =
+        [](const AddDialogRequest&) { return std::nullopt; };
+    std::function<std::optional<std::string>(const std::string& title, const std::string& initial)> answerFolder =
+        [](const std::string&, const std::string&) { return std::nullopt; };
+    std::function<void()> onClose;     // the toolkit's close path (close query, then close)
+    std::function<void()> onMessages;  // messages delivered during a pump turn
+
+    void Append(const std::string& path, bool selected = false) { list.push_back({path, selected}); }
+    std::vector<std::string> Paths() const {
+        std::vector<std::string> paths;
+        for (const Entry& entry : list) paths.push_back(entry.path);
+        return paths;
+    }
+    int CountOf(const std::string& call) const {
+        return static_cast<int>(std::count(log.begin(), log.end(), call));
+    }
+    // Position of the first such call in the log; -1 when it never happened.
+    int IndexOf(const std::string& call) const {
+        const auto at = std::find(log.begin(), log.end(), call);
+        return at == log.end() ? -1 : static_cast<int>(at - log.begin());
+    }
+
+    std::size_t ListCount() const override { return list.size(); }
+    std::string ListItem(std::size_t index) const override { return list.at(index).path; }
+    bool ListSelected(std::size_t index) const override { return list.at(index).selected; }
+    void ListAppend(const std::string& path) override {
+        log.push_back("ListAppend");
+        list.push_back({path, false});
+    }
+    void ListRemove(std::size_t index) override {
+        removed.push_back(index);
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+    }
+    void ListClear() override {
+        log.push_back("ListClear");
+        list.clear();
+    }
+    bool DestinationChecked(int number) const override { return checks.at(static_cast<std::size_t>(number - 1)); }
+    void SetDestinationChecked(int number, bool checked) override {
+        if (checked) checks.fill(false);
+        checks.at(static_cast<std::size_t>(number - 1)) = checked;
+    }
+    std::string FolderText() const override { return folderText; }
+    void SetFolderText(const std::string& text) override { folderText = text; }
+    void SetStatusText(const std::string& text) override {
+        log.push_back("SetStatusText");
+        status = text;
+    }
+    std::string StatusText() const override { return status; }
+    void FocusAddButton() override { log.push_back("FocusAddButton"); }
+    WindowBounds MainWindowBounds() const override { return mainBounds; }
+    void MoveMainWindow(std::int32_t left, std::int32_t top) override {
+        log.push_back("MoveMainWindow");
+        mainBounds.left = left;
+        mainBounds.top = top;
+    }
+    WindowBounds ProgressWindowBounds() const override { return progressBounds; }
+    void SetProgressWindowBounds(const WindowBounds& bounds) override { progressBounds = bounds; }
+    void ShowProgressWindow() override {
+        log.push_back("ShowProgressWindow");
+        progressVisible = true;
+    }
+    void ClearProgressList() override { progressLines.clear(); }
+    void AddProgressLine(const std::string& path) override { progressLines.push_back(path); }
+    void HideProgressWindow() override {
+        log.push_back("HideProgressWindow");
+        progressVisible = false;
+    }
+    bool AskYesNo(const std::string& caption, const std::string& question) override {
+        log.push_back("AskYesNo");
+        return answerYesNo(caption, question);
+    }
+    std::optional<AddDialogResult> ChooseFilesToAdd(const AddDialogRequest& request) override {
+        log.push_back("ChooseFilesToAdd");
+        return answerAdd(request);
+    }
+    std::optional<std::string> ChooseFolder(const std::string& title, const std::string& initial) override {
+        log.push_back("ChooseFolder");
+        return answerFolder(title, initial);
+    }
+    void AcceptDroppedFiles(bool accept) override {
+        log.push_back("AcceptDroppedFiles");
+        acceptsDrops = accept;
+    }
+    void RequestClose() override {
+        log.push_back("RequestClose");
+        if (onClose) onClose();
+    }
+    void ProcessMessages() override { Pump(); }
+    void ProcessMessagesWhileWaiting() override { Pump(); }
+    std::uint32_t TickCount() const override { return ticks; }
+    bool EscapeHeld() const override { return escapeHeld; }
+
+private:
+    void Pump() {
+        ++pumpTurns;
+        ticks += ticksPerPump;
+        if (onMessages) onMessages();
+    }
+};
+
+}  // namespace morvane::testing

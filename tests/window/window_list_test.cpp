@@ -1,0 +1,131 @@
+// What may enter the file list and how it leaves: drops, the Add dialog, the Delete button, and
+// the folder chooser that fills Edit1.
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+#include "window/list_entry_filter.h"
+#include "window/path_text.h"
+#include "window_logic_fixture.h"
+
+namespace morvane::testing {
+namespace {
+
+using MainWindowList = WindowLogicTest;
+
+TEST_F(MainWindowList, JapaneseFigureNamesAreAcceptedAsStoredTexts) {
+    // The window's list and folder texts are stored texts: a dropped or typed Japanese name
+    // must name the file itself, also where the narrow system code page cannot spell it.
+    const std::filesystem::path door = scratch / "in" / u8"図形" / u8"扉.jws";
+    WriteFigure(door);
+    EXPECT_TRUE(IsAcceptedFigureFile(platform::PathToStoredText(door)));
+    EXPECT_FALSE(IsAcceptedFigureFile(platform::PathToStoredText(door.parent_path() / u8"無い.jws")));
+}
+
+TEST_F(MainWindowList, DropKeepsExistingFigureFilesOfAnyCaseInTheOrderGiven) {
+    logic->FormShow({});
+    const std::string lower = Figure("a.jws");
+    const std::string upper = Figure("B.JWK");
+    const std::string mixed = Figure("c.JwS");
+    const std::string text = Text("notes.txt", "x");
+    const std::string folder = MakeFolder(Scratch("in/folder.jws"));
+    const std::string noExtension = Text("jws", "x");
+    const std::string missing = Scratch("in/missing.jws");
+
+    logic->DropFiles({upper, text, lower, folder, "", missing, noExtension, mixed, upper});
+
+    EXPECT_EQ(window->Paths(), (std::vector<std::string>{upper, lower, mixed, upper}));
+}
+
+TEST_F(MainWindowList, DeleteRemovesTheSelectedEntriesFromTheLastUp) {
+    window->Append("first.jws", true);
+    window->Append("second.jws");
+    window->Append("third.jws", true);
+
+    logic->Button3Click();
+
+    EXPECT_EQ(window->Paths(), std::vector<std::string>{"second.jws"});
+    EXPECT_EQ(window->removed, (std::vector<std::size_t>{2, 0}));
+
+    window->list.clear();
+    logic->Button3Click();
+    EXPECT_TRUE(window->list.empty());
+}
+
+TEST_F(MainWindowList, AddAppendsEveryChosenFileAndRemembersItsFolderAndFilter) {
+    logic->FormShow({});
+    window->Append("kept.jws");
+    AddDialogRequest firstRequest;
+    window->answerAdd = [&](const AddDialogRequest& request) {
+        firstRequest = request;
+        // Not tested again: the dialog itself insists on existing files.
+        return AddDialogResult{{"/fig/b.jwk", "/fig/a.jws", "/fig/b.jwk"}, 2};
+    };
+
+    logic->Button2Click();
+
+    EXPECT_EQ(window->Paths(), (std::vector<std::string>{"kept.jws", "/fig/b.jwk", "/fig/a.jws", "/fig/b.jwk"}));
+    EXPECT_EQ(firstRequest.initialFolder, logic->ExeFolder());
+    EXPECT_EQ(firstRequest.filterIndex, 1);
+    EXPECT_EQ(firstRequest.defaultExtension, "jwk");
+    const std::vector<std::pair<std::string, std::string>> filters{
+        {"JW_CAD 図形ファイル(*.jwk)", "*.jwk"}, {"Jww図形ファイル(*.jws)", "*.jws"}, {"JW 図形ファイル", "*jwk;*.jws"}};
+    EXPECT_EQ(firstRequest.filters, filters);
+
+    AddDialogRequest secondRequest;
+    window->answerAdd = [&](const AddDialogRequest& request) {
+        secondRequest = request;
+        return std::nullopt;
+    };
+    logic->Button2Click();
+    EXPECT_EQ(secondRequest.initialFolder, "/fig/");
+    EXPECT_EQ(secondRequest.filterIndex, 2);
+    EXPECT_EQ(window->list.size(), 4u) << "a cancelled dialog adds nothing";
+}
+
+TEST_F(MainWindowList, BrowseOpensInTheTypedFolderElseTheExecutablesFolder) {
+    logic->FormShow({});
+    const std::string existing = MakeFolder(Scratch("dest"));
+    struct Case {
+        std::string typed;
+        std::string expectedInitial;
+    };
+    const std::vector<Case> cases{{existing, existing}, {Scratch("gone"), logic->ExeFolder()}, {"", logic->ExeFolder()}};
+    for (const Case& c : cases) {
+        window->folderText = c.typed;
+        std::string title;
+        std::string initial;
+        window->answerFolder = [&](const std::string& t, const std::string& i) {
+            title = t;
+            initial = i;
+            return std::nullopt;
+        };
+        logic->Button1Click();
+        EXPECT_EQ(title, "保存先フォルダを指定");
+        EXPECT_EQ(initial, c.expectedInitial) << "typed: " << c.typed;
+        EXPECT_EQ(window->folderText, c.typed) << "cancelling changes nothing";
+    }
+}
+
+TEST_F(MainWindowList, BrowseFillsEditWithTheFolderAndOneTrailingSeparatorOnly) {
+    logic->FormShow({});
+    // The separator added is the platform's own ("\\" on Windows, where "/" counts as one too).
+    const std::string added = std::string("/x/y") + static_cast<char>(std::filesystem::path::preferred_separator);
+    for (const std::string& chosen : {std::string("/x/y"), std::string("/x/y/")}) {
+        window->answerFolder = [&](const std::string&, const std::string&) { return chosen; };
+        logic->Button1Click();
+        EXPECT_EQ(window->folderText, chosen.back() == '/' ? chosen : added);
+    }
+    EXPECT_EQ(window->checks, (std::array<bool, 4>{true, false, false, false})) << "the choice is the user's";
+}
+
+TEST(PathText, FolderPartKeepsItsSeparatorAndTrailingSeparatorIsAddedOnce) {
+    EXPECT_EQ(FolderPart("/in/b.jwk"), "/in/");
+    EXPECT_EQ(FolderPart("b.jwk"), "");
+    EXPECT_EQ(FolderPart("/in/"), "/in/");
+    EXPECT_EQ(WithTrailingSeparator("/out"), std::string("/out") + static_cast<char>(std::filesystem::path::preferred_separator));
+    EXPECT_EQ(WithTrailingSeparator("/out/"), "/out/");
+    EXPECT_EQ(WithTrailingSeparator(""), "");
+}
+
+}  // namespace
+}  // namespace morvane::testing

@@ -1,0 +1,69 @@
+#pragma once
+// A MainWindowLogic on a fake window, with its executable, settings file and folders in a
+// scratch folder. The fake's close path is the toolkit's: the close query, then FormClose.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "window/main_window_logic.h"
+#include "run/settings_file.h"
+#include "fake_window_controls.h"
+#include "support/figure_fixture.h"
+#include "support/scratch_folder.h"
+
+namespace morvane::testing {
+
+class WindowLogicTest : public ::testing::Test {
+protected:
+    WindowLogicTest() {
+        std::filesystem::create_directories(scratch / "bin");
+        outFolder = MakeFolder(scratch / "out") + "/";
+        Restart();
+    }
+
+    // A new window on the same executable and settings file, as the next start of the program.
+    void Restart() {
+        logic.reset();
+        window = std::make_unique<FakeWindowControls>();
+        logic = std::make_unique<MainWindowLogic>(*window, scratch / "bin" / "morvane", SettingsFile());
+        window->onClose = [this] {
+            if (!logic->FormCloseQuery()) return;
+            logic->FormClose();
+            closed = true;
+        };
+        closed = false;
+    }
+
+    std::filesystem::path SettingsFile() const { return scratch / "bin" / "morvane.dat"; }
+
+    // Saved settings that send every result to outFolder, as a last use of the window left them.
+    void SaveTypedDestination() {
+        Settings settings;
+        settings.destinationChecks = {false, false, false, true};
+        settings.typedFolder = outFolder;
+        ASSERT_TRUE(SaveSettings(SettingsFile(), settings));
+    }
+
+    // The window started without arguments, the destination set to outFolder.
+    void StartWithTypedDestination() {
+        logic->FormShow({});
+        window->SetDestinationChecked(4, true);
+        window->folderText = outFolder;
+    }
+
+    std::string Figure(const std::string& name) const { return WriteFigure(scratch / "in" / name); }
+    std::string Text(const std::string& name, const std::string& text = "x") const {
+        return WriteTextFile(scratch / "in" / name, text);
+    }
+    std::string Scratch(const std::string& name) const { return (scratch / name).string(); }
+
+    ScratchFolder scratch;
+    std::string outFolder;
+    std::unique_ptr<FakeWindowControls> window;
+    std::unique_ptr<MainWindowLogic> logic;
+    bool closed = false;
+};
+
+}  // namespace morvane::testing
