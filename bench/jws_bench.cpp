@@ -3,12 +3,12 @@
 // buffered copy of the same file's bytes. See bench/README.md.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "figures/figure_generator.h"
 #include "jww/curve_attribute_stamp.h"
@@ -61,9 +61,8 @@ void Report(benchmark::State& state, std::int64_t entities, const fs::path& sour
     state.counters["entities"] = static_cast<double>(entities);
     state.counters["file_MB"] = static_cast<double>(bytes) / 1e6;
     // Time per entity: flat from 1 thousand to 1 million when nothing grows worse than linearly.
-    state.counters["per_entity"] =
-        benchmark::Counter(static_cast<double>(entities), benchmark::Counter::kIsIterationInvariantRate |
-                                                               benchmark::Counter::kInvert);
+    state.counters["per_entity"] = benchmark::Counter(
+        static_cast<double>(entities), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The yardstick: the file's bytes read and written again through 64 KiB buffers.

@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
                 static_cast<double>(peak) / 1024.0, grownMiB, grownMiB / fileMiB);
     const double copyMs = Milliseconds(copyStart, start);
     const double allMs = Milliseconds(loadStart, end);
-    std::printf("cold: plain copy %.0f ms, load + stamp + save %.0f ms, %.2f x the copy\n", copyMs, allMs, allMs / copyMs);
+    std::printf("cold: plain copy %.0f ms, load + stamp + save %.0f ms, %.2f x the copy\n", copyMs, allMs,
+                allMs / copyMs);
     return 0;
 }

@@ -6,9 +6,9 @@
 #include <span>
 #include <vector>
 
-#include "jwk/jwk_translator.h"
-#include "jwk/jwk_text_types.h"
 #include "jwk/jwk_figure.h"
+#include "jwk/jwk_text_types.h"
+#include "jwk/jwk_translator.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
 #include "jww/jws_writer_defaults.h"

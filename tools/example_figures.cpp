@@ -14,7 +14,8 @@ const std::string kGothicFont = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x8
 const std::string kDoor = "\x94\xE0";
 const std::string kWindow = "\x91\x8B";
 
-JwwEntityHeader Header(std::uint32_t curveAttr, std::uint8_t penStyle, std::uint16_t penColor, std::uint16_t layer = 0) {
+JwwEntityHeader Header(std::uint32_t curveAttr, std::uint8_t penStyle, std::uint16_t penColor,
+                       std::uint16_t layer = 0) {
     return JwwEntityHeader{curveAttr, penStyle, penColor, 0, layer, 0, 0};
 }
 
@@ -101,8 +102,7 @@ JwsFigure DoorFigure(std::int32_t version) {
     doc.dims.Add(kListStep) = dim;
     AddOrder(doc, kKindDimension, 0);
     // The handle as a solid that carries its own colour (pen colour 10).
-    doc.solids.Add(kListStep) =
-        JwwSolid{Header(3, 1, 10), 800, 950, 850, 950, 850, 1050, 800, 1050, 0x0000FF};
+    doc.solids.Add(kListStep) = JwwSolid{Header(3, 1, 10), 800, 950, 850, 950, 850, 1050, 800, 1050, 0x0000FF};
     AddOrder(doc, kKindSolid, 0);
     // The threshold mark, placed twice from block 1.
     doc.blocks.Add(kListStep) = JwwBlockInsertion{Header(0, 1, 1), 450, 0, 1.0, 1.0, 0.0, 1};
@@ -140,7 +140,8 @@ std::vector<std::uint8_t> DoorFigureBytes(std::int32_t version) {
     bytes[201] = high;
     const std::string className = "CData";
     for (std::size_t i = 452; i + 6 + className.size() <= bytes.size(); ++i) {
-        if (bytes[i] != 0xFF || bytes[i + 1] != 0xFF || bytes[i + 2] != 350 % 256 || bytes[i + 3] != 350 / 256) continue;
+        if (bytes[i] != 0xFF || bytes[i + 1] != 0xFF || bytes[i + 2] != 350 % 256 || bytes[i + 3] != 350 / 256)
+            continue;
         if (std::string(bytes.begin() + static_cast<std::ptrdiff_t>(i + 6),
                         bytes.begin() + static_cast<std::ptrdiff_t>(i + 6 + className.size())) != className) {
             continue;
@@ -156,7 +157,7 @@ namespace {
 void Single(ByteWriter& out, float v) { out.Block(v); }
 
 void WriteJwkLine(ByteWriter& out, float x1, float y1, float x2, float y2, std::uint8_t lineType, std::uint8_t color,
-             std::uint8_t curveFlags) {
+                  std::uint8_t curveFlags) {
     Single(out, x1);
     Single(out, y1);
     Single(out, x2);
@@ -170,7 +171,7 @@ void WriteJwkLine(ByteWriter& out, float x1, float y1, float x2, float y2, std::
 }
 
 void WriteJwkArc(ByteWriter& out, float cx, float cy, float r, std::uint16_t flatness, std::int32_t startDeg,
-            std::int32_t endDeg, std::int32_t tiltDeg, std::uint8_t color) {
+                 std::int32_t endDeg, std::int32_t tiltDeg, std::uint8_t color) {
     Single(out, cx);
     Single(out, cy);
     Single(out, r);
@@ -195,7 +196,8 @@ void WriteJwkPoint(ByteWriter& out, float x, float y, std::uint8_t color) {
     out.U8(0);
 }
 
-void WriteJwkText(ByteWriter& out, float x1, float y1, float x2, float y2, std::uint16_t poolOffset, std::uint8_t textType) {
+void WriteJwkText(ByteWriter& out, float x1, float y1, float x2, float y2, std::uint16_t poolOffset,
+                  std::uint8_t textType) {
     Single(out, x1);
     Single(out, y1);
     Single(out, x2);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, and only when one is missing.
-# Usage: tools/install-deps.sh [build] [locale] [windows] [screenshot]   (default: build)
+# Usage: tools/install-deps.sh [build] [locale] [windows] [screenshot] [lint]   (default: build)
 # locale: a German locale, whose decimal mark is ",", for the tests that prove "." is read anyway.
 set -euo pipefail
 
@@ -19,6 +19,8 @@ for group in "${groups[@]}"; do
       packages+=(g++-mingw-w64-x86-64-posix wine64 googletest) ;;
     screenshot)
       packages+=(xvfb xauth imagemagick openbox) ;;
+    lint)
+      packages+=(clang-format-14 clang-tidy-14) ;;
     *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
   esac
 done

@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
     morvane::ProgressWindow progress;
     morvane::MainWindow window(progress, folder / "morvane", folder / "morvane.dat");
     if (!window.Start({})) return 1;
-    for (const char* name : {"/home/user/jww/部品/ドア.jws", "/home/user/jww/部品/窓.jws",
-                             "/home/user/jwc/図形/机.jwk", "/home/user/jwc/図形/椅子.JWK"}) {
+    for (const char* name : {"/home/user/jww/部品/ドア.jws", "/home/user/jww/部品/窓.jws", "/home/user/jwc/図形/机.jwk",
+                             "/home/user/jwc/図形/椅子.JWK"}) {
         window.ListAppend(name);
     }
     window.RadioButton4->setChecked(true);

@@ -3,8 +3,8 @@
 #include <csignal>
 #include <string>
 
-#include "run/status_texts.h"
 #include "cli_report.h"
+#include "run/status_texts.h"
 
 namespace morvane {
 

@@ -42,7 +42,8 @@ std::string SummaryText(const RunSummary& summary, std::size_t count) {
     std::string text = Plural(count, "file", "files") + ": " + std::to_string(summary.Count(FileOutcome::Converted)) +
                        " converted, " + std::to_string(skipped) + " skipped (not a figure file), " +
                        std::to_string(summary.Count(FileOutcome::Failed)) + " failed";
-    if (summary.aborted) text += "; stopped by Ctrl-C, " + std::to_string(count - summary.files.size()) + " not started";
+    if (summary.aborted)
+        text += "; stopped by Ctrl-C, " + std::to_string(count - summary.files.size()) + " not started";
     return text + "\n" + ProblemLines(summary);
 }
 

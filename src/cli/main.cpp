@@ -9,13 +9,13 @@
 #include <system_error>
 #include <vector>
 
-#include "run/conversion_run.h"
-#include "platform/platform.h"
-#include "run/process_defaults.h"
-#include "run/settings_file.h"
 #include "cli_host.h"
 #include "cli_report.h"
 #include "help_formatter.h"
+#include "platform/platform.h"
+#include "run/conversion_run.h"
+#include "run/process_defaults.h"
+#include "run/settings_file.h"
 
 namespace {
 
@@ -52,8 +52,8 @@ const CLI::Validator kExistingFolder = ExistingPath(
     [](const std::filesystem::path& p, std::error_code& ec) { return std::filesystem::is_directory(p, ec); },
     "Directory", "DIR");
 const CLI::Validator kExistingFile = ExistingPath(
-    [](const std::filesystem::path& p, std::error_code& ec) { return std::filesystem::is_regular_file(p, ec); },
-    "File", "FILE");
+    [](const std::filesystem::path& p, std::error_code& ec) { return std::filesystem::is_regular_file(p, ec); }, "File",
+    "FILE");
 
 // Where the results go: the option given, else the choice saved by the window.
 morvane::DestinationChoice ChooseDestination(const Options& options) {
@@ -72,11 +72,12 @@ morvane::DestinationChoice ChooseDestination(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"Gives every entity of Jw_cad figure files (.jws, .jwk) curve attribute number 1.\n"
-                 "Results are Jww figure files: a.jws keeps its name, b.jwk becomes b.JWS; a file that is\n"
-                 "replaced is first kept as NAME._JWS. Without a destination option the destination saved\n"
-                 "by the desktop window is used.",
-                 "morvane-cli"};
+    CLI::App app{
+        "Gives every entity of Jw_cad figure files (.jws, .jwk) curve attribute number 1.\n"
+        "Results are Jww figure files: a.jws keeps its name, b.jwk becomes b.JWS; a file that is\n"
+        "replaced is first kept as NAME._JWS. Without a destination option the destination saved\n"
+        "by the desktop window is used.",
+        "morvane-cli"};
     app.formatter(std::make_shared<morvane::HelpFormatter>());
     // CLI11 reads "/x" as an option on Windows by default; there it is a path from the drive's root.
     app.allow_windows_style_options(false);
@@ -96,8 +97,9 @@ int main(int argc, char** argv) {
     app.add_flag("-q,--quiet", options.quiet, "Print only the files that were skipped or failed, on standard error");
     app.add_option("FILE", options.files, "Figure files to convert (.jws, .jwk)")->required()->type_name("FILE");
     app.set_version_flag("--version", std::string("morvane-cli ") + MORVANE_VERSION);
-    app.footer("Exit status: 0 every file converted, 1 some file skipped or failed, 2 usage error,\n"
-               "130 stopped by Ctrl-C (the file under way is finished first).\n");
+    app.footer(
+        "Exit status: 0 every file converted, 1 some file skipped or failed, 2 usage error,\n"
+        "130 stopped by Ctrl-C (the file under way is finished first).\n");
 
     morvane::platform::PrepareConsoleOutput();
     // CLI11 takes the arguments without the program name, last first.
@@ -120,9 +122,9 @@ int main(int argc, char** argv) {
 
     std::vector<std::filesystem::path> entries;
     for (const std::string& file : options.files) entries.push_back(ArgumentPath(file));
-    const auto report = options.quiet                             ? morvane::CliHost::Report::Quiet
-                        : morvane::platform::StdoutIsTerminal()   ? morvane::CliHost::Report::ProgressBar
-                                                                  : morvane::CliHost::Report::Lines;
+    const auto report = options.quiet                           ? morvane::CliHost::Report::Quiet
+                        : morvane::platform::StdoutIsTerminal() ? morvane::CliHost::Report::ProgressBar
+                                                                : morvane::CliHost::Report::Lines;
     morvane::CliHost host(std::move(entries), report, stdout);
     morvane::CliHost::InstallInterruptHandler();
 

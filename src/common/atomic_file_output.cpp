@@ -51,7 +51,8 @@ IoStatus WriteFileAtomically(const fs::path& target,
     const fs::file_status old = fs::status(target, ec);
     const bool hadTarget = !ec && fs::exists(old);
     if (hadTarget && fs::is_directory(old)) return IoStatus::Failure(targetText, 0, "cannot write: is a folder");
-    if (hadTarget && !fs::is_regular_file(old)) return IoStatus::Failure(targetText, 0, "cannot write: not a regular file");
+    if (hadTarget && !fs::is_regular_file(old))
+        return IoStatus::Failure(targetText, 0, "cannot write: not a regular file");
     if (IsReadOnlyFile(target)) return IoStatus::Failure(targetText, 0, "cannot write: the file is read-only");
 
     fs::path temp;

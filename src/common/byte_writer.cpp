@@ -52,7 +52,8 @@ void FileSink::NoteError() {
     error_ = errno != 0 ? std::strerror(errno) : "write failed";
 }
 
-ByteWriter::ByteWriter(ByteSink& sink, std::size_t bufferSize) : sink_(sink), buffer_(std::max<std::size_t>(bufferSize, 64)) {}
+ByteWriter::ByteWriter(ByteSink& sink, std::size_t bufferSize)
+    : sink_(sink), buffer_(std::max<std::size_t>(bufferSize, 64)) {}
 
 // The buffer is full or the piece large: flush, then buffer the piece or hand it over whole.
 void ByteWriter::BytesThroughSink(const void* data, std::size_t n) {

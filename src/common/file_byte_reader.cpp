@@ -25,8 +25,8 @@ IoStatus FileByteReader::Open(const std::filesystem::path& path) {
 bool FileByteReader::Fill(std::size_t n) {
     if (n > buffer_.size()) return false;
     if (begin_ > 0) {  // keep the unread bytes, at the front
-        std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_), buffer_.begin() + static_cast<std::ptrdiff_t>(end_),
-                  buffer_.begin());
+        std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_),
+                  buffer_.begin() + static_cast<std::ptrdiff_t>(end_), buffer_.begin());
         start_ += begin_;
         end_ -= begin_;
         begin_ = 0;

@@ -58,9 +58,9 @@ std::string AnsiUpperCase(std::string_view text) {
 // The decimal number syntax: sign, digits with an optional "." among or after them, and an
 // optional exponent. Locale-free on purpose: "." is the decimal mark whatever the system says.
 struct DecimalNumber {
-    std::string_view digits;   // from the "-" (or the first digit) to the end, as from_chars takes it
+    std::string_view digits;  // from the "-" (or the first digit) to the end, as from_chars takes it
     bool negative = false;
-    long long scale = 0;       // decimal exponent of the first non-zero digit (0 when all are zero)
+    long long scale = 0;  // decimal exponent of the first non-zero digit (0 when all are zero)
 };
 
 constexpr long long kExponentCap = 1'000'000'000;  // far beyond any float type; avoids overflow
@@ -173,7 +173,7 @@ std::string OverflowMessage(std::string_view text, const char* type) {
 
 bool TextToBool(std::string_view text) {
     static constexpr std::array<std::string_view, 10> kTrueWords = {
-        "T", "TR", "TRU", "TRUE", "1",
+        "T",        "TR", "TRU", "TRUE", "1",
         "\x82\x50",  // full-width digit one
         "\x81\x9B",  // white circle
         "ON",

@@ -9,7 +9,7 @@ namespace morvane {
 namespace {
 
 constexpr int kSignificantDigits = 15;
-constexpr int kSmallestFixedExponent = -4;                      // 0.0001
+constexpr int kSmallestFixedExponent = -4;                     // 0.0001
 constexpr int kLargestFixedExponent = kSignificantDigits - 1;  // below 1e15
 
 // An unsigned integer in base 10^9 limbs, just enough to print a binary fraction exactly.

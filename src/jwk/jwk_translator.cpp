@@ -1,17 +1,17 @@
 #include "jwk/jwk_translator.h"
 
 #include <cmath>
-#include <numbers>
 #include <exception>
 #include <limits>
 #include <new>
+#include <numbers>
 
 #include "common/extended_float.h"
 #include "common/geometry.h"
 #include "common/text_numbers.h"
 #include "jwk/general_number_text.h"
-#include "jwk/jwk_text_types.h"
 #include "jwk/jwk_figure.h"
+#include "jwk/jwk_text_types.h"
 #include "jww/jws_figure.h"
 
 namespace morvane {
@@ -145,8 +145,8 @@ void JwkTranslator::SizeTargetLists() {
 
 void JwkTranslator::TranslateLine(const JwkLine& line) {
     // The curve number moves even for a line that is then dropped.
-    SetHeaderFields("LINE", NextCurveNumber(line.curveFlags), line.lineType, MapColor(line.color), 0,
-                    line.layerByte, LineFlags(line.curveFlags, line.flagsHigh));
+    SetHeaderFields("LINE", NextCurveNumber(line.curveFlags), line.lineType, MapColor(line.color), 0, line.layerByte,
+                    LineFlags(line.curveFlags, line.flagsHigh));
     if (!ApplySegmentRule(line.x1, line.y1, line.x2, line.y2)) return;
     AddLine();
 }
@@ -317,8 +317,9 @@ std::uint16_t JwkTranslator::TextFlags(std::uint8_t flags, std::uint8_t flagsHig
 }
 
 // The header goes down as texts first and is read back from them, as the Jww record is built.
-void JwkTranslator::SetHeaderFields(const char* kind, std::int32_t curveAttr, std::int32_t penStyle, std::int32_t penColor,
-                               std::int32_t penWidth, std::uint8_t layerByte, std::uint16_t flags) {
+void JwkTranslator::SetHeaderFields(const char* kind, std::int32_t curveAttr, std::int32_t penStyle,
+                                    std::int32_t penColor, std::int32_t penWidth, std::uint8_t layerByte,
+                                    std::uint16_t flags) {
     fields[0] = kind;
     fields[1] = std::to_string(curveAttr);
     fields[2] = std::to_string(penStyle);

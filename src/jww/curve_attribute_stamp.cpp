@@ -39,7 +39,8 @@ void StampEntities(JwwEntitySet& set) {
 
 void StampCurveAttribute(JwsFigure& doc) {
     StampEntities(doc);
-    const auto defs = std::min<std::size_t>(static_cast<std::size_t>(std::max(doc.blockDefCount, 0)), doc.blockDefs.size());
+    const auto defs =
+        std::min<std::size_t>(static_cast<std::size_t>(std::max(doc.blockDefCount, 0)), doc.blockDefs.size());
     for (std::size_t i = 0; i < defs; ++i) {
         Stamp(doc.blockDefs[i].header);
         StampEntities(doc.blockDefs[i]);

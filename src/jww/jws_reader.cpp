@@ -35,7 +35,8 @@ struct ObjectPlace {
 std::string EntityWhere(std::int64_t i, std::int64_t n, const ObjectPlace& place) {
     std::string where = "entity " + std::to_string(i) + " of " + std::to_string(n);
     if (place.definition > 0) {
-        where += " of block definition " + std::to_string(place.definition) + " of " + std::to_string(place.definitions);
+        where +=
+            " of block definition " + std::to_string(place.definition) + " of " + std::to_string(place.definitions);
     }
     return where;
 }
@@ -190,7 +191,8 @@ bool JwsReader<Cursor>::ReadCount(std::int64_t& count) {
 // A count read from the file must fit in what the file still holds, each object needing at least
 // bytesEach bytes, before anything is allocated for it.
 template <class Cursor>
-bool JwsReader<Cursor>::CheckRoom(std::int64_t count, std::size_t bytesEach, const std::string& what, const std::string& of) {
+bool JwsReader<Cursor>::CheckRoom(std::int64_t count, std::size_t bytesEach, const std::string& what,
+                                  const std::string& of) {
     const std::string stated = what + " " + std::to_string(count) + of;
     if (count < 0) return Fail(stated + " is negative");
     const auto room = static_cast<std::uint64_t>(in_.Remaining()) / bytesEach;
@@ -298,7 +300,8 @@ bool JwsReader<Cursor>::ReadEntityBody(JwwEntitySet& set, std::int32_t kind, boo
         case kKindLine: return ReadElement(set.lines, kListStep, &JwsReader::ReadLine);
         case kKindArc: return ReadElement(set.arcs, kListStep, &JwsReader::ReadArc);
         case kKindPoint:
-            return ReadElement(set.points, kListStep, inBlockDef ? &JwsReader::ReadBlockDefPoint : &JwsReader::ReadMainPoint);
+            return ReadElement(set.points, kListStep,
+                               inBlockDef ? &JwsReader::ReadBlockDefPoint : &JwsReader::ReadMainPoint);
         case kKindText: return ReadElement(set.texts, textStep, &JwsReader::ReadText);
         case kKindDimension: return ReadElement(set.dims, textStep, &JwsReader::ReadDimension);
         case kKindSolid: return ReadElement(set.solids, kListStep, &JwsReader::ReadSolid);
@@ -575,7 +578,8 @@ void JwsFigure::MarkUsedBlocks() {
         if (entry.defIndex < 0 || expanded[static_cast<std::size_t>(entry.defIndex)] != 0) continue;
         expanded[static_cast<std::size_t>(entry.defIndex)] = 1;
         const auto& def = blockDefs[static_cast<std::size_t>(entry.defIndex)];
-        for (const auto& insertion : def.blocks) addEntry(entry.depth + 1, static_cast<std::int32_t>(at), insertion.blockNumber);
+        for (const auto& insertion : def.blocks)
+            addEntry(entry.depth + 1, static_cast<std::int32_t>(at), insertion.blockNumber);
     }
     blockTreeCount = static_cast<std::int32_t>(blockTree.size());
     for (std::size_t i = 0; i < defCount; ++i) {

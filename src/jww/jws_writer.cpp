@@ -23,7 +23,8 @@ namespace {
 template <class T>
 std::span<const std::uint8_t> RecordPart(const T& record, std::size_t from, std::size_t to) {
     static_assert(std::is_trivially_copyable_v<T>);
-    return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(&record), sizeof(T)).subspan(from, to - from);
+    return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(&record), sizeof(T))
+        .subspan(from, to - from);
 }
 
 // The version written: old versions are raised to the oldest the format still describes, 300 to
@@ -123,7 +124,9 @@ private:
 // A figure whose lists and order disagree would be written as a corrupt file (or read outside a
 // list), so such a figure is refused instead.
 bool CheckEntitySet(const JwwEntitySet& set, std::size_t entries, const std::string& where, std::string& reason) {
-    const auto listsHold = [](const auto& list) { return list.count >= 0 && static_cast<std::size_t>(list.count) <= list.items.size(); };
+    const auto listsHold = [](const auto& list) {
+        return list.count >= 0 && static_cast<std::size_t>(list.count) <= list.items.size();
+    };
     if (!listsHold(set.lines) || !listsHold(set.arcs) || !listsHold(set.points) || !listsHold(set.texts) ||
         !listsHold(set.dims) || !listsHold(set.solids) || !listsHold(set.blocks)) {
         reason = "a list of " + where + " holds fewer elements than its count";
@@ -155,7 +158,8 @@ bool JwsWriter::CheckFigure(std::string& reason) const {
     if (!CheckEntitySet(doc_, doc_.order.size(), "the figure", reason)) return false;
     for (std::size_t i = 0; i < DefinitionCount(); ++i) {
         const auto& def = doc_.blockDefs[i];
-        if (def.used != 0 && !CheckEntitySet(def, OrderEntries(def), "block definition " + std::to_string(i + 1), reason)) {
+        if (def.used != 0 &&
+            !CheckEntitySet(def, OrderEntries(def), "block definition " + std::to_string(i + 1), reason)) {
             return false;
         }
     }
@@ -288,7 +292,8 @@ JwwEntityHeader JwsWriter::WriteEntityHeader(std::int32_t kind, JwwEntityHeader 
         }
     }
     if (lineOrArc) {
-        if (!InRange(h.penStyle, 1, 9) && !InRange(h.penStyle, 11, 19) && !InRange(h.penStyle, 31, 62)) h.penStyle = defaultStyle;
+        if (!InRange(h.penStyle, 1, 9) && !InRange(h.penStyle, 11, 19) && !InRange(h.penStyle, 31, 62))
+            h.penStyle = defaultStyle;
     } else if (kind == kKindPoint) {
         if (h.penStyle != 1 && h.penStyle != kPointCodeStyle) h.penStyle = 1;
     } else if (kind == kKindText) {

@@ -5,11 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fcntl.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
-#include <fcntl.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -94,14 +94,14 @@ std::filesystem::path SettingsFilePath() {
 }
 
 bool SetArchiveOnly(const std::filesystem::path& file) {
-    struct stat info{};
+    struct stat info {};
     if (stat(file.c_str(), &info) != 0) return false;
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0) return true;
     return chmod(file.c_str(), (info.st_mode & 07777) | S_IWUSR) == 0;
 }
 
 std::optional<DosDateTime> LastWriteDosTime(const std::filesystem::path& file) {
-    struct stat info{};
+    struct stat info {};
     if (stat(file.c_str(), &info) != 0) return std::nullopt;
     std::tm local{};
     const std::time_t seconds = info.st_mtim.tv_sec;

@@ -16,24 +16,23 @@ EscapeKeyTracker::~EscapeKeyTracker() {
 
 bool EscapeKeyTracker::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::ShortcutOverride: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Escape) held_ = true;
-        break;
-    }
-    case QEvent::KeyRelease: {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        // A held key repeats as release/press pairs; only the real release ends the hold.
-        if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) held_ = false;
-        break;
-    }
-    case QEvent::ApplicationDeactivate:
-        // The release would go to another program's window and never reach us.
-        held_ = false;
-        break;
-    default:
-        break;
+        case QEvent::KeyPress:
+        case QEvent::ShortcutOverride: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Escape) held_ = true;
+            break;
+        }
+        case QEvent::KeyRelease: {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            // A held key repeats as release/press pairs; only the real release ends the hold.
+            if (key->key() == Qt::Key_Escape && !key->isAutoRepeat()) held_ = false;
+            break;
+        }
+        case QEvent::ApplicationDeactivate:
+            // The release would go to another program's window and never reach us.
+            held_ = false;
+            break;
+        default: break;
     }
     return QObject::eventFilter(watched, event);
 }

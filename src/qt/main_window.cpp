@@ -18,10 +18,10 @@
 #include <QThread>
 #include <QUrl>
 
-#include "window/main_window_logic.h"
 #include "qt/native_text.h"
 #include "qt/progress_window.h"
 #include "qt/window_style.h"
+#include "window/main_window_logic.h"
 
 namespace morvane {
 namespace {
@@ -45,7 +45,8 @@ QString QtNameFilter(const std::pair<std::string, std::string>& entry) {
 
 }  // namespace
 
-MainWindow::MainWindow(ProgressWindow& progress, const std::filesystem::path& executable, const std::filesystem::path& settingsFile)
+MainWindow::MainWindow(ProgressWindow& progress, const std::filesystem::path& executable,
+                       const std::filesystem::path& settingsFile)
     : progress_(progress) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Morvane 図形に曲線属性追加 Ver.1.01"));
@@ -59,8 +60,10 @@ MainWindow::MainWindow(ProgressWindow& progress, const std::filesystem::path& ex
 
     GroupBox1 = Place(new QGroupBox(QStringLiteral("保存先(&S)"), this), "GroupBox1", 0, 0, 433, 65);
     RadioButton1 = Place(new QRadioButton(QStringLiteral("デスクトップ"), GroupBox1), "RadioButton1", 8, 16, 113, 17);
-    RadioButton2 = Place(new QRadioButton(QStringLiteral("マイドキュメント"), GroupBox1), "RadioButton2", 120, 16, 137, 17);
-    RadioButton3 = Place(new QRadioButton(QStringLiteral("元ファイルのフォルダ"), GroupBox1), "RadioButton3", 256, 16, 169, 17);
+    RadioButton2 =
+        Place(new QRadioButton(QStringLiteral("マイドキュメント"), GroupBox1), "RadioButton2", 120, 16, 137, 17);
+    RadioButton3 =
+        Place(new QRadioButton(QStringLiteral("元ファイルのフォルダ"), GroupBox1), "RadioButton3", 256, 16, 169, 17);
     RadioButton4 = Place(new QRadioButton(QStringLiteral("指定フォルダ"), GroupBox1), "RadioButton4", 8, 40, 113, 17);
     RadioButton1->setChecked(true);
     Edit1 = Place(new QLineEdit(GroupBox1), "Edit1", 120, 36, 273, 21);
@@ -127,11 +130,11 @@ void MainWindow::ListClear() { ListBox1->clear(); }
 
 QRadioButton* MainWindow::Destination(int number) const {
     switch (number) {
-    case 1: return RadioButton1;
-    case 2: return RadioButton2;
-    case 3: return RadioButton3;
-    case 4: return RadioButton4;
-    default: return nullptr;
+        case 1: return RadioButton1;
+        case 2: return RadioButton2;
+        case 3: return RadioButton3;
+        case 4: return RadioButton4;
+        default: return nullptr;
     }
 }
 
@@ -172,9 +175,7 @@ std::string MainWindow::StatusText() const { return ToNative(statusPanel_->text(
 
 void MainWindow::FocusAddButton() { Button2->setFocus(Qt::OtherFocusReason); }
 
-WindowBounds MainWindow::MainWindowBounds() const {
-    return WindowBounds{x(), y(), width(), height()};
-}
+WindowBounds MainWindow::MainWindowBounds() const { return WindowBounds{x(), y(), width(), height()}; }
 
 void MainWindow::MoveMainWindow(std::int32_t left, std::int32_t top) { move(left, top); }
 
@@ -222,9 +223,8 @@ std::optional<AddDialogResult> MainWindow::ChooseFilesToAdd(const AddDialogReque
     for (const auto& entry : request.filters) filters << QtNameFilter(entry);
     dialog.setNameFilters(filters);
     if (!filters.isEmpty()) {
-        const qsizetype index = request.filterIndex >= 1 && request.filterIndex <= filters.size()
-                                    ? request.filterIndex - 1
-                                    : 0;
+        const qsizetype index =
+            request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex - 1 : 0;
         dialog.selectNameFilter(filters.at(index));
     }
     if (!request.initialFolder.empty()) dialog.setDirectory(ToQString(request.initialFolder));

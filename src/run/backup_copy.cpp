@@ -8,8 +8,8 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/platform.h"
 #include "common/atomic_file_output.h"
+#include "platform/platform.h"
 
 namespace morvane {
 

@@ -3,14 +3,14 @@
 #include <exception>
 #include <system_error>
 
+#include "jwk/jwk_figure.h"
+#include "jwk/jwk_translator.h"
+#include "jww/jws_figure.h"
 #include "run/backup_copy.h"
 #include "run/figure_name.h"
 #include "run/jwk_route.h"
 #include "run/jws_route.h"
 #include "run/status_texts.h"
-#include "jwk/jwk_translator.h"
-#include "jwk/jwk_figure.h"
-#include "jww/jws_figure.h"
 
 namespace morvane {
 
@@ -42,7 +42,9 @@ private:
 }  // namespace
 
 ConversionRun::ConversionRun()
-    : jws_(std::make_unique<JwsFigure>()), jwk_(std::make_unique<JwkFigure>()), trans_(std::make_unique<JwkTranslator>()) {}
+    : jws_(std::make_unique<JwsFigure>()),
+      jwk_(std::make_unique<JwkFigure>()),
+      trans_(std::make_unique<JwkTranslator>()) {}
 
 ConversionRun::~ConversionRun() = default;
 

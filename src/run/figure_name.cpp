@@ -49,7 +49,8 @@ FigureKind FigureKindOf(const std::filesystem::path& path) {
     return FigureKind::None;
 }
 
-std::filesystem::path TargetPathFor(const std::filesystem::path& destinationFolder, const std::filesystem::path& source) {
+std::filesystem::path TargetPathFor(const std::filesystem::path& destinationFolder,
+                                    const std::filesystem::path& source) {
     const auto target = destinationFolder / source.filename();
     if (FigureKindOf(source) == FigureKind::Jwk) return WithExtension(target, ".JWS");
     return target;

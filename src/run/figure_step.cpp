@@ -3,9 +3,9 @@
 #include <system_error>
 #include <vector>
 
-#include "run/status_texts.h"
 #include "common/file_bytes.h"
 #include "jww/jws_figure.h"
+#include "run/status_texts.h"
 
 namespace morvane {
 
@@ -19,7 +19,9 @@ FigureStep SignatureRejected(const std::filesystem::path& source, const std::str
     return {FileOutcome::NotAFigureFile, notFigureReason};
 }
 
-FigureStep ReadFailed(const std::string& readerReason) { return {FileOutcome::Failed, readerReason + "; nothing written"}; }
+FigureStep ReadFailed(const std::string& readerReason) {
+    return {FileOutcome::Failed, readerReason + "; nothing written"};
+}
 
 FigureStep SaveStampedFigure(JwsFigure& jws, const std::filesystem::path& target) {
     std::error_code ec;

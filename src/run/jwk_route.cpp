@@ -1,7 +1,7 @@
 #include "run/jwk_route.h"
 
-#include "jwk/jwk_translator.h"
 #include "jwk/jwk_figure.h"
+#include "jwk/jwk_translator.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
 

@@ -13,8 +13,6 @@ std::size_t RunSummary::FailedFigureCount() const {
     return Count(FileOutcome::NotAFigureFile) + Count(FileOutcome::Failed);
 }
 
-bool RunSummary::AllConverted() const {
-    return !aborted && Count(FileOutcome::Converted) == files.size();
-}
+bool RunSummary::AllConverted() const { return !aborted && Count(FileOutcome::Converted) == files.size(); }
 
 }  // namespace morvane

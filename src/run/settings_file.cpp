@@ -5,10 +5,10 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/platform.h"
 #include "common/atomic_file_output.h"
 #include "common/file_bytes.h"
 #include "common/text_numbers.h"
+#include "platform/platform.h"
 
 namespace morvane {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "run/figure_name.h"
 #include "platform/platform.h"
+#include "run/figure_name.h"
 
 namespace morvane {
 

@@ -4,13 +4,13 @@
 #include <system_error>
 #include <utility>
 
-#include "run/conversion_run.h"
-#include "window/list_entry_filter.h"
-#include "window/path_text.h"
 #include "platform/platform.h"
+#include "run/conversion_run.h"
 #include "run/process_defaults.h"
 #include "run/settings_file.h"
 #include "run/temp_folder.h"
+#include "window/list_entry_filter.h"
+#include "window/path_text.h"
 
 namespace morvane {
 namespace {
@@ -21,7 +21,10 @@ const RunSummary kNoRun{};
 
 MainWindowLogic::MainWindowLogic(MainWindowControls& controls, std::filesystem::path executable,
                                  std::filesystem::path settingsFile)
-    : controls_(controls), host_(controls), executable_(std::move(executable)), settingsPath_(std::move(settingsFile)) {}
+    : controls_(controls),
+      host_(controls),
+      executable_(std::move(executable)),
+      settingsPath_(std::move(settingsFile)) {}
 
 MainWindowLogic::~MainWindowLogic() = default;
 
@@ -72,7 +75,8 @@ void MainWindowLogic::AppendIfAccepted(const std::string& name) {
 void MainWindowLogic::Button1Click() {
     std::string initial = controls_.FolderText();
     std::error_code error;
-    if (initial.empty() || !std::filesystem::is_directory(platform::StoredTextToPath(initial), error)) initial = exeFolder_;
+    if (initial.empty() || !std::filesystem::is_directory(platform::StoredTextToPath(initial), error))
+        initial = exeFolder_;
     const std::optional<std::string> chosen = controls_.ChooseFolder(kFolderDialogTitle, initial);
     if (chosen && !chosen->empty()) controls_.SetFolderText(WithTrailingSeparator(*chosen));
 }

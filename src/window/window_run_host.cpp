@@ -1,7 +1,7 @@
 #include "window/window_run_host.h"
 
-#include "platform/platform.h"
 #include "common/wait_with_messages.h"
+#include "platform/platform.h"
 
 namespace morvane {
 
@@ -17,7 +17,9 @@ void WindowRunHost::ShowProgress() { controls_.ShowProgressWindow(); }
 
 void WindowRunHost::ClearProgress() { controls_.ClearProgressList(); }
 
-void WindowRunHost::AddProgressLine(const std::filesystem::path& entry) { controls_.AddProgressLine(platform::PathToStoredText(entry)); }
+void WindowRunHost::AddProgressLine(const std::filesystem::path& entry) {
+    controls_.AddProgressLine(platform::PathToStoredText(entry));
+}
 
 void WindowRunHost::HideProgress() { controls_.HideProgressWindow(); }
 

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fcntl.h>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -56,7 +56,9 @@ void ExpectGoldenText(const fs::path& golden, const std::string& actual) {
 }
 
 // The converted example, as the golden result of the examples' conversion.
-void ExpectConverted(const fs::path& file, const char* goldenName) { ExpectGolden(kGolden / "expected" / goldenName, ReadAll(file)); }
+void ExpectConverted(const fs::path& file, const char* goldenName) {
+    ExpectGolden(kGolden / "expected" / goldenName, ReadAll(file));
+}
 
 void Example(const fs::path& dir, const char* example, const fs::path& as) {
     WriteAll(dir / as, ReadAll(kExamples / example));

@@ -16,10 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
-using ::testing::UnorderedElementsAre;
 using testing::ReadAll;
 using testing::RunCli;
 using testing::ScratchFolder;
+using ::testing::UnorderedElementsAre;
 using testing::WriteAll;
 
 const fs::path kCli = MORVANE_CLI;

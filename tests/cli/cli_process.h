@@ -31,7 +31,8 @@ struct CliResult {
 // CommandLineToArgvW splits it again.
 class CliProcess {
 public:
-    CliProcess(const std::filesystem::path& program, const std::filesystem::path& cwd, const std::vector<std::string>& args)
+    CliProcess(const std::filesystem::path& program, const std::filesystem::path& cwd,
+               const std::vector<std::string>& args)
         : outFile_(captures_ / "stdout"), errFile_(captures_ / "stderr") {
         std::wstring commandLine = Quoted(program.native());
         for (const std::string& arg : args) commandLine += L" " + Quoted(Wide(arg));
@@ -126,7 +127,8 @@ private:
 class CliProcess {
 public:
     // Starts program in cwd; stdin is empty, stdout and stderr go to files of a private folder.
-    CliProcess(const std::filesystem::path& program, const std::filesystem::path& cwd, const std::vector<std::string>& args)
+    CliProcess(const std::filesystem::path& program, const std::filesystem::path& cwd,
+               const std::vector<std::string>& args)
         : outFile_(captures_ / "stdout"), errFile_(captures_ / "stderr") {
         std::vector<std::string> argv{program.string()};
         argv.insert(argv.end(), args.begin(), args.end());

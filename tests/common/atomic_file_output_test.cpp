@@ -71,7 +71,8 @@ TEST(AtomicFileOutput, ReadOnlyMeansNoWriteBitWhoeverRunsIt) {
     EXPECT_FALSE(IsReadOnlyFile(dir / "missing.txt"));
     ASSERT_TRUE(WriteFileAtomically(dir / "a.txt", Writes("new")).ok);
 #if !defined(_WIN32)  // Windows keeps a read-only attribute only
-    EXPECT_EQ(fs::status(dir / "a.txt").permissions(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_write);
+    EXPECT_EQ(fs::status(dir / "a.txt").permissions(),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_write);
 #endif
 }
 

@@ -36,8 +36,8 @@ TEST(ByteWriter, WritesLittleEndianValuesInOrder) {
     w.Fill(0x2E, 3);
     EXPECT_EQ(w.Offset(), 24u);
     ASSERT_TRUE(w.Flush());
-    const std::vector<std::uint8_t> expected = {1, 2, 3, 4, 5, 6, 7, 0xFE, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F,
-                                                'a', 'b', 0x2E, 0x2E, 0x2E};
+    const std::vector<std::uint8_t> expected = {1, 2, 3, 4, 5, 6,    7,    0xFE, 0xFF, 0xFF, 0xFF, 0,
+                                                0, 0, 0, 0, 0, 0xF0, 0x3F, 'a',  'b',  0x2E, 0x2E, 0x2E};
     EXPECT_EQ(out, expected);
 }
 

@@ -20,7 +20,14 @@ struct CleaningCase {
 // Each row runs one input through all three cleaners, so their differences stay visible.
 const CleaningCase kCases[] = {
     {"empty", "", "", "", ""},
-    {"full- and half-width blanks", "A\x81\x40" "B C", "ABC", "A\x81\x40" "B C", "A\x81\x40" "B C"},
+    {"full- and half-width blanks",
+     "A\x81\x40"
+     "B C",
+     "ABC",
+     "A\x81\x40"
+     "B C",
+     "A\x81\x40"
+     "B C"},
     {"control bytes", "a\tb\r\nc\x1f", "abc", "abc", "abc"},
     {"only control bytes", "\x01\x02\x1f", "", " ", ""},
     {"only blanks", " \x81\x40 ", "", " \x81\x40 ", " \x81\x40 "},
@@ -34,8 +41,7 @@ const CleaningCase kCases[] = {
     {"second byte looks like a blank", "\x81\x20X", "\x81\x20X", "\x81\x20X", "\x81\x20X"},
     {"second byte looks like a control", "\xe0\x0aX", "\xe0\x0aX", "\xe0\x0aX", "\xe0\x0aX"},
     {"second byte is a caret", "\x80^m", "\x80^m", "\x80^m", "\x80^m"},
-    {"0x80 and 0xFD are lead bytes", "\x80\x40\xfd\x40", "\x80\x40\xfd\x40", "\x80\x40\xfd\x40",
-     "\x80\x40\xfd\x40"},
+    {"0x80 and 0xFD are lead bytes", "\x80\x40\xfd\x40", "\x80\x40\xfd\x40", "\x80\x40\xfd\x40", "\x80\x40\xfd\x40"},
     // Half-width katakana and 0xFE/0xFF stand alone, so the byte after them is a unit of its own.
     {"single-byte high bytes", "\xa0\x01\xdf\x20\xfe\x01\xff^m", "\xa0\xdf\xfe\xff^m", "\xa0\xdf\x20\xfe\xff",
      "\xa0\xdf\x20\xfe\xff^m"},

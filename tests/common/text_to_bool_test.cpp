@@ -9,8 +9,22 @@ namespace {
 
 TEST(TextToBool, AcceptsTheTenWordsAfterBlanksAndCase) {
     const char* const trueTexts[] = {
-        "T", "TR", "TRU", "TRUE", "1", "\x82\x50", "\x81\x9B", "ON", "\x90\x5E", "\x90\xB3",
-        " on ", "t r u e", "True", "\x81\x40" "tRu\x81\x40", "\tON\r\n",
+        "T",
+        "TR",
+        "TRU",
+        "TRUE",
+        "1",
+        "\x82\x50",
+        "\x81\x9B",
+        "ON",
+        "\x90\x5E",
+        "\x90\xB3",
+        " on ",
+        "t r u e",
+        "True",
+        "\x81\x40"
+        "tRu\x81\x40",
+        "\tON\r\n",
     };
     for (const char* text : trueTexts) {
         EXPECT_TRUE(TextToBool(text)) << text;
@@ -19,7 +33,7 @@ TEST(TextToBool, AcceptsTheTenWordsAfterBlanksAndCase) {
 
 TEST(TextToBool, RejectsEverythingElse) {
     const char* const falseTexts[] = {
-        "", " ", "yes", "TRUEX", "0", "OFF", "false", "F", "TRUE1",
+        "",         " ", "yes", "TRUEX", "0", "OFF", "false", "F", "TRUE1",
         "\x82\x4f",  // full-width digit zero
         "\x82\x70",  // second byte 'p': upper-casing it would give the full-width one
         "\x90",      // a lone lead byte

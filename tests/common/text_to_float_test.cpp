@@ -67,7 +67,7 @@ TEST(TextToFloat, TinyNegativeValuesKeepTheirSign) {
 TEST(TextToFloat, ValuesBeyondTheRangeThrow) {
     EXPECT_THROW(TextToFloat("1e309"), NumberOverflowError);
     EXPECT_THROW(TextToFloat("-1e309"), NumberOverflowError);
-    EXPECT_THROW(TextToFloat("1e5000"), NumberOverflowError);           // beyond the extended range too
+    EXPECT_THROW(TextToFloat("1e5000"), NumberOverflowError);  // beyond the extended range too
     EXPECT_THROW(TextToFloat("1e99999999999999999999"), NumberOverflowError);
     EXPECT_THROW(TextToFloat("0.00001e314"), NumberOverflowError);
     EXPECT_THROW(TextToSingle("3.5e38"), NumberOverflowError);
@@ -123,8 +123,8 @@ TEST(TextToFloat, PointIsTheDecimalMarkUnderACommaStreamLocale) {
 TEST(TextToFloat, PointIsTheDecimalMarkUnderACommaCLocale) {
     const std::string previous = std::setlocale(LC_ALL, nullptr);
     bool found = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "ru_RU.UTF-8", "nl_NL.UTF-8",
-                             "German_Germany.1252"}) {
+    for (const char* name :
+         {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "ru_RU.UTF-8", "nl_NL.UTF-8", "German_Germany.1252"}) {
         if (std::setlocale(LC_ALL, name) != nullptr && std::localeconv()->decimal_point[0] == ',') {
             found = true;
             break;

@@ -17,12 +17,14 @@ struct IntCase {
 
 const IntCase kCases[] = {
     {"12", 12},
-    {"12\0A"s, 12},                 // a zero byte ends the text
-    {"34\0\0\0\0"s, 34},            // header fields padded with zeros
-    {"\0" "12"s, 0},
+    {"12\0A"s, 12},       // a zero byte ends the text
+    {"34\0\0\0\0"s, 34},  // header fields padded with zeros
+    {"\0"
+     "12"s,
+     0},
     {"  12", 12},
     {"12 ", 0},
-    {"\t12", 0},                    // only 0x20 counts as a blank
+    {"\t12", 0},  // only 0x20 counts as a blank
     {"-7", -7},
     {"+7", 7},
     {"- 7", 0},
@@ -35,7 +37,7 @@ const IntCase kCases[] = {
     {"X1f", 31},
     {"$FFFFFFFF", -1},
     {"$80000000", -2147483647 - 1},
-    {"$000000001", 1},              // leading zeros do not count against the 32 bits
+    {"$000000001", 1},  // leading zeros do not count against the 32 bits
     {"$100000000", 0},
     {"-$10", -16},
     {"-$FFFFFFFF", 1},
@@ -53,7 +55,7 @@ const IntCase kCases[] = {
     {"", 0},
     {"   ", 0},
     {"-", 0},
-    {"\x82\x50", 0},                // full-width digit
+    {"\x82\x50", 0},  // full-width digit
 };
 
 TEST(TextToInt, ReadsTheWholeTextOrGivesZero) {

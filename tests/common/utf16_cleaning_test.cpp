@@ -40,7 +40,7 @@ TEST(Utf16Cleaning, CleanTextForWriteDropsControlsAndCaretM) {
         {u"^M", u"^M"},
         {u"^^mm", u"^m"},
         {u"\u5E00\u006D", u"\u5E00\u006D"},  // bytes 00 5E 6D 00: no caret unit
-        {u"\u3000 ", u"\u3000 "},           // blanks are kept
+        {u"\u3000 ", u"\u3000 "},            // blanks are kept
     };
     for (const auto& c : cases) EXPECT_EQ(CleanTextForWriteUtf16(U(c.in)), U(c.out));
 }

@@ -21,7 +21,7 @@ struct LineRecord {
 
 struct ArcRecord {
     float centerX = 0, centerY = 0, radius = 0;
-    std::uint16_t flatness = 10000;                    // x 10000
+    std::uint16_t flatness = 10000;                            // x 10000
     std::int32_t startAngle = 0, endAngle = 0, tiltAngle = 0;  // degrees x 65536, see Degrees()
     std::uint8_t lineType = 1, color = 1, layerByte = 0, flags = 0;
 };
@@ -33,7 +33,7 @@ struct PointRecord {
 
 struct TextRecord {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    std::string text{};                       // put into the pool, zero-terminated
+    std::string text{};                         // put into the pool, zero-terminated
     std::optional<std::uint16_t> poolOffset{};  // when set, the text is not pooled and this offset is used
     std::uint8_t textType = 1, layerByte = 0, flags = 0, flagsHigh = 0;
 };
@@ -95,7 +95,8 @@ public:
                                        std::to_string(points_.size()) + "," + std::to_string(texts_.size()) +
                                        ",0,0,0," + std::to_string(pool.size()) + "," + scale_));
         for (const auto& l : lines_) {
-            Put(out, l.x1, l.y1, l.x2, l.y2, l.lineType, l.color, l.layerByte, std::uint8_t{0}, l.curveFlags, l.flagsHigh);
+            Put(out, l.x1, l.y1, l.x2, l.y2, l.lineType, l.color, l.layerByte, std::uint8_t{0}, l.curveFlags,
+                l.flagsHigh);
         }
         for (const auto& a : arcs_) {
             Put(out, a.centerX, a.centerY, a.radius, a.flatness, a.startAngle, a.endAngle, a.tiltAngle, a.lineType,
@@ -104,7 +105,8 @@ public:
         for (const auto& p : points_) Put(out, p.x, p.y, p.layerByte, p.color, p.flags, std::uint8_t{0});
         for (std::size_t i = 0; i < texts_.size(); ++i) {
             const auto& t = texts_[i];
-            Put(out, t.x1, t.y1, t.x2, t.y2, offsets[i], std::uint16_t{0}, t.textType, t.layerByte, t.flags, t.flagsHigh);
+            Put(out, t.x1, t.y1, t.x2, t.y2, offsets[i], std::uint16_t{0}, t.textType, t.layerByte, t.flags,
+                t.flagsHigh);
         }
         out.insert(out.end(), pool.begin(), pool.end());
         out.insert(out.end(), trailer_.begin(), trailer_.end());

@@ -32,7 +32,8 @@ TEST(JwkReader, IsJwkFileNeedsTheExactSignatureInTheFirstTwentyBytes) {
         {"empty", "", false},
     };
     test::ScratchFolder folder;
-    for (const auto& c : cases) EXPECT_EQ(JwkFigure::IsJwkFile(WriteFixture(folder / c.name, Bytes(c.bytes))), c.expected) << c.name;
+    for (const auto& c : cases)
+        EXPECT_EQ(JwkFigure::IsJwkFile(WriteFixture(folder / c.name, Bytes(c.bytes))), c.expected) << c.name;
     EXPECT_FALSE(JwkFigure::IsJwkFile(folder.path() / "no such file.jwk"));
     EXPECT_FALSE(JwkFigure::IsJwkFile(folder.path()));
 }
@@ -82,8 +83,7 @@ TEST(JwkReader, HeaderFieldsReadInTheirKnownForms) {
 
 TEST(JwkReader, LinesAndPointsKeepTheirBytes) {
     JwkFixtureBuilder builder;
-    builder.Add(LineRecord{1.5f, -2, 3, 4.25f, 7, 9, 0x5A, 0xC0, 0xFF})
-        .Add(PointRecord{-1, 2.5f, 0x21, 6, 0xF3});
+    builder.Add(LineRecord{1.5f, -2, 3, 4.25f, 7, 9, 0x5A, 0xC0, 0xFF}).Add(PointRecord{-1, 2.5f, 0x21, 6, 0xF3});
     JwkFigure doc;
     ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes()));
     ASSERT_EQ(doc.lines.size(), 1u);
@@ -221,11 +221,13 @@ TEST(JwkReader, DamagedFilesFailWithAReasonAndNeverPromiseMoreThanTheyHold) {
         {"negative line count", JwkFixtureBuilder().Header("-1,0,0,0,0,0,0,0,1").Bytes(), 0, 0, 0, 0, 400},
         {"negative point count after good lines",
          JwkFixtureBuilder().Header("1,0,-5,0,0,0,0,0,1").Add(LineRecord{}).Bytes(), 1, 0, 0, 0, 422},
-        {"line count beyond the file", JwkFixtureBuilder().Header("100000000,0,0,0,0,0,0,0,1").Bytes(), 0, 0, 0, 0, 400},
+        {"line count beyond the file", JwkFixtureBuilder().Header("100000000,0,0,0,0,0,0,0,1").Bytes(), 0, 0, 0, 0,
+         400},
         {"largest text count", JwkFixtureBuilder().Header("0,0,0,2147483647,0,0,0,0,1").Bytes(), 0, 0, 0, 0, 400},
         {"file cut inside the arcs", Cut(twoLinesThreeArcs.Bytes(), 40), 2, 0, 0, 0, 444},
         {"file cut inside the pool", Cut(textWithPool.Bytes(), 2), 1, 0, 0, 1, 446},
-        {"pool size beyond the file", JwkFixtureBuilder().Header("0,0,0,0,0,0,0,2147483647,1").Bytes(), 0, 0, 0, 0, 400},
+        {"pool size beyond the file", JwkFixtureBuilder().Header("0,0,0,0,0,0,0,2147483647,1").Bytes(), 0, 0, 0, 0,
+         400},
         {"scale beyond a single", JwkFixtureBuilder().Header("0,0,0,0,0,0,0,0,1e39").Bytes(), 0, 0, 0, 0, 400},
     };
     for (const auto& c : cases) {
@@ -288,7 +290,11 @@ TEST(JwkReader, LoadReplacesThePreviousFigure) {
 TEST(JwkReader, ClearEmptiesEverythingAndResetsTheScale) {
     JwkFigure doc;
     JwkFixtureBuilder builder;
-    builder.Add(LineRecord{.x2 = 10}).Add(ArcRecord{.radius = 1}).Add(PointRecord{}).Add(TextRecord{.text = "t"}).Scale("20");
+    builder.Add(LineRecord{.x2 = 10})
+        .Add(ArcRecord{.radius = 1})
+        .Add(PointRecord{})
+        .Add(TextRecord{.text = "t"})
+        .Scale("20");
     ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes()));
     doc.ComputeExtents();
     doc.Clear();

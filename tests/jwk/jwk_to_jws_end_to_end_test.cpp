@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "jwk/jwk_translator.h"
-#include "jwk/jwk_text_types.h"
 #include "jwk/jwk_figure.h"
 #include "jwk/jwk_sample_figures.h"
-#include "scratch_folder.h"
+#include "jwk/jwk_text_types.h"
+#include "jwk/jwk_translator.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
 #include "jww/jws_writer_defaults.h"
+#include "scratch_folder.h"
 
 namespace morvane {
 namespace {

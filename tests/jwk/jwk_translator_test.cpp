@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "jwk/jwk_translator.h"
-#include "jwk/jwk_text_types.h"
 #include "jwk/jwk_figure.h"
 #include "jwk/jwk_fixture_builder.h"
+#include "jwk/jwk_text_types.h"
+#include "jwk/jwk_translator.h"
 #include "jww/jws_figure.h"
 
 namespace morvane {
@@ -66,8 +66,8 @@ TEST(JwTransSettings, StartValuesAndClampedSetters) {
         double factor, tolerance;
     };
     const Case cases[] = {
-        {-5, 1, 1.000000000001}, {0, 1, 1.000000000001}, {1, 10, 0.100000000001}, {3, 1000, 0.001000000001},
-        {6, 1000000, 0.000001000001}, {9, 1000000, 0.000001000001},
+        {-5, 1, 1.000000000001},   {0, 1, 1.000000000001},       {1, 10, 0.100000000001},
+        {3, 1000, 0.001000000001}, {6, 1000000, 0.000001000001}, {9, 1000000, 0.000001000001},
     };
     for (const auto& c : cases) {
         trans.SetPrecision(c.n);
@@ -136,7 +136,8 @@ TEST_F(JwTransTest, OrderListsLinesThenArcsThenTextsThenPoints) {
 
 TEST_F(JwTransTest, CurveNumbersFollowTheLineFlags) {
     JwkFixtureBuilder figure;
-    for (std::uint8_t flags : std::initializer_list<std::uint8_t>{0x40, 0x80, 0x80, 0x40, 0x00, 0x80}) figure.Add(LineRecord{.x2 = 1, .curveFlags = flags});
+    for (std::uint8_t flags : std::initializer_list<std::uint8_t>{0x40, 0x80, 0x80, 0x40, 0x00, 0x80})
+        figure.Add(LineRecord{.x2 = 1, .curveFlags = flags});
     Translate(figure);
     const std::uint32_t expected[] = {1, 1, 1, 2, 0, 2};
     ASSERT_EQ(doc.lines.count, 6);
@@ -144,14 +145,17 @@ TEST_F(JwTransTest, CurveNumbersFollowTheLineFlags) {
 }
 
 TEST_F(JwTransTest, FirstContinuingLineStartsCurveOne) {
-    Translate(JwkFixtureBuilder().Add(LineRecord{.x2 = 1, .curveFlags = 0x80}).Add(LineRecord{.x2 = 1, .curveFlags = 0xC0}));
+    Translate(
+        JwkFixtureBuilder().Add(LineRecord{.x2 = 1, .curveFlags = 0x80}).Add(LineRecord{.x2 = 1, .curveFlags = 0xC0}));
     EXPECT_EQ(doc.lines[0].header.curveAttr, 1u);
     EXPECT_EQ(doc.lines[1].header.curveAttr, 1u);  // bit 7 wins over bit 6
 }
 
 TEST_F(JwTransTest, CurveNumbersContinueAcrossFiguresAndStopAt5000) {
-    Translate(JwkFixtureBuilder().Add(LineRecord{.x2 = 1, .curveFlags = 0x40}).Add(LineRecord{.x2 = 1, .curveFlags = 0x40}));
-    Translate(JwkFixtureBuilder().Add(LineRecord{.x2 = 1, .curveFlags = 0x80}).Add(LineRecord{.x2 = 1, .curveFlags = 0x40}));
+    Translate(
+        JwkFixtureBuilder().Add(LineRecord{.x2 = 1, .curveFlags = 0x40}).Add(LineRecord{.x2 = 1, .curveFlags = 0x40}));
+    Translate(
+        JwkFixtureBuilder().Add(LineRecord{.x2 = 1, .curveFlags = 0x80}).Add(LineRecord{.x2 = 1, .curveFlags = 0x40}));
     EXPECT_EQ(doc.lines[0].header.curveAttr, 2u);
     EXPECT_EQ(doc.lines[1].header.curveAttr, 3u);
 
@@ -239,10 +243,23 @@ TEST_F(JwTransTest, SegmentRuleSnapsRoundsAndDrops) {
         {"nearly vertical is snapped", {0, 0, 0.0000009f, 10}, false, true, -0.0, -0.0, -0.0, 10},
         {"beyond the tolerance stays slanted", {0, 0, 0.000002f, 10}, false, true, -0.0, -0.0, 0.000002, 10},
         {"nearly horizontal is snapped", {3, 1, 8, 1.0000008f}, false, true, 3, 1, 8, 1},
-        {"short slant snaps along its shorter side", {0, 0, 0.0000009f, 0.0000008f}, false, true, -0.0, -0.0, 0.000001, -0.0},
+        {"short slant snaps along its shorter side",
+         {0, 0, 0.0000009f, 0.0000008f},
+         false,
+         true,
+         -0.0,
+         -0.0,
+         0.000001,
+         -0.0},
         {"round to one point and tiny: dropped", {1, 1, 1.0000004f, 1.0000002f}, false, false, 0, 0, 0, 0},
         {"zero length: dropped", {7, -7, 7, -7}, false, false, 0, 0, 0, 0},
-        {"tiny kept on request, ends to 1e-12", {1, 1, 1.0000004f, 1.0000002f}, true, true, 1, 1, 1.000000357628,
+        {"tiny kept on request, ends to 1e-12",
+         {1, 1, 1.0000004f, 1.0000002f},
+         true,
+         true,
+         1,
+         1,
+         1.000000357628,
          1.000000238419},
         {"one point but not tiny: kept at 1e-12", {0.0000006f, 0, 0.0000014f, 0}, false, true, 6e-7, 0, 1.4e-6, 0},
     };
@@ -274,8 +291,8 @@ TEST_F(JwTransTest, LineHeaderMapsTypeColourLayerAndFlags) {
 }
 
 TEST_F(JwTransTest, ColoursMapOntoJwwPenColours) {
-    const std::pair<std::uint8_t, std::uint16_t> cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5},
-                                                             {6, 6}, {7, 9}, {8, 1}, {9, 1}, {255, 1}};
+    const std::pair<std::uint8_t, std::uint16_t> cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 4},  {5, 5},
+                                                            {6, 6}, {7, 9}, {8, 1}, {9, 1}, {255, 1}};
     JwkFixtureBuilder figure;
     for (const auto& [color, pen] : cases) {
         figure.Add(LineRecord{.x2 = 1, .color = color})
@@ -325,9 +342,7 @@ TEST_F(JwTransTest, ArcAnglesSweepsAndFullCircles) {
 }
 
 TEST_F(JwTransTest, ArcGeometryHeaderAndTilt) {
-    Translate(JwkFixtureBuilder()
-                  .Add(ArcRecord{100, -50, 30, 5000, 0, 0, Degrees(30), 4, 6, 0x21, 0xAB})
-                  .Scale("10"));
+    Translate(JwkFixtureBuilder().Add(ArcRecord{100, -50, 30, 5000, 0, 0, Degrees(30), 4, 6, 0x21, 0xAB}).Scale("10"));
     const JwwArc& a = doc.arcs[0];
     EXPECT_EQ(a.centerX, 10.0);
     EXPECT_EQ(a.centerY, -5.0);
@@ -380,7 +395,9 @@ TEST_F(JwTransTest, TextAnglesComeFromTheDirection) {
 }
 
 TEST_F(JwTransTest, TextsThatRoundToNothingAreDropped) {
-    Translate(JwkFixtureBuilder().Add(TextRecord{.x1 = 2, .x2 = 2, .y2 = 0.0000001f, .text = "gone"}).Add(TextRecord{.x2 = 1, .text = "kept"}));
+    Translate(JwkFixtureBuilder()
+                  .Add(TextRecord{.x1 = 2, .x2 = 2, .y2 = 0.0000001f, .text = "gone"})
+                  .Add(TextRecord{.x2 = 1, .text = "kept"}));
     ASSERT_EQ(doc.texts.count, 1);
     EXPECT_EQ(doc.texts[0].text.bytes, "kept");
     trans.SetKeepDegenerate(1);
@@ -397,12 +414,14 @@ struct TextTypeCase {
 
 TEST_F(JwTransTest, TextTypesGiveSizesAndColour) {
     const TextTypeCase cases[] = {
-        {0, 0, 0, 1}, {1, 2, 0, 1}, {2, 2.5, 0.5, 1}, {3, 3, 0.5, 2}, {4, 4, 0.5, 2}, {5, 5, 1, 3},
-        {6, 6, 1, 3}, {7, 7, 1, 4}, {8, 8, 1, 4}, {9, 9, 1, 5}, {10, 10, 1, 5}, {11, 0, 0, 1},
-        {12, 0, 0, 1}, {200, 0, 0, 1}, {255, 0, 0, 1},
+        {0, 0, 0, 1},   {1, 2, 0, 1},  {2, 2.5, 0.5, 1}, {3, 3, 0.5, 2}, {4, 4, 0.5, 2},
+        {5, 5, 1, 3},   {6, 6, 1, 3},  {7, 7, 1, 4},     {8, 8, 1, 4},   {9, 9, 1, 5},
+        {10, 10, 1, 5}, {11, 0, 0, 1}, {12, 0, 0, 1},    {200, 0, 0, 1}, {255, 0, 0, 1},
     };
     JwkFixtureBuilder figure;
-    for (const auto& c : cases) figure.Add(TextRecord{.x2 = 1, .text = "t", .textType = c.textType, .layerByte = 0x45, .flags = 0x3F, .flagsHigh = 0x81});
+    for (const auto& c : cases)
+        figure.Add(TextRecord{
+            .x2 = 1, .text = "t", .textType = c.textType, .layerByte = 0x45, .flags = 0x3F, .flagsHigh = 0x81});
     Translate(figure);
     ASSERT_EQ(doc.texts.count, static_cast<std::int32_t>(std::size(cases)));
     std::int32_t i = 0;
@@ -533,7 +552,8 @@ TEST_F(JwTransTest, CountsBeyondTheArraysAreNeverFollowed) {
 }
 
 TEST_F(JwTransTest, SecondFigureHoldsNothingOfTheFirst) {
-    Translate(JwkFixtureBuilder().Add(LineRecord{.x2 = 1}).Add(TextRecord{.x2 = 1, .text = "first"}).Add(PointRecord{}));
+    Translate(
+        JwkFixtureBuilder().Add(LineRecord{.x2 = 1}).Add(TextRecord{.x2 = 1, .text = "first"}).Add(PointRecord{}));
     Translate(JwkFixtureBuilder().Add(ArcRecord{.radius = 1}));
     EXPECT_EQ(doc.lines.count, 0);
     EXPECT_EQ(doc.texts.count, 0);

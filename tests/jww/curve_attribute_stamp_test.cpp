@@ -18,9 +18,9 @@ std::vector<JwwEntityHeader*> AllHeaders(JwwEntitySet& set) {
     for (auto& e : set.solids) out.push_back(&e.header);
     for (auto& e : set.blocks) out.push_back(&e.header);
     for (auto& d : set.dims) {
-        for (JwwEntityHeader* h : {&d.header, &d.dimLine.header, &d.dimText.header, &d.auxLine1.header,
-                                  &d.auxLine2.header, &d.auxPoint1.header, &d.auxPoint2.header,
-                                  &d.auxPoint3.header, &d.auxPoint4.header}) {
+        for (JwwEntityHeader* h :
+             {&d.header, &d.dimLine.header, &d.dimText.header, &d.auxLine1.header, &d.auxLine2.header,
+              &d.auxPoint1.header, &d.auxPoint2.header, &d.auxPoint3.header, &d.auxPoint4.header}) {
             out.push_back(h);
         }
     }

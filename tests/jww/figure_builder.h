@@ -9,7 +9,7 @@
 namespace morvane::test {
 
 inline JwwEntityHeader Hdr(std::uint8_t penStyle = 1, std::uint16_t penColor = 1, std::uint16_t penWidth = 0,
-                          std::uint16_t layer = 0, std::uint16_t layerGroup = 0, std::uint32_t curveAttr = 0) {
+                           std::uint16_t layer = 0, std::uint16_t layerGroup = 0, std::uint32_t curveAttr = 0) {
     return JwwEntityHeader{curveAttr, penStyle, penColor, penWidth, layer, layerGroup, 0x0102};
 }
 
@@ -51,7 +51,9 @@ inline JwwPoint& AddPoint(JwwEntitySet& set, double x, JwwEntityHeader h = Hdr()
     return Append(set, set.points, kKindPoint,
                   JwwPoint{h, x, 1, 9, coded ? 42 : 0, coded ? 0.5 : 0.0, coded ? 2.0 : plainScale});
 }
-inline JwwText& AddText(JwwEntitySet& set, JwwString text, JwwString font = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E" /* ＭＳ ゴシック */, JwwEntityHeader h = Hdr()) {
+inline JwwText& AddText(JwwEntitySet& set, JwwString text,
+                        JwwString font = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E" /* ＭＳ ゴシック */,
+                        JwwEntityHeader h = Hdr()) {
     JwwText m{};
     static_cast<JwwTextFixed&>(m) = JwwTextFixed{h, 1, 2, 3, 4, 5, 2.5, 3.5, 0.5, 90};
     m.fontName = std::move(font);
@@ -114,7 +116,8 @@ inline JwsFigure EveryKindFigure(std::int32_t version) {
     AddArc(doc, 7, Hdr(1, newColor, width));
     AddPoint(doc, 1, Hdr(1, 2, width));
     AddPoint(doc, 2, Hdr(100, 2, width));
-    AddText(doc, "\x90\xA1\x96\x40 text" /* 寸法 */, "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9" /* ＭＳ 明朝 */, Hdr(1, 1, width));
+    AddText(doc, "\x90\xA1\x96\x40 text" /* 寸法 */, "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9" /* ＭＳ 明朝 */,
+            Hdr(1, 1, width));
     AddText(doc, JwwString(Utf16Bytes(u"図形-1"), TextForm::Unicode), JwwString("", TextForm::Unicode));
     AddDimension(doc, "1500", version, Hdr(1, 1, width));
     AddSolid(doc, Hdr(1, 2, width));

@@ -45,7 +45,8 @@ inline ::testing::AssertionResult SameEntitySet(const JwwEntitySet& a, const Jww
     for (std::int32_t i = 0; i < a.entityCount; ++i) {
         const auto& x = a.order[static_cast<std::size_t>(i)];
         const auto& y = b.order[static_cast<std::size_t>(i)];
-        if (x.kind != y.kind || x.index != y.index) return ::testing::AssertionFailure() << "order entry " << i << " differs";
+        if (x.kind != y.kind || x.index != y.index)
+            return ::testing::AssertionFailure() << "order entry " << i << " differs";
     }
     const auto fixed = [](const auto& x, const auto& y) { return SameBytes(x, y); };
     for (auto r : {SameList(a.lines, b.lines, "line", fixed), SameList(a.arcs, b.arcs, "arc", fixed),
@@ -65,7 +66,8 @@ inline ::testing::AssertionResult SameFigure(const JwsFigure& a, const JwsFigure
         a.extentMaxX != b.extentMaxX || a.extentMaxY != b.extentMaxY) {
         return ::testing::AssertionFailure() << "header values differ";
     }
-    if (a.layerGroups.size() != b.layerGroups.size()) return ::testing::AssertionFailure() << "layer group count differs";
+    if (a.layerGroups.size() != b.layerGroups.size())
+        return ::testing::AssertionFailure() << "layer group count differs";
     for (std::size_t g = 0; g < a.layerGroups.size(); ++g) {
         if (a.layerGroups[g].scale != b.layerGroups[g].scale) return ::testing::AssertionFailure() << "scale " << g;
     }
@@ -77,7 +79,8 @@ inline ::testing::AssertionResult SameFigure(const JwsFigure& a, const JwsFigure
     for (std::int32_t j = 0; j < a.blockDefCount; ++j) {
         const auto& x = a.blockDefs[static_cast<std::size_t>(j)];
         const auto& y = b.blockDefs[static_cast<std::size_t>(j)];
-        if (!SameBytes<JwwBlockDefinitionFixed>(x, y) || x.name != y.name || x.used != y.used || x.usedIndex != y.usedIndex) {
+        if (!SameBytes<JwwBlockDefinitionFixed>(x, y) || x.name != y.name || x.used != y.used ||
+            x.usedIndex != y.usedIndex) {
             return ::testing::AssertionFailure() << "block definition " << j << " differs";
         }
         if (auto r = SameEntitySet(x, y); !r) return r << " (block definition " << j << ")";

@@ -30,11 +30,11 @@ public:
         bytes.resize(7, 0);
         bytes.resize(200, 0x2E);
         I32(version);
-        F64(1.5).F64(-2.5);                                  // base point
-        for (int g = 0; g < 16; ++g) F64(g + 1);              // layer group scales
-        for (int i = 0; i < 6; ++i) I32(10 * i + 1);          // carried-through integers
-        for (int i = 0; i < 6; ++i) F64(0.25 * i);            // carried-through reals
-        F64(-100).F64(-50).F64(100).F64(50);                 // extents
+        F64(1.5).F64(-2.5);                           // base point
+        for (int g = 0; g < 16; ++g) F64(g + 1);      // layer group scales
+        for (int i = 0; i < 6; ++i) I32(10 * i + 1);  // carried-through integers
+        for (int i = 0; i < 6; ++i) F64(0.25 * i);    // carried-through reals
+        F64(-100).F64(-50).F64(100).F64(50);          // extents
     }
 
     std::int32_t version;

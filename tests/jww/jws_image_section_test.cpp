@@ -5,8 +5,8 @@
 
 #include "figure_builder.h"
 #include "jws_fixture_builder.h"
-#include "save_and_load.h"
 #include "jww/jws_figure.h"
+#include "save_and_load.h"
 
 namespace morvane {
 namespace {
@@ -64,7 +64,8 @@ TEST(JwsImageSection, ReferencesStayWhenTheSectionHoldsImages) {
         const JwsFigure back = SaveAndLoad(doc, c.version);
         EXPECT_EQ(back.texts[0].text, JwwString(c.expected)) << c.version;
         const std::string expected(c.expected);
-        EXPECT_EQ(back.texts[1].text, JwwString(Utf16Bytes(std::u16string(expected.begin(), expected.end())), TextForm::Unicode));
+        EXPECT_EQ(back.texts[1].text,
+                  JwwString(Utf16Bytes(std::u16string(expected.begin(), expected.end())), TextForm::Unicode));
     }
 }
 

@@ -6,8 +6,8 @@
 #include <span>
 
 #include "jws_fixture_builder.h"
-#include "scratch_folder.h"
 #include "jww/jws_figure.h"
+#include "scratch_folder.h"
 
 namespace morvane {
 namespace {
@@ -96,10 +96,10 @@ TEST(JwsReader, ClassIndexesAndObjectsShareOneCounter) {
 TEST(JwsReader, UnknownClassNamesTakeAnIndexAndYieldNoObject) {
     JwsFixture f(600);
     f.Count(2);
-    f.NewClass("CDataFoo");                // index 1, no body: the next two bytes are a tag
-    f.NewClass(std::string(300, 'X'));     // index 2, longer than any buffer for a name
+    f.NewClass("CDataFoo");                   // index 1, no body: the next two bytes are a tag
+    f.NewClass(std::string(300, 'X'));        // index 2, longer than any buffer for a name
     f.NewClass("CDataSen").Line(1, 0, 0, 0);  // index 3, object 4
-    f.Ref(1);                              // names the unknown class: nothing is read, not counted
+    f.Ref(1);                                 // names the unknown class: nothing is read, not counted
     f.Ref(3).Line(2, 0, 0, 0);
     f.Count(0);
     JwsFigure doc;
@@ -238,7 +238,14 @@ TEST(JwsReader, BlockDefinitionTagsOfAnyFormAndEntitiesSharingTheClassTable) {
     f.Count(1).NewClass("CDataSen").Line(1, 0, 0, 0);
     f.Count(2);
     f.NewClass("CDataList").BlockDefFixed(0).AnsiText("first").Count(1).Ref(1).Line(2, 0, 0, 0);
-    f.LongRef(3).BlockDefFixed(1).AnsiText("second").Count(2).Ref(1).Line(3, 0, 0, 0).NewClass("CDataEnko").Arc(0, 0, 1);
+    f.LongRef(3)
+        .BlockDefFixed(1)
+        .AnsiText("second")
+        .Count(2)
+        .Ref(1)
+        .Line(3, 0, 0, 0)
+        .NewClass("CDataEnko")
+        .Arc(0, 0, 1);
     JwsFigure doc;
     ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
     ASSERT_EQ(doc.blockDefCount, 2);
@@ -253,7 +260,13 @@ TEST(JwsReader, BlockDefinitionTagsOfAnyFormAndEntitiesSharingTheClassTable) {
 TEST(JwsReader, CutOffFileKeepsWhatWasReadAndSaysWhere) {
     JwsFixture f(600);
     const std::string longText(200, 't');
-    f.Count(5).NewClass("CDataSen").Line(1, 0, 0, 0).NewClass("CDataMoji").Text(2, "font", longText).Ref(1).Line(3, 0, 0, 0);
+    f.Count(5)
+        .NewClass("CDataSen")
+        .Line(1, 0, 0, 0)
+        .NewClass("CDataMoji")
+        .Text(2, "font", longText)
+        .Ref(1)
+        .Line(3, 0, 0, 0);
     f.bytes.resize(f.size() - 20);  // in the middle of the third entity
     JwsFigure doc;
     EXPECT_FALSE(Load(doc, f));
@@ -286,8 +299,8 @@ TEST(JwsReader, LastEntityCutShortStillMakesTheLoadFail) {
         JwsFigure doc;
         EXPECT_FALSE(Load(doc, f)) << inDefinition;
         EXPECT_EQ(doc.texts.count, 0);
-        EXPECT_EQ(doc.LastStatus().reason,
-                  inDefinition ? "file ends inside entity 1 of 1 of block definition 1 of 1" : "file ends inside entity 1 of 1");
+        EXPECT_EQ(doc.LastStatus().reason, inDefinition ? "file ends inside entity 1 of 1 of block definition 1 of 1"
+                                                        : "file ends inside entity 1 of 1");
         if (inDefinition) {
             EXPECT_EQ(doc.blockDefs[0].texts.count, 0);
         }
@@ -358,7 +371,8 @@ TEST(JwsReader, FailuresOutsideEntityBodiesEndTheLoad) {
         {"class name", [](JwsFixture& f) { f.Count(1).U16(0xFFFF).U16(600).U16(200).Raw(std::string(60, 'C')); },
          "file ends inside the class tag of entity 1 of 1"},
         {"definition count", [](JwsFixture& f) { f.Count(0); }, "file ends inside the block definition count"},
-        {"definition name", [](JwsFixture& f) { f.Count(0).Count(1).NewClass("CDataList").BlockDefFixed(0).U8(9).Raw("abc"); },
+        {"definition name",
+         [](JwsFixture& f) { f.Count(0).Count(1).NewClass("CDataList").BlockDefFixed(0).U8(9).Raw("abc"); },
          "file ends inside the name of block definition 1 of 1"},
     };
     ExpectLoadFails(cases);
@@ -369,10 +383,14 @@ TEST(JwsReader, CountsBeyondTheFileFailBeforeAllocation) {
     const FailingFile cases[] = {
         {"entities", [](JwsFixture& f) { f.Count(0x7FFFFFFF); }, "entity count 2147483647 cannot fit"},
         {"negative", [](JwsFixture& f) { f.U16(0xFFFF).I32(-5); }, "entity count -5 is negative"},
-        {"two lines in 80 bytes", [](JwsFixture& f) { f.Count(3).NewClass("CDataSen").Line(1, 0, 0, 0); }, "entity count 3 cannot fit"},
-        {"definitions", [](JwsFixture& f) { f.Count(0).Count(60000).Raw(std::string(100, '\0')); }, "block definition count 60000 cannot fit"},
+        {"two lines in 80 bytes", [](JwsFixture& f) { f.Count(3).NewClass("CDataSen").Line(1, 0, 0, 0); },
+         "entity count 3 cannot fit"},
+        {"definitions", [](JwsFixture& f) { f.Count(0).Count(60000).Raw(std::string(100, '\0')); },
+         "block definition count 60000 cannot fit"},
         {"definition entities",
-         [](JwsFixture& f) { f.Count(0).Count(1).NewClass("CDataList").BlockDefFixed(0).AnsiText("b").Count(0x10000000); },
+         [](JwsFixture& f) {
+             f.Count(0).Count(1).NewClass("CDataList").BlockDefFixed(0).AnsiText("b").Count(0x10000000);
+         },
          "entity count 268435456 of block definition 1 of 1 cannot fit"},
     };
     ExpectLoadFails(cases);
@@ -407,7 +425,12 @@ TEST(JwsReader, AnsiTextLengthForms) {
 
 TEST(JwsReader, ControlCharactersAreRemovedFromTexts) {
     JwsFixture f(600);
-    f.Count(1).NewClass("CDataMoji").TextFixed(0).AnsiText(std::string("f\x01o\x1Fn", 5)).AnsiText("a\tb^m\x82").Count(0);
+    f.Count(1)
+        .NewClass("CDataMoji")
+        .TextFixed(0)
+        .AnsiText(std::string("f\x01o\x1Fn", 5))
+        .AnsiText("a\tb^m\x82")
+        .Count(0);
     JwsFigure doc;
     ASSERT_TRUE(Load(doc, f));
     EXPECT_EQ(doc.texts[0].fontName, JwwString("fon"));
@@ -449,7 +472,15 @@ TEST(JwsReader, AFailedReadIsNotReportedAsAShortFile) {
 
 TEST(JwsReader, NothingOfThePreviousFileSurvivesALoad) {
     JwsFixture first(700);
-    first.Count(1).NewClass("CDataSen").Line(1, 2, 3, 4).Count(1).NewClass("CDataList").BlockDefFixed(0).AnsiText("b").Count(0).U32(0);
+    first.Count(1)
+        .NewClass("CDataSen")
+        .Line(1, 2, 3, 4)
+        .Count(1)
+        .NewClass("CDataList")
+        .BlockDefFixed(0)
+        .AnsiText("b")
+        .Count(0)
+        .U32(0);
     JwsFixture second(600);
     second.Count(0).Count(0);
     JwsFigure doc;

@@ -67,7 +67,8 @@ void ExpectConvertsWithoutLoss(const fs::path& path) {
     JwsFigure doc;
     ASSERT_TRUE(doc.LoadFromFile(path)) << name << ": " << doc.LastStatus().Describe();
     ExpectComplete(doc, name);
-    for (std::int32_t j = 0; j < doc.blockDefCount; ++j) ExpectComplete(doc.blockDefs[static_cast<std::size_t>(j)], name);
+    for (std::int32_t j = 0; j < doc.blockDefCount; ++j)
+        ExpectComplete(doc.blockDefs[static_cast<std::size_t>(j)], name);
     EXPECT_EQ(doc.usedBlockCount, doc.blockDefCount) << name << ": Jw_cad writes only definitions in use";
 
     std::vector<std::uint8_t> unchanged;

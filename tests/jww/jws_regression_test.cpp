@@ -41,7 +41,9 @@ TEST(JwsRegressions, EveryFixtureLoadsAndRoundTrips) {
 
 // The seeds run in the ordinary test build too, so a reader or writer change that breaks them
 // shows before a fuzz run.
-TEST(JwsFuzzSeeds, EverySeedRoundTrips) { ExpectEveryFigureRoundTrips(fs::path(MORVANE_FUZZ_CORPUS) / "fuzz_jws_load"); }
+TEST(JwsFuzzSeeds, EverySeedRoundTrips) {
+    ExpectEveryFigureRoundTrips(fs::path(MORVANE_FUZZ_CORPUS) / "fuzz_jws_load");
+}
 
 TEST(JwsRealFiles, EveryRealFileRoundTrips) { ExpectEveryFigureRoundTrips(fs::path(MORVANE_SHARED_SAMPLES)); }
 

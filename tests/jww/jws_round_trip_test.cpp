@@ -35,8 +35,9 @@ TEST_P(JwsRoundTrip, EveryKindSurvivesAndAStampedFigureIsReproduced) {
     JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(stamped)) << back.LastStatus().Describe();
     EXPECT_TRUE(SameFigure(back, read));
-    for (const auto* set : {static_cast<const JwwEntitySet*>(&back), static_cast<const JwwEntitySet*>(&back.blockDefs[0]),
-                            static_cast<const JwwEntitySet*>(&back.blockDefs[1])}) {
+    for (const auto* set :
+         {static_cast<const JwwEntitySet*>(&back), static_cast<const JwwEntitySet*>(&back.blockDefs[0]),
+          static_cast<const JwwEntitySet*>(&back.blockDefs[1])}) {
         for (const auto& e : set->lines) EXPECT_EQ(e.header.curveAttr, 1u);
         for (const auto& e : set->arcs) EXPECT_EQ(e.header.curveAttr, 1u);
         for (const auto& e : set->points) EXPECT_EQ(e.header.curveAttr, 1u);

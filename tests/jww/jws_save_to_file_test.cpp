@@ -5,8 +5,8 @@
 #include <vector>
 
 #if defined(__unix__)
-#include <csignal>
 #include <sys/resource.h>
+#include <csignal>
 #endif
 
 #include "common/byte_writer.h"
@@ -50,7 +50,8 @@ TEST(JwsSaveToFile, ReplacesATargetKeepingItsPermissionBits) {
     JwsFigure doc = SmallFigure();
     ASSERT_TRUE(doc.SaveToFile(dir / "a.jws", 600)) << doc.LastStatus().Describe();
     EXPECT_NE(ReadTestFile(dir / "a.jws"), "old content");
-    EXPECT_EQ(fs::status(dir / "a.jws").permissions(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status(dir / "a.jws").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
 }
 

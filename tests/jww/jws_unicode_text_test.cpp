@@ -5,8 +5,8 @@
 
 #include "figure_builder.h"
 #include "jws_fixture_builder.h"
-#include "save_and_load.h"
 #include "jww/jws_figure.h"
+#include "save_and_load.h"
 
 namespace morvane {
 namespace {
@@ -93,7 +93,7 @@ TEST(JwsUnicodeText, CleaningWorksPerCodeUnit) {
     f.Count(0).U32(0);
     JwsFigure doc;
     ASSERT_TRUE(doc.LoadFromBytes(f.bytes)) << doc.LastStatus().Describe();
-    EXPECT_EQ(doc.texts[0].fontName, Unicode(u""));  // every unit was a control character
+    EXPECT_EQ(doc.texts[0].fontName, Unicode(u""));         // every unit was a control character
     EXPECT_EQ(doc.texts[0].text, Unicode(u"ab^mc\u0120"));  // U+0120 is no control character
     const JwsFigure back = SaveAndLoad(doc, 700);
     EXPECT_EQ(back.texts[0].fontName, Unicode(u""));

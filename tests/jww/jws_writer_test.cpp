@@ -8,9 +8,9 @@
 #include "figure_builder.h"
 #include "figure_equality.h"
 #include "jws_fixture_builder.h"
-#include "save_and_load.h"
 #include "jww/jws_figure.h"
 #include "jww/jws_writer_defaults.h"
+#include "save_and_load.h"
 
 namespace morvane {
 namespace {
@@ -58,7 +58,11 @@ TEST(JwsWriter, ClassTagsNumberClassesAndObjectsTogether) {
     AddPoint(doc, 1);
     AddPoint(doc, 2);
     JwsFixture f(600);
-    f.Count(6).NewClass("CDataSen").Line(1, 2, 4, 4, Attr{0, 1, 1, 0, 0, 0, 0x0102}).Ref(1).Line(2, 2, 5, 4, Attr{0, 1, 1, 0, 0, 0, 0x0102});
+    f.Count(6)
+        .NewClass("CDataSen")
+        .Line(1, 2, 4, 4, Attr{0, 1, 1, 0, 0, 0, 0x0102})
+        .Ref(1)
+        .Line(2, 2, 5, 4, Attr{0, 1, 1, 0, 0, 0, 0x0102});
     const auto bytes = Save(doc, 600);
     ASSERT_TRUE(std::equal(f.bytes.begin() + 452, f.bytes.end(), bytes.begin() + 452));
     std::size_t at = f.size();
@@ -88,8 +92,10 @@ TEST(JwsWriter, ClassIndexesFrom0x7FFFUseTheLongReference) {
         AddArc(doc, 1);
         AddArc(doc, 2);
         const auto bytes = Save(doc, 600);
-        const std::size_t secondArc = 452 + 2 + (6 + 8 + 47) + static_cast<std::size_t>(c.lines - 1) * (2 + 47) + (6 + 9 + 75);
-        EXPECT_TRUE(std::equal(c.arcTag.begin(), c.arcTag.end(), bytes.begin() + static_cast<std::ptrdiff_t>(secondArc)))
+        const std::size_t secondArc =
+            452 + 2 + (6 + 8 + 47) + static_cast<std::size_t>(c.lines - 1) * (2 + 47) + (6 + 9 + 75);
+        EXPECT_TRUE(
+            std::equal(c.arcTag.begin(), c.arcTag.end(), bytes.begin() + static_cast<std::ptrdiff_t>(secondArc)))
             << c.lines;
         JwsFigure back;
         ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
@@ -103,8 +109,9 @@ TEST(JwsWriter, CountsFrom65535UseThe32BitForm) {
         JwsFigure doc = EmptyFigure(600);
         for (std::int32_t i = 0; i < n; ++i) AddPoint(doc, i);
         const auto bytes = Save(doc, 600);
-        const std::vector<std::uint8_t> expected =
-            n == 65534 ? std::vector<std::uint8_t>{0xFE, 0xFF} : std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00};
+        const std::vector<std::uint8_t> expected = n == 65534
+                                                       ? std::vector<std::uint8_t>{0xFE, 0xFF}
+                                                       : std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00};
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bytes.begin() + 452)) << n;
         JwsFigure back;
         ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
@@ -117,7 +124,8 @@ TEST(JwsWriter, VersionIsAdjustedAndDecidesTheLayout) {
     const struct {
         std::int32_t requested, written;
         std::size_t lineBytes;
-    } cases[] = {{180, 230, 45}, {230, 230, 45}, {250, 250, 45}, {300, 351, 47}, {350, 350, 45}, {351, 351, 47}, {600, 600, 47}};
+    } cases[] = {{180, 230, 45}, {230, 230, 45}, {250, 250, 45}, {300, 351, 47},
+                 {350, 350, 45}, {351, 351, 47}, {600, 600, 47}};
     for (const auto& c : cases) {
         JwsFigure doc = EmptyFigure(c.requested);
         AddLine(doc, 1, Hdr(1, 1, 9));
@@ -141,19 +149,26 @@ TEST(JwsWriter, AttributeHeadersAreNormalised) {
         Field field;
         unsigned in, out;
     } cases[] = {
-        {kKindLine, 600, Style, 10, 1},   {kKindLine, 600, Style, 20, 1},   {kKindLine, 600, Style, 19, 19},
-        {kKindLine, 600, Style, 62, 62},  {kKindLine, 600, Style, 63, 1},   {kKindLine, 600, Color, 10, 1},
-        {kKindLine, 600, Color, 356, 356}, {kKindLine, 600, Color, 357, 1}, {kKindLine, 600, Color, 0, 1},
-        {kKindLine, 400, Style, 44, 17},  {kKindLine, 400, Style, 50, 1},   {kKindLine, 400, Style, 31, 1},
-        {kKindLine, 400, Color, 116, 2},  {kKindLine, 400, Color, 200, 1},  {kKindArc, 400, Color, 109, 5},
-        {kKindArc, 400, Style, 35, 8},    {kKindArc, 600, Style, 35, 35},   {kKindArc, 600, Color, 109, 109},
-        {kKindPoint, 600, Style, 7, 1},   {kKindPoint, 600, Style, 100, 100}, {kKindPoint, 400, Color, 101, 2},
-        {kKindText, 600, Style, 9, 9},    {kKindText, 600, Style, 10, 1},   {kKindText, 400, Style, 44, 1},
-        {kKindText, 400, Color, 103, 3},  {kKindSolid, 600, Color, 10, 10}, {kKindSolid, 600, Color, 11, 1},
-        {kKindSolid, 400, Color, 101, 2}, {kKindSolid, 600, Style, 77, 77}, {kKindBlock, 600, Style, 77, 77},
-        {kKindBlock, 400, Color, 500, 500}, {kKindDimension, 600, Style, 77, 77}, {kKindDimension, 600, Color, 10, 1},
-        {kKindLine, 600, Width, 30000, 30000}, {kKindLine, 600, Width, 30001, 0}, {kKindLine, 600, Layer, 16, 0},
-        {kKindLine, 600, Layer, 15, 15},  {kKindLine, 600, Group, 255, 0},  {kKindBlock, 600, Layer, 16, 0},
+        {kKindLine, 600, Style, 10, 1},      {kKindLine, 600, Style, 20, 1},
+        {kKindLine, 600, Style, 19, 19},     {kKindLine, 600, Style, 62, 62},
+        {kKindLine, 600, Style, 63, 1},      {kKindLine, 600, Color, 10, 1},
+        {kKindLine, 600, Color, 356, 356},   {kKindLine, 600, Color, 357, 1},
+        {kKindLine, 600, Color, 0, 1},       {kKindLine, 400, Style, 44, 17},
+        {kKindLine, 400, Style, 50, 1},      {kKindLine, 400, Style, 31, 1},
+        {kKindLine, 400, Color, 116, 2},     {kKindLine, 400, Color, 200, 1},
+        {kKindArc, 400, Color, 109, 5},      {kKindArc, 400, Style, 35, 8},
+        {kKindArc, 600, Style, 35, 35},      {kKindArc, 600, Color, 109, 109},
+        {kKindPoint, 600, Style, 7, 1},      {kKindPoint, 600, Style, 100, 100},
+        {kKindPoint, 400, Color, 101, 2},    {kKindText, 600, Style, 9, 9},
+        {kKindText, 600, Style, 10, 1},      {kKindText, 400, Style, 44, 1},
+        {kKindText, 400, Color, 103, 3},     {kKindSolid, 600, Color, 10, 10},
+        {kKindSolid, 600, Color, 11, 1},     {kKindSolid, 400, Color, 101, 2},
+        {kKindSolid, 600, Style, 77, 77},    {kKindBlock, 600, Style, 77, 77},
+        {kKindBlock, 400, Color, 500, 500},  {kKindDimension, 600, Style, 77, 77},
+        {kKindDimension, 600, Color, 10, 1}, {kKindLine, 600, Width, 30000, 30000},
+        {kKindLine, 600, Width, 30001, 0},   {kKindLine, 600, Layer, 16, 0},
+        {kKindLine, 600, Layer, 15, 15},     {kKindLine, 600, Group, 255, 0},
+        {kKindBlock, 600, Layer, 16, 0},
     };
     for (const auto& c : cases) {
         JwwEntityHeader h = Hdr();
@@ -177,19 +192,20 @@ TEST(JwsWriter, AttributeHeadersAreNormalised) {
         JwsFigure back = SaveAndLoad(doc, c.version);
         const std::int32_t kind = back.order.empty() ? 0 : back.order[0].kind;
         ASSERT_EQ(kind, c.kind);
-        const JwwEntityHeader& got = c.kind == kKindLine      ? back.lines[0].header
-                                    : c.kind == kKindArc     ? back.arcs[0].header
-                                    : c.kind == kKindPoint   ? back.points[0].header
-                                    : c.kind == kKindText    ? back.texts[0].header
-                                    : c.kind == kKindDimension ? back.dims[0].header
-                                    : c.kind == kKindSolid   ? back.solids[0].header
-                                                             : back.blocks[0].header;
-        const unsigned value = c.field == Style ? got.penStyle
+        const JwwEntityHeader& got = c.kind == kKindLine        ? back.lines[0].header
+                                     : c.kind == kKindArc       ? back.arcs[0].header
+                                     : c.kind == kKindPoint     ? back.points[0].header
+                                     : c.kind == kKindText      ? back.texts[0].header
+                                     : c.kind == kKindDimension ? back.dims[0].header
+                                     : c.kind == kKindSolid     ? back.solids[0].header
+                                                                : back.blocks[0].header;
+        const unsigned value = c.field == Style   ? got.penStyle
                                : c.field == Color ? got.penColor
                                : c.field == Width ? got.penWidth
                                : c.field == Layer ? got.layer
                                                   : got.layerGroup;
-        EXPECT_EQ(value, c.out) << "kind " << c.kind << " version " << c.version << " field " << c.field << " in " << c.in;
+        EXPECT_EQ(value, c.out) << "kind " << c.kind << " version " << c.version << " field " << c.field << " in "
+                                << c.in;
     }
 }
 
@@ -250,7 +266,8 @@ TEST(JwsWriter, TextLengthForms) {
         AddText(doc, text, "f");
         const auto bytes = Save(doc, 600);
         const std::size_t at = 452 + 2 + 6 + 9 + 83 + 2;
-        EXPECT_TRUE(std::equal(c.prefix.begin(), c.prefix.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at))) << c.length;
+        EXPECT_TRUE(std::equal(c.prefix.begin(), c.prefix.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at)))
+            << c.length;
         EXPECT_EQ(bytes.size(), at + c.prefix.size() + c.length + 2) << c.length;
         JwsFigure back;
         ASSERT_TRUE(back.LoadFromBytes(bytes)) << c.length;
@@ -270,7 +287,7 @@ TEST(JwsWriter, EveryTextIsCleanedBeforeWriting) {
     EXPECT_EQ(back.texts[0].text, JwwString("ab"));
     EXPECT_EQ(back.texts[0].fontName, JwwString(" "));  // nothing kept: a single blank
     EXPECT_EQ(back.texts[1].text, JwwString("^M kept"));
-    EXPECT_EQ(back.texts[1].fontName, JwwString(""));   // empty stays empty
+    EXPECT_EQ(back.texts[1].fontName, JwwString(""));  // empty stays empty
     EXPECT_EQ(back.dims[0].dimText.text, JwwString("10"));
     EXPECT_EQ(back.blockDefs[0].name, JwwString("n^ame"));
 }

@@ -136,7 +136,8 @@ TEST_F(PlatformFiles, MissingFileIsNeitherReadOnlyNorChangeable) {
 TEST_F(PlatformFiles, ArchiveOnlyClearsHiddenAndSystemToo) {
     const fs::path file = scratch_.path() / "hidden.jws";
     WriteFile(file, "figure");
-    ASSERT_TRUE(SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(
+        SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
     EXPECT_TRUE(IsReadOnlyFile(file));
     ASSERT_TRUE(platform::SetArchiveOnly(file));
     EXPECT_EQ(GetFileAttributesW(file.c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));

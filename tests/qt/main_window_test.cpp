@@ -22,12 +22,12 @@
 #include <functional>
 #include <memory>
 
-#include "window/main_window_logic.h"
-#include "run/settings_file.h"
-#include "support/figure_fixture.h"
 #include "qt/main_window.h"
 #include "qt/progress_window.h"
+#include "run/settings_file.h"
+#include "support/figure_fixture.h"
 #include "support/scratch_folder.h"
+#include "window/main_window_logic.h"
 
 namespace morvane::testing {
 namespace {
@@ -230,7 +230,8 @@ private slots:
                 captions.sort();
                 QCOMPARE(captions, (QStringList{QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)")}));
                 for (QAbstractButton* button : box->buttons()) {
-                    if (button->text() == (yes ? QStringLiteral("はい(&Y)") : QStringLiteral("いいえ(&N)"))) button->click();
+                    if (button->text() == (yes ? QStringLiteral("はい(&Y)") : QStringLiteral("いいえ(&N)")))
+                        button->click();
                 }
             });
             QTest::mouseClick(form.Button4, Qt::LeftButton);
@@ -384,8 +385,8 @@ private slots:
         settings.destinationChecks = {false, false, false, false};
         QVERIFY(SaveSettings(scratch_->path() / "bin/morvane.dat", settings));
         auto window = OpenWindow();
-        for (QRadioButton* button : {window->form1.RadioButton1, window->form1.RadioButton2,
-                                     window->form1.RadioButton3, window->form1.RadioButton4}) {
+        for (QRadioButton* button : {window->form1.RadioButton1, window->form1.RadioButton2, window->form1.RadioButton3,
+                                     window->form1.RadioButton4}) {
             QVERIFY(!button->isChecked());
         }
     }
@@ -425,9 +426,10 @@ private slots:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         process.setProcessEnvironment(environment);
-        process.start(QString::fromStdString(program.string()),
-                      {QString::fromStdString(figure), QString::fromStdString(WriteTextFile(*scratch_ / "in/b.txt", "x")),
-                       QString::fromStdString((*scratch_ / "in/c.jws").string())});
+        process.start(
+            QString::fromStdString(program.string()),
+            {QString::fromStdString(figure), QString::fromStdString(WriteTextFile(*scratch_ / "in/b.txt", "x")),
+             QString::fromStdString((*scratch_ / "in/c.jws").string())});
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);

@@ -3,12 +3,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "run/process_defaults.h"
 #include "example_figures.h"
 #include "jwk/jwk_figure.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
 #include "recording_host.h"
+#include "run/process_defaults.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {

@@ -12,10 +12,10 @@ struct KindCase {
 
 TEST(FigureName, ExtensionDecidesTheRouteInAnyCase) {
     const KindCase cases[] = {
-        {"a.jws", FigureKind::Jws},       {"dir/A.JWS", FigureKind::Jws},  {"b.Jwk", FigureKind::Jwk},
-        {"b.JWK", FigureKind::Jwk},       {"x.jws.txt", FigureKind::None}, {"notes.txt", FigureKind::None},
-        {"jws", FigureKind::None},        {"a.jw", FigureKind::None},      {"a.jwsx", FigureKind::None},
-        {".jws", FigureKind::Jws},        {"a._JWS", FigureKind::None},    {"dir.jws/file", FigureKind::None},
+        {"a.jws", FigureKind::Jws}, {"dir/A.JWS", FigureKind::Jws},  {"b.Jwk", FigureKind::Jwk},
+        {"b.JWK", FigureKind::Jwk}, {"x.jws.txt", FigureKind::None}, {"notes.txt", FigureKind::None},
+        {"jws", FigureKind::None},  {"a.jw", FigureKind::None},      {"a.jwsx", FigureKind::None},
+        {".jws", FigureKind::Jws},  {"a._JWS", FigureKind::None},    {"dir.jws/file", FigureKind::None},
     };
     for (const auto& c : cases) EXPECT_EQ(FigureKindOf(c.path), c.kind) << c.path;
 }

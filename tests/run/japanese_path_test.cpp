@@ -4,14 +4,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "run/conversion_run.h"
+#include "example_figures.h"
+#include "jww/jws_figure.h"
 #include "platform/platform.h"
+#include "recording_host.h"
+#include "run/conversion_run.h"
 #include "run/process_defaults.h"
 #include "run/settings_file.h"
 #include "run/status_texts.h"
-#include "example_figures.h"
-#include "jww/jws_figure.h"
-#include "recording_host.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -20,10 +20,10 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using ::testing::UnorderedElementsAre;
 using testing::ReadAll;
 using testing::RecordingHost;
 using testing::ScratchFolder;
+using ::testing::UnorderedElementsAre;
 using testing::WriteAll;
 
 // The names as the folder lists them: proves the file system holds the Japanese name itself.
@@ -70,8 +70,8 @@ TEST_F(JapanesePathTest, JwsAndJwkSourcesAreConvertedUnderTheirJapaneseNames) {
     EXPECT_THAT(NamesIn(out_), UnorderedElementsAre(fs::path(u8"扉.jws"), fs::path(u8"窓.JWS")));
     ExpectStampedFigure(out_ / u8"扉.jws");
     ExpectStampedFigure(out_ / u8"窓.JWS");
-    EXPECT_THAT(host.Statuses(), ElementsAre(ConvertStatusText(1, 2, door_), ConvertStatusText(2, 2, window_),
-                                             "変換完了(2)"));
+    EXPECT_THAT(host.Statuses(),
+                ElementsAre(ConvertStatusText(1, 2, door_), ConvertStatusText(2, 2, window_), "変換完了(2)"));
     // The status line shows the names in UTF-8, as typed, not in a code page that may lack them.
     EXPECT_THAT(host.Statuses().at(0), ::testing::AllOf(HasSubstr("図形"), HasSubstr("扉.jws")));
 }

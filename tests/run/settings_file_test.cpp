@@ -61,8 +61,9 @@ TEST(SettingsFile, SavedFileIsThirteenCrLfLinesAndReadsBack) {
     ASSERT_TRUE(SaveSettings(dir / "morvane.dat", settings));
 
     const auto bytes = ReadAll(dir / "morvane.dat");
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
-              "-20\r\n107\r\n194\r\n107\r\n416\r\n300\r\n0\r\n0\r\n0\r\n1\r\n/data/out/\r\n" + storedFolder + "\r\n2\r\n");
+    EXPECT_EQ(
+        std::string(bytes.begin(), bytes.end()),
+        "-20\r\n107\r\n194\r\n107\r\n416\r\n300\r\n0\r\n0\r\n0\r\n1\r\n/data/out/\r\n" + storedFolder + "\r\n2\r\n");
     const Settings back = Load(dir / "morvane.dat");
     EXPECT_EQ(back.mainLeft, -20);
     EXPECT_EQ(back.progressHeight, 300);

@@ -20,6 +20,8 @@ inline std::filesystem::file_time_type OddSecondTime() {
                                              std::chrono::milliseconds(250));
 }
 
-inline std::filesystem::file_time_type OddSecondTimeRounded() { return OddSecondTime() - std::chrono::milliseconds(1250); }
+inline std::filesystem::file_time_type OddSecondTimeRounded() {
+    return OddSecondTime() - std::chrono::milliseconds(1250);
+}
 
 }  // namespace morvane::testing

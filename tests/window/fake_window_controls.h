@@ -4,8 +4,8 @@
 // logic lets messages through (where a real window would deliver clicks, drops and keys).
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,8 +39,9 @@ public:
 
     std::function<bool(const std::string& caption, const std::string& question)> answerYesNo =
         [](const std::string&, const std::string&) { return true; };
-    std::function<std::optional<AddDialogResult>(const AddDialogRequest&)> answerAdd =
-        [](const AddDialogRequest&) { return std::nullopt; };
+    std::function<std::optional<AddDialogResult>(const AddDialogRequest&)> answerAdd = [](const AddDialogRequest&) {
+        return std::nullopt;
+    };
     std::function<std::optional<std::string>(const std::string& title, const std::string& initial)> answerFolder =
         [](const std::string&, const std::string&) { return std::nullopt; };
     std::function<void()> onClose;     // the toolkit's close path (close query, then close)
@@ -52,9 +53,7 @@ public:
         for (const Entry& entry : list) paths.push_back(entry.path);
         return paths;
     }
-    int CountOf(const std::string& call) const {
-        return static_cast<int>(std::count(log.begin(), log.end(), call));
-    }
+    int CountOf(const std::string& call) const { return static_cast<int>(std::count(log.begin(), log.end(), call)); }
     // Position of the first such call in the log; -1 when it never happened.
     int IndexOf(const std::string& call) const {
         const auto at = std::find(log.begin(), log.end(), call);

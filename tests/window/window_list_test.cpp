@@ -67,8 +67,9 @@ TEST_F(MainWindowList, AddAppendsEveryChosenFileAndRemembersItsFolderAndFilter) 
     EXPECT_EQ(firstRequest.initialFolder, logic->ExeFolder());
     EXPECT_EQ(firstRequest.filterIndex, 1);
     EXPECT_EQ(firstRequest.defaultExtension, "jwk");
-    const std::vector<std::pair<std::string, std::string>> filters{
-        {"JW_CAD 図形ファイル(*.jwk)", "*.jwk"}, {"Jww図形ファイル(*.jws)", "*.jws"}, {"JW 図形ファイル", "*jwk;*.jws"}};
+    const std::vector<std::pair<std::string, std::string>> filters{{"JW_CAD 図形ファイル(*.jwk)", "*.jwk"},
+                                                                   {"Jww図形ファイル(*.jws)", "*.jws"},
+                                                                   {"JW 図形ファイル", "*jwk;*.jws"}};
     EXPECT_EQ(firstRequest.filters, filters);
 
     AddDialogRequest secondRequest;
@@ -89,7 +90,8 @@ TEST_F(MainWindowList, BrowseOpensInTheTypedFolderElseTheExecutablesFolder) {
         std::string typed;
         std::string expectedInitial;
     };
-    const std::vector<Case> cases{{existing, existing}, {Scratch("gone"), logic->ExeFolder()}, {"", logic->ExeFolder()}};
+    const std::vector<Case> cases{
+        {existing, existing}, {Scratch("gone"), logic->ExeFolder()}, {"", logic->ExeFolder()}};
     for (const Case& c : cases) {
         window->folderText = c.typed;
         std::string title;
@@ -122,7 +124,8 @@ TEST(PathText, FolderPartKeepsItsSeparatorAndTrailingSeparatorIsAddedOnce) {
     EXPECT_EQ(FolderPart("/in/b.jwk"), "/in/");
     EXPECT_EQ(FolderPart("b.jwk"), "");
     EXPECT_EQ(FolderPart("/in/"), "/in/");
-    EXPECT_EQ(WithTrailingSeparator("/out"), std::string("/out") + static_cast<char>(std::filesystem::path::preferred_separator));
+    EXPECT_EQ(WithTrailingSeparator("/out"),
+              std::string("/out") + static_cast<char>(std::filesystem::path::preferred_separator));
     EXPECT_EQ(WithTrailingSeparator("/out/"), "/out/");
     EXPECT_EQ(WithTrailingSeparator(""), "");
 }

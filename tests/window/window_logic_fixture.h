@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "window/main_window_logic.h"
-#include "run/settings_file.h"
 #include "fake_window_controls.h"
+#include "run/settings_file.h"
 #include "support/figure_fixture.h"
 #include "support/scratch_folder.h"
+#include "window/main_window_logic.h"
 
 namespace morvane::testing {
 

@@ -62,9 +62,8 @@ TEST_F(MainWindowStartup, FormShowSetsEverythingUpBeforeTheListAndTheRun) {
     logic->FormShow({Figure("a.jws")});
 
     EXPECT_TRUE(readyDuringRun);
-    const std::vector<std::string> order{"AcceptDroppedFiles", "MoveMainWindow",     "ListClear",
-                                         "ListAppend",         "ShowProgressWindow", "HideProgressWindow",
-                                         "RequestClose"};
+    const std::vector<std::string> order{"AcceptDroppedFiles", "MoveMainWindow",     "ListClear",   "ListAppend",
+                                         "ShowProgressWindow", "HideProgressWindow", "RequestClose"};
     for (std::size_t i = 1; i < order.size(); ++i) {
         EXPECT_LT(window->IndexOf(order[i - 1]), window->IndexOf(order[i])) << order[i - 1] << " before " << order[i];
     }

@@ -59,7 +59,8 @@ public:
             const JwwBlockDefinition& ed = e.blockDefs[d];
             const JwwBlockDefinition& ad = a.blockDefs[d];
             const std::string where = Name("blockDefs", d);
-            Bytes(where, static_cast<const JwwBlockDefinitionFixed&>(ed), static_cast<const JwwBlockDefinitionFixed&>(ad));
+            Bytes(where, static_cast<const JwwBlockDefinitionFixed&>(ed),
+                  static_cast<const JwwBlockDefinitionFixed&>(ad));
             Text(where + ".name", ed.name, ad.name);
             Value(where + ".used", static_cast<int>(ed.used), static_cast<int>(ad.used));
             Value(where + ".usedIndex", ed.usedIndex, ad.usedIndex);

@@ -40,16 +40,20 @@ private:
 };
 
 // cp932 texts: "図面枠", "部品", "記号", "寸法", "平面図　縮尺", "曲線", "テキスト".
-constexpr std::array<std::string_view, 7> kWords = {
-    "\x90\x7d\x96\xca\x98\x67", "\x95\x94\x95\x69", "\x8b\x4c\x8d\x86", "\x90\xa1\x96\x40",
-    "\x95\xbd\x96\xca\x90\x7d\x81\x40\x8f\x6b\x8e\xda", "\x8b\xc8\x90\xfc", "\x83\x65\x83\x4c\x83\x58\x83\x67"};
+constexpr std::array<std::string_view, 7> kWords = {"\x90\x7d\x96\xca\x98\x67",
+                                                    "\x95\x94\x95\x69",
+                                                    "\x8b\x4c\x8d\x86",
+                                                    "\x90\xa1\x96\x40",
+                                                    "\x95\xbd\x96\xca\x90\x7d\x81\x40\x8f\x6b\x8e\xda",
+                                                    "\x8b\xc8\x90\xfc",
+                                                    "\x83\x65\x83\x4c\x83\x58\x83\x67"};
 // "ＭＳ ゴシック", "ＭＳ 明朝", and no font name at all.
 constexpr std::array<std::string_view, 3> kFonts = {"\x82\x6c\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4e",
                                                     "\x82\x6c\x82\x72\x20\x96\xbe\x92\xa9", ""};
 // Texts the writer changes: a "^m" pair, control bytes, a temp-folder image reference, nothing
 // left after cleaning, a lone lead byte at the end.
-constexpr std::array<std::string_view, 6> kRawTexts = {"a^mb", "tab\there", "^@BM%temp%pic.bmp,10,10",
-                                                       "\x01\x02", "^^mm", "end\x81"};
+constexpr std::array<std::string_view, 6> kRawTexts = {"a^mb",     "tab\there", "^@BM%temp%pic.bmp,10,10",
+                                                       "\x01\x02", "^^mm",      "end\x81"};
 
 // Pen styles and colours of lines and arcs the writer keeps at every version, and those it
 // keeps only from version 420 on.
@@ -62,11 +66,11 @@ constexpr std::array<std::uint16_t, 8> kRawColors = {0, 9, 10, 109, 116, 117, 35
 // Block numbers of the definitions; the main list inserts the frame and the symbol, the awkward
 // figures also the self-reaching definition and a number that no definition has. The used ones
 // carry the numbers the writer gives them, so a plain figure loses only its unused definition.
-constexpr std::int32_t kFrameBlock = 0;      // used, inserts kPartBlock
-constexpr std::int32_t kPartBlock = 1;       // used only through kFrameBlock
-constexpr std::int32_t kUnusedBlock = 30;    // inserts kPartBlock but nothing inserts it
-constexpr std::int32_t kSymbolBlock = 2;     // used directly
-constexpr std::int32_t kLoopBlock = 50;      // reaches itself, and through kLoopPeerBlock
+constexpr std::int32_t kFrameBlock = 0;    // used, inserts kPartBlock
+constexpr std::int32_t kPartBlock = 1;     // used only through kFrameBlock
+constexpr std::int32_t kUnusedBlock = 30;  // inserts kPartBlock but nothing inserts it
+constexpr std::int32_t kSymbolBlock = 2;   // used directly
+constexpr std::int32_t kLoopBlock = 50;    // reaches itself, and through kLoopPeerBlock
 constexpr std::int32_t kLoopPeerBlock = 60;
 constexpr std::int32_t kMissingBlock = 99;
 
@@ -97,8 +101,8 @@ private:
         doc_.extentMinY = -1000;
         doc_.extentMaxX = 1000;
         doc_.extentMaxY = 1000;
-        static constexpr std::array<double, 16> kScales = {1, 2, 5, 10, 20, 25, 50, 100,
-                                                            200, 250, 500, 1000, 1.5, 3, 30, 0.5};
+        static constexpr std::array<double, 16> kScales = {1,   2,   5,   10,   20,  25, 50, 100,
+                                                           200, 250, 500, 1000, 1.5, 3,  30, 0.5};
         doc_.layerGroups.resize(16);
         for (std::size_t i = 0; i < 16; ++i) doc_.layerGroups[i].scale = kScales[i];
     }
@@ -143,7 +147,9 @@ private:
 
     void BuildBlockDefinitions() {
         std::vector<DefPlan> plans = {
-            {kFrameBlock, kWords[0], {kKindLine, kKindLine, kKindLine, kKindLine, kKindArc, kKindText, kKindBlock},
+            {kFrameBlock,
+             kWords[0],
+             {kKindLine, kKindLine, kKindLine, kKindLine, kKindArc, kKindText, kKindBlock},
              {kPartBlock}},
             {kPartBlock, kWords[1], {kKindPoint, kKindSolid, kKindDimension, kKindLine, kKindPoint, kKindSolid}, {}},
             {kUnusedBlock, "unused", {kKindBlock, kKindLine}, {kPartBlock}},

@@ -71,17 +71,26 @@ std::string SetRuleBreak(const JwwEntitySet& set, bool complete) {
             continue;
         }
         if (unfilled) return "order[" + std::to_string(i) + "] follows an entry of no kind";
-        if (entry.kind < kKindLine || entry.kind > kKindBlock) return "order[" + std::to_string(i) + "] kind out of range";
+        if (entry.kind < kKindLine || entry.kind > kKindBlock)
+            return "order[" + std::to_string(i) + "] kind out of range";
         std::int32_t& next = seen[static_cast<std::size_t>(entry.kind)];
-        if (entry.index != next) return "order[" + std::to_string(i) + "] names element " +
-                                        std::to_string(entry.index) + " instead of " + std::to_string(next);
+        if (entry.index != next)
+            return "order[" + std::to_string(i) + "] names element " + std::to_string(entry.index) + " instead of " +
+                   std::to_string(next);
         ++next;
     }
-    const std::array<std::int32_t, 8> counts = {0, set.lines.count, set.arcs.count, set.points.count,
-                                                set.texts.count, set.dims.count, set.solids.count, set.blocks.count};
+    const std::array<std::int32_t, 8> counts = {0,
+                                                set.lines.count,
+                                                set.arcs.count,
+                                                set.points.count,
+                                                set.texts.count,
+                                                set.dims.count,
+                                                set.solids.count,
+                                                set.blocks.count};
     for (std::size_t k = 1; k < counts.size(); ++k) {
-        if (seen[k] != counts[k]) return "kind " + std::to_string(k) + " has " + std::to_string(counts[k]) +
-                                         " elements but " + std::to_string(seen[k]) + " order entries";
+        if (seen[k] != counts[k])
+            return "kind " + std::to_string(k) + " has " + std::to_string(counts[k]) + " elements but " +
+                   std::to_string(seen[k]) + " order entries";
     }
     return {};
 }
@@ -93,7 +102,8 @@ std::string Saved(JwsFigure& doc, std::vector<std::uint8_t>& out, const char* wh
 }
 
 std::string ReadBack(JwsFigure& doc, const std::vector<std::uint8_t>& bytes, const char* what) {
-    if (!doc.LoadFromBytes(bytes, what)) return std::string("reading ") + what + " failed: " + doc.LastStatus().Describe();
+    if (!doc.LoadFromBytes(bytes, what))
+        return std::string("reading ") + what + " failed: " + doc.LastStatus().Describe();
     const std::string rule = ModelRuleBreak(doc, true);
     if (!rule.empty()) return std::string("after reading ") + what + ": " + rule;
     return {};
@@ -126,12 +136,14 @@ std::string ModelRuleBreak(const JwsFigure& doc, bool complete) {
         const std::string where = "blockDefs[" + std::to_string(d) + "]";
         broken = SetRuleBreak(def, complete);
         if (!broken.empty()) return where + ": " + broken;
-        if ((def.used != 0) != reached[d]) return where + (reached[d] ? " is reachable but not used" : " is used but not reachable");
+        if ((def.used != 0) != reached[d])
+            return where + (reached[d] ? " is reachable but not used" : " is used but not reachable");
         if (def.usedIndex != (def.used ? used : -1)) return where + " has usedIndex " + std::to_string(def.usedIndex);
         if (def.used) ++used;
     }
-    if (doc.usedBlockCount != used) return "usedBlockCount " + std::to_string(doc.usedBlockCount) + " for " +
-                                           std::to_string(used) + " used definitions";
+    if (doc.usedBlockCount != used)
+        return "usedBlockCount " + std::to_string(doc.usedBlockCount) + " for " + std::to_string(used) +
+               " used definitions";
     return {};
 }
 
@@ -187,8 +199,8 @@ std::string RoundTripFailure(std::span<const std::uint8_t> bytes) {
     if (FigureDifference(expected, second).empty()) {
         if (rewritten == written) return {};
         const auto at = std::mismatch(written.begin(), written.end(), rewritten.begin(), rewritten.end());
-        return "second write differs from the first at byte " + std::to_string(at.first - written.begin()) + " (sizes " +
-               std::to_string(written.size()) + ", " + std::to_string(rewritten.size()) + ")";
+        return "second write differs from the first at byte " + std::to_string(at.first - written.begin()) +
+               " (sizes " + std::to_string(written.size()) + ", " + std::to_string(rewritten.size()) + ")";
     }
     // The first write changed texts that the writer changes again: check the second one as well.
     JwsFigure third;

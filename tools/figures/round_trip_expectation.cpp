@@ -72,9 +72,11 @@ JwwString TextBack(const JwwString& text, bool dropTempPath) {
 class Expectation {
 public:
     Expectation(const JwsFigure& in, JwsFigure& out)
-        : in_(in), out_(out), target_(WrittenVersion(in.version)),
-          defs_(static_cast<std::size_t>(std::clamp<std::int32_t>(in.blockDefCount, 0,
-                                                                  static_cast<std::int32_t>(in.blockDefs.size())))) {}
+        : in_(in),
+          out_(out),
+          target_(WrittenVersion(in.version)),
+          defs_(static_cast<std::size_t>(
+              std::clamp<std::int32_t>(in.blockDefCount, 0, static_cast<std::int32_t>(in.blockDefs.size())))) {}
 
     void Build() {
         out_.Clear();

@@ -7,9 +7,9 @@ namespace morvane {
 
 struct IoStatus {
     bool ok = true;
-    std::string file;        // the path that was read or written (may be empty for memory buffers)
+    std::string file;          // the path that was read or written (may be empty for memory buffers)
     std::uint64_t offset = 0;  // byte offset at which reading or writing stopped
-    std::string reason;      // short human text, e.g. "file ends inside entity 3 of 5"
+    std::string reason;        // short human text, e.g. "file ends inside entity 3 of 5"
 
     explicit operator bool() const { return ok; }
 

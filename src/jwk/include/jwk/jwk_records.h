@@ -26,7 +26,7 @@ struct JwkLine {
     float x1, y1, x2, y2;
     std::uint8_t lineType;
     std::uint8_t color;
-    std::uint8_t layerByte;   // bits 0-3 layer, bits 4-7 layer group
+    std::uint8_t layerByte;  // bits 0-3 layer, bits 4-7 layer group
     std::uint8_t unused;
     std::uint8_t curveFlags;  // bit 7 continues the current curve, bit 6 starts a new one, bit 5 a flag
     std::uint8_t flagsHigh;   // bits 3, 4, 5 and 7 go into the Jww flag word

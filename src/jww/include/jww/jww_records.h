@@ -97,7 +97,7 @@ inline constexpr std::size_t kArcSize = 75;
 inline constexpr std::size_t kPointSize = 35;      // without the code part
 inline constexpr std::size_t kPointCodeSize = 20;  // pointCode, pointAngle, pointScale
 inline constexpr std::size_t kTextFixedSize = 83;
-inline constexpr std::size_t kSolidSize = 79;      // without color
+inline constexpr std::size_t kSolidSize = 79;  // without color
 inline constexpr std::size_t kBlockSize = 59;
 inline constexpr std::size_t kBlockDefFixedSize = 27;
 // Files of version 350 and below lack penWidth: every fixed part is this much shorter.
@@ -108,20 +108,18 @@ static_assert(offsetof(JwwEntityHeader, penStyle) == 4 && offsetof(JwwEntityHead
               offsetof(JwwEntityHeader, penWidth) == 7 && offsetof(JwwEntityHeader, layer) == 9 &&
               offsetof(JwwEntityHeader, layerGroup) == 11 && offsetof(JwwEntityHeader, flags) == 13);
 static_assert(sizeof(JwwLine) == kLineSize && offsetof(JwwLine, x1) == 15 && offsetof(JwwLine, y2) == 39);
-static_assert(sizeof(JwwArc) == kArcSize && offsetof(JwwArc, centerX) == 15 &&
-              offsetof(JwwArc, startAngle) == 39 && offsetof(JwwArc, flatness) == 63 &&
-              offsetof(JwwArc, fullCircle) == 71);
+static_assert(sizeof(JwwArc) == kArcSize && offsetof(JwwArc, centerX) == 15 && offsetof(JwwArc, startAngle) == 39 &&
+              offsetof(JwwArc, flatness) == 63 && offsetof(JwwArc, fullCircle) == 71);
 static_assert(sizeof(JwwPoint) == kPointSize + kPointCodeSize && offsetof(JwwPoint, pointFlag) == 31 &&
               offsetof(JwwPoint, pointCode) == 35 && offsetof(JwwPoint, pointAngle) == 39 &&
               offsetof(JwwPoint, pointScale) == 47);
 static_assert(sizeof(JwwTextFixed) == kTextFixedSize && offsetof(JwwTextFixed, textType) == 47 &&
               offsetof(JwwTextFixed, sizeX) == 51 && offsetof(JwwTextFixed, angle) == 75);
-static_assert(sizeof(JwwSolid) == kSolidSize + 4 && offsetof(JwwSolid, x1) == 15 &&
-              offsetof(JwwSolid, color) == 79);
+static_assert(sizeof(JwwSolid) == kSolidSize + 4 && offsetof(JwwSolid, x1) == 15 && offsetof(JwwSolid, color) == 79);
 static_assert(sizeof(JwwBlockInsertion) == kBlockSize && offsetof(JwwBlockInsertion, angle) == 47 &&
               offsetof(JwwBlockInsertion, blockNumber) == 55);
-static_assert(sizeof(JwwBlockDefinitionFixed) == kBlockDefFixedSize && offsetof(JwwBlockDefinitionFixed, number) == 15 &&
-              offsetof(JwwBlockDefinitionFixed, stamp) == 23);
+static_assert(sizeof(JwwBlockDefinitionFixed) == kBlockDefFixedSize &&
+              offsetof(JwwBlockDefinitionFixed, number) == 15 && offsetof(JwwBlockDefinitionFixed, stamp) == 23);
 
 // Text: the fixed part followed by its two text fields.
 struct JwwText : JwwTextFixed {

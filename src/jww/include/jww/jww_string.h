@@ -11,7 +11,7 @@ namespace morvane {
 enum class TextForm : std::uint8_t { Ansi, Unicode };
 
 struct JwwString {
-    std::string bytes;               // cp932 bytes, or UTF-16LE code units two bytes each
+    std::string bytes;  // cp932 bytes, or UTF-16LE code units two bytes each
     TextForm form = TextForm::Ansi;
 
     JwwString() = default;

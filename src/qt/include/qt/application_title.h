@@ -5,6 +5,8 @@
 
 namespace morvane {
 
-inline void SetApplicationTitle() { QCoreApplication::setApplicationName(QStringLiteral("Morvane 図形に曲線属性追加")); }
+inline void SetApplicationTitle() {
+    QCoreApplication::setApplicationName(QStringLiteral("Morvane 図形に曲線属性追加"));
+}
 
 }  // namespace morvane

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "window/main_window_controls.h"
 #include "qt/escape_key_tracker.h"
+#include "window/main_window_controls.h"
 
 class QGroupBox;
 class QLabel;
@@ -27,7 +27,8 @@ class ProgressWindow;
 class MainWindow : public QWidget, public MainWindowControls {
 public:
     // The executable's path gives ExeFolder; the settings are read from and written to settingsFile.
-    MainWindow(ProgressWindow& progress, const std::filesystem::path& executable, const std::filesystem::path& settingsFile);
+    MainWindow(ProgressWindow& progress, const std::filesystem::path& executable,
+               const std::filesystem::path& settingsFile);
     ~MainWindow() override;
 
     // FormShow with the command-line arguments, before the window is first shown. False when

@@ -9,8 +9,8 @@ namespace morvane {
 
 // Delphi's named colours as RGB.
 inline const QColor kMainBackground{189, 216, 244};
-inline const QColor kSkyBlue{166, 202, 240};      // clSkyBlue
-inline const QColor kMoneyGreen{192, 220, 192};   // clMoneyGreen
+inline const QColor kSkyBlue{166, 202, 240};     // clSkyBlue
+inline const QColor kMoneyGreen{192, 220, 192};  // clMoneyGreen
 inline const QColor kProgressStatus{145, 193, 145};
 
 // "ＭＳ ゴシック" at the given pixel height; where it is not installed, the first installed

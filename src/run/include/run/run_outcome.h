@@ -17,12 +17,12 @@ enum class FileOutcome {
 };
 
 struct FileResult {
-    std::size_t position = 0;         // 1-based position in the list when the run reached it
-    std::filesystem::path entry;      // the list entry as it stood
-    std::filesystem::path target;     // empty for an entry passed over
-    std::filesystem::path backup;     // the "._JWS" copy made of an existing target, else empty
+    std::size_t position = 0;      // 1-based position in the list when the run reached it
+    std::filesystem::path entry;   // the list entry as it stood
+    std::filesystem::path target;  // empty for an entry passed over
+    std::filesystem::path backup;  // the "._JWS" copy made of an existing target, else empty
     FileOutcome outcome = FileOutcome::Converted;
-    std::string reason;               // why it was skipped or failed, for people; empty when converted
+    std::string reason;  // why it was skipped or failed, for people; empty when converted
 };
 
 struct RunSummary {

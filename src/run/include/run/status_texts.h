@@ -12,8 +12,9 @@ namespace morvane {
 // A path as UTF-8 text for the status line and reports (native bytes where they are UTF-8 already).
 std::string PathDisplayText(const std::filesystem::path& path);
 
-std::string BackupStatusText(std::size_t i, std::size_t n, const std::filesystem::path& target);   // "バックアップ中(i/n) target"
-std::string ConvertStatusText(std::size_t i, std::size_t n, const std::filesystem::path& entry);   // "変換中(i/n) entry"
+std::string BackupStatusText(std::size_t i, std::size_t n,
+                             const std::filesystem::path& target);  // "バックアップ中(i/n) target"
+std::string ConvertStatusText(std::size_t i, std::size_t n, const std::filesystem::path& entry);  // "変換中(i/n) entry"
 // "変換を中断しました(ESC)" for a stopped run; else "変換完了(n)", with " 失敗(k)" appended when
 // k figure files produced no output.
 std::string FinalStatusText(const RunSummary& summary);

@@ -78,8 +78,7 @@ public:
     virtual std::optional<AddDialogResult> ChooseFilesToAdd(const AddDialogRequest& request) = 0;
     // The folder chooser; the chosen folder (with or without a trailing separator), nothing when
     // cancelled.
-    virtual std::optional<std::string> ChooseFolder(const std::string& title,
-                                                    const std::string& initialFolder) = 0;
+    virtual std::optional<std::string> ChooseFolder(const std::string& title, const std::string& initialFolder) = 0;
 
     // Whether files dropped from the shell reach the window.
     virtual void AcceptDroppedFiles(bool accept) = 0;

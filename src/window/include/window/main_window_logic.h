@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "window/add_dialog_state.h"
 #include "run/destination.h"
-#include "window/main_window_controls.h"
 #include "run/run_outcome.h"
 #include "run/settings_file.h"
+#include "window/add_dialog_state.h"
+#include "window/main_window_controls.h"
 #include "window/window_run_host.h"
 
 namespace morvane {
@@ -28,8 +28,7 @@ public:
 
     // executable: the running program's path, which gives ExeFolder; settingsFile: where the
     // settings are read at start-up and written at the close.
-    MainWindowLogic(MainWindowControls& controls, std::filesystem::path executable,
-                    std::filesystem::path settingsFile);
+    MainWindowLogic(MainWindowControls& controls, std::filesystem::path executable, std::filesystem::path settingsFile);
     ~MainWindowLogic();
     MainWindowLogic(const MainWindowLogic&) = delete;
     MainWindowLogic& operator=(const MainWindowLogic&) = delete;

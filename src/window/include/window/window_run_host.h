@@ -1,8 +1,8 @@
 #pragma once
 // The conversion run's host in a desktop window: the window's list, status line, progress window,
 // message pump and Escape key, reached through MainWindowControls.
-#include "window/main_window_controls.h"
 #include "run/run_host.h"
+#include "window/main_window_controls.h"
 
 namespace morvane {
 
