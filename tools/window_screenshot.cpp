@@ -4,8 +4,6 @@
 // Usage: morvane-window-screenshot OUTPUT.png
 #include <QApplication>
 #include <QGuiApplication>
-#include <QLineEdit>
-#include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -34,8 +32,8 @@ int main(int argc, char** argv) {
                              "/home/user/jwc/図形/椅子.JWK"}) {
         window.ListAppend(name);
     }
-    window.RadioButton4->setChecked(true);
-    window.Edit1->setText(QStringLiteral("/home/user/jww/曲線/"));
+    window.CheckDestination(morvane::Destination::TypedFolder);
+    window.SetFolderText("/home/user/jww/曲線/");
     window.SetStatusText("変換完了(4)");
     window.show();
 

@@ -2,17 +2,21 @@
 // names outside the ANSI code page (Japanese folders on a Western system) work throughout.
 #include "platform/platform.h"
 
+#include "platform/text_encoding.h"
+
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
+// windows.h first: the shell's headers need its macros.
+#include <windows.h>
+
 #include <knownfolders.h>
 #include <objbase.h>
 #include <shellapi.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include <cstddef>
 #include <string>
@@ -58,89 +62,6 @@ bool FolderTakesNewFiles(const std::filesystem::path& folder) {
     FileHandle handle(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
     return handle.IsOpen();
-}
-
-// The stored text is UTF-8, widened to WTF-8 for the one thing UTF-8 cannot say: a lone UTF-16
-// surrogate, which Windows allows in file names. So every path, typed or found, round-trips.
-void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-std::string WideToStoredText(std::wstring_view wide) {
-    std::string out;
-    out.reserve(wide.size());
-    for (std::size_t i = 0; i < wide.size(); ++i) {
-        const auto unit = static_cast<std::uint32_t>(wide[i]);
-        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
-        if (high && i + 1 < wide.size()) {
-            const auto next = static_cast<std::uint32_t>(wide[i + 1]);
-            if (next >= 0xDC00 && next <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        AppendUtf8(out, unit);  // a lone surrogate is kept as its own three bytes
-    }
-    return out;
-}
-
-// Decodes UTF-8 with lone surrogates allowed (the form WideToStoredText writes); false for any
-// other byte sequence, overlong forms and paired surrogates spelt as two sequences included.
-bool StoredTextToWide(std::string_view text, std::wstring& wide) {
-    wide.clear();
-    wide.reserve(text.size());
-    bool lastWasHighSurrogate = false;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<std::uint8_t>(text[i]);
-        std::size_t length = 0;
-        std::uint32_t code = 0;
-        std::uint32_t least = 0;
-        if (lead < 0x80) {
-            length = 1, code = lead;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2, code = lead & 0x1Fu, least = 0x80;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3, code = lead & 0x0Fu, least = 0x800;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4, code = lead & 0x07u, least = 0x10000;
-        } else {
-            return false;
-        }
-        if (text.size() - i < length) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<std::uint8_t>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3Fu);
-        }
-        if (code < least || code > 0x10FFFF) return false;
-        const bool high = code >= 0xD800 && code <= 0xDBFF;
-        const bool low = code >= 0xDC00 && code <= 0xDFFF;
-        if (low && lastWasHighSurrogate) return false;  // a pair must be one four-byte sequence
-        if (code >= 0x10000) {
-            wide += static_cast<wchar_t>(0xD800 + ((code - 0x10000) >> 10));
-            wide += static_cast<wchar_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            wide += static_cast<wchar_t>(code);
-        }
-        lastWasHighSurrogate = high;
-        i += length;
-    }
-    return true;
 }
 
 // Text that is not UTF-8, e.g. a settings file written by the original Shift-JIS program, is read
@@ -220,11 +141,12 @@ bool SetLastWriteDosTime(const std::filesystem::path& file, DosDateTime when) {
     return SetFileTime(handle.Get(), nullptr, nullptr, &universal) != 0;
 }
 
-std::string PathToStoredText(const std::filesystem::path& path) { return WideToStoredText(path.native()); }
+std::string PathToStoredText(const std::filesystem::path& path) { return WideToUtf8(path.native()); }
 
 std::filesystem::path StoredTextToPath(std::string_view text) {
-    std::wstring wide;
-    if (StoredTextToWide(text, wide)) return std::filesystem::path(wide);
+    // Stored texts are UTF-8; text that is not, e.g. a settings file of the Shift-JIS original, is
+    // read in the system's ANSI code page.
+    if (const std::optional<std::wstring> wide = Utf8ToWide(text)) return std::filesystem::path(*wide);
     return std::filesystem::path(AnsiToWide(text));
 }
 
@@ -238,7 +160,7 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
         for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i]);
         return arguments;
     }
-    for (int i = 0; i < count; ++i) arguments.push_back(WideToStoredText(wide[i]));
+    for (int i = 0; i < count; ++i) arguments.push_back(WideToUtf8(wide[i]));
     LocalFree(wide);
     return arguments;
 }

@@ -12,12 +12,13 @@
 #include "qt/progress_window.h"
 
 int main(int argc, char** argv) {
+    // Every argument names a file, taken before Qt removes the options it reads as its own (a
+    // file named "-style" is still a file).
+    std::vector<std::string> arguments = morvane::platform::CommandLineArguments(argc, argv);
+    if (!arguments.empty()) arguments.erase(arguments.begin());  // the program itself
+
     QApplication app(argc, argv);
     morvane::SetApplicationTitle();
-
-    // The arguments in their native bytes; QApplication has taken its own options out of argv.
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
 
     morvane::ProgressWindow progress;
     morvane::MainWindow window(progress, morvane::platform::ExecutablePath(), morvane::platform::SettingsFilePath());

@@ -26,13 +26,6 @@
 namespace morvane {
 namespace {
 
-template <typename Widget>
-Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height) {
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
 // Qt reads a filter's patterns from the parentheses at the end of its text; descriptions that do
 // not already show their patterns get them appended.
 QString QtNameFilter(const std::pair<std::string, std::string>& entry) {
@@ -48,122 +41,137 @@ QString QtNameFilter(const std::pair<std::string, std::string>& entry) {
 MainWindow::MainWindow(ProgressWindow& progress, const std::filesystem::path& executable,
                        const std::filesystem::path& settingsFile)
     : progress_(progress) {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Morvane 図形に曲線属性追加 Ver.1.01"));
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowTitle(Utf8Text(kMainWindowCaption));
     // Single fixed border: system menu and minimise box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(436, 300);
-    move(192, 107);
-    setFont(GothicFont(13));
-    PaintBackground(*this, kMainBackground);
-
-    GroupBox1 = Place(new QGroupBox(QStringLiteral("保存先(&S)"), this), "GroupBox1", 0, 0, 433, 65);
-    RadioButton1 = Place(new QRadioButton(QStringLiteral("デスクトップ"), GroupBox1), "RadioButton1", 8, 16, 113, 17);
-    RadioButton2 =
-        Place(new QRadioButton(QStringLiteral("マイドキュメント"), GroupBox1), "RadioButton2", 120, 16, 137, 17);
-    RadioButton3 =
-        Place(new QRadioButton(QStringLiteral("元ファイルのフォルダ"), GroupBox1), "RadioButton3", 256, 16, 169, 17);
-    RadioButton4 = Place(new QRadioButton(QStringLiteral("指定フォルダ"), GroupBox1), "RadioButton4", 8, 40, 113, 17);
-    RadioButton1->setChecked(true);
-    Edit1 = Place(new QLineEdit(GroupBox1), "Edit1", 120, 36, 273, 21);
-    // Files dropped on the edit belong to the window's list, not into the edit's text.
-    Edit1->setAcceptDrops(false);
-    Button1 = Place(new QPushButton(QStringLiteral("参照"), GroupBox1), "Button1", 392, 36, 35, 22);
-    Button1->setFont(GothicFont(11));
-
-    Label1 = Place(new QLabel(QStringLiteral("変換元ファイル一覧"), this), "Label1", 8, 72, 117, 13);
-    ListBox1 = Place(new QListWidget(this), "ListBox1", 0, 88, 393, 161);
-    ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    Button2 = Place(new QPushButton(QStringLiteral("追加"), this), "Button2", 392, 88, 43, 25);
-    Button3 = Place(new QPushButton(QStringLiteral("削除"), this), "Button3", 392, 120, 43, 25);
-    Button4 = Place(new QPushButton(QStringLiteral("変換(&R)"), this), "Button4", 144, 248, 145, 33);
-    Button4->setFont(GothicFont(16));
-    Button5 = Place(new QPushButton(QStringLiteral("閉じる(&X)"), this), "Button5", 344, 252, 91, 25);
-
-    StatusBar1 = Place(new QStatusBar(this), "StatusBar1", 0, 281, 436, 19);
-    StatusBar1->setSizeGripEnabled(false);
-    PaintBackground(*StatusBar1, kSkyBlue);
-    // One simple text panel.
-    statusPanel_ = new QLabel(StatusBar1);
-    statusPanel_->setObjectName(QStringLiteral("StatusPanel"));
-    StatusBar1->addWidget(statusPanel_, 1);
+    setFixedSize(kDefaultMainWindowBounds.width, kDefaultMainWindowBounds.height);
+    move(kDefaultMainWindowBounds.left, kDefaultMainWindowBounds.top);
+    setFont(GothicFont(kWindowFontPixels));
+    PaintBackground(*this, QtColour(kMainWindowBackground));
+    BuildControls();
 
     ticks_.start();
     logic_ = std::make_unique<MainWindowLogic>(*this, executable, settingsFile);
 
-    connect(Button1, &QPushButton::clicked, this, [this] { logic_->Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { logic_->Button2Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { logic_->Button3Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { logic_->Button4Click(); });
-    connect(Button5, &QPushButton::clicked, this, [this] { logic_->Button5Click(); });
+    const auto onClick = [this](MainControl button, void (MainWindowLogic::*handler)()) {
+        connect(static_cast<QPushButton*>(Control(button)), &QPushButton::clicked, this,
+                [this, handler] { (logic_.get()->*handler)(); });
+    };
+    onClick(MainControl::BrowseButton, &MainWindowLogic::OnBrowseDestination);
+    onClick(MainControl::AddButton, &MainWindowLogic::OnAddFiles);
+    onClick(MainControl::RemoveButton, &MainWindowLogic::OnRemoveSelected);
+    onClick(MainControl::ConvertButton, &MainWindowLogic::OnConvert);
+    onClick(MainControl::CloseButton, &MainWindowLogic::OnCloseButton);
+}
+
+void MainWindow::BuildControls() {
+    for (const ControlLayout& entry : kMainWindowControls) {
+        QWidget* parent = entry.inGroup ? Control(MainControl::DestinationGroup) : this;
+        const QString caption = Utf8Text(entry.caption);
+        QWidget* widget = nullptr;
+        switch (entry.kind) {
+            case ControlKind::Group: widget = new QGroupBox(caption, parent); break;
+            case ControlKind::Choice: widget = new QRadioButton(caption, parent); break;
+            case ControlKind::Edit: {
+                auto* edit = new QLineEdit(parent);
+                // Files dropped on the edit belong to the window's list, not into the edit's text.
+                edit->setAcceptDrops(false);
+                widget = edit;
+                break;
+            }
+            case ControlKind::Button: widget = new QPushButton(caption, parent); break;
+            case ControlKind::Label: widget = new QLabel(caption, parent); break;
+            case ControlKind::List: {
+                auto* list = new QListWidget(parent);
+                list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+                widget = list;
+                break;
+            }
+            case ControlKind::StatusBar: {
+                auto* bar = new QStatusBar(parent);
+                bar->setSizeGripEnabled(false);
+                PaintBackground(*bar, QtColour(kMainStatusBarBackground));
+                // One simple text panel.
+                statusPanel_ = new QLabel(bar);
+                statusPanel_->setObjectName(QStringLiteral("statusText"));
+                bar->addWidget(statusPanel_, 1);
+                widget = bar;
+                break;
+            }
+        }
+        widget->setObjectName(Utf8Text(entry.name));
+        widget->setGeometry(entry.place.left, entry.place.top, entry.place.width, entry.place.height);
+        if (entry.fontPixels != kWindowFontPixels) widget->setFont(GothicFont(entry.fontPixels));
+        controls_[static_cast<std::size_t>(entry.control)] = widget;
+    }
+    Choice(Destination::Desktop)->setChecked(true);
 }
 
 MainWindow::~MainWindow() = default;
 
-bool MainWindow::Start(const std::vector<std::string>& arguments) {
-    logic_->FormShow(arguments);
-    return !closed_;
+bool MainWindow::Start(const std::vector<std::string>& arguments) { return logic_->Start(arguments); }
+
+QListWidget* MainWindow::FileList() const { return static_cast<QListWidget*>(Control(MainControl::FileList)); }
+
+QLineEdit* MainWindow::FolderEdit() const { return static_cast<QLineEdit*>(Control(MainControl::FolderEdit)); }
+
+QRadioButton* MainWindow::Choice(Destination destination) const {
+    return static_cast<QRadioButton*>(Control(ChoiceControlOf(destination)));
 }
 
-std::size_t MainWindow::ListCount() const { return static_cast<std::size_t>(ListBox1->count()); }
+std::size_t MainWindow::ListCount() const { return static_cast<std::size_t>(FileList()->count()); }
 
 std::string MainWindow::ListItem(std::size_t index) const {
-    const QListWidgetItem* item = ListBox1->item(static_cast<int>(index));
+    const QListWidgetItem* item = FileList()->item(static_cast<int>(index));
     return item ? FromByteArray(item->data(Qt::UserRole).toByteArray()) : std::string();
 }
 
 bool MainWindow::ListSelected(std::size_t index) const {
-    const QListWidgetItem* item = ListBox1->item(static_cast<int>(index));
+    const QListWidgetItem* item = FileList()->item(static_cast<int>(index));
     return item && item->isSelected();
 }
 
 void MainWindow::ListAppend(const std::string& path) {
     auto* item = new QListWidgetItem(ToQString(path));
     item->setData(Qt::UserRole, ToByteArray(path));
-    ListBox1->addItem(item);
+    FileList()->addItem(item);
 }
 
-void MainWindow::ListRemove(std::size_t index) { delete ListBox1->takeItem(static_cast<int>(index)); }
+void MainWindow::ListRemove(std::size_t index) { delete FileList()->takeItem(static_cast<int>(index)); }
 
-void MainWindow::ListClear() { ListBox1->clear(); }
+void MainWindow::ListClear() { FileList()->clear(); }
 
-QRadioButton* MainWindow::Destination(int number) const {
-    switch (number) {
-        case 1: return RadioButton1;
-        case 2: return RadioButton2;
-        case 3: return RadioButton3;
-        case 4: return RadioButton4;
-        default: return nullptr;
+std::optional<Destination> MainWindow::CheckedDestination() const {
+    for (const Destination destination : kDestinations) {
+        if (Choice(destination)->isChecked()) return destination;
     }
+    return std::nullopt;
 }
 
-bool MainWindow::DestinationChecked(int number) const {
-    const QRadioButton* button = Destination(number);
-    return button && button->isChecked();
-}
-
-void MainWindow::SetDestinationChecked(int number, bool checked) {
-    QRadioButton* button = Destination(number);
-    if (!button) return;
-    if (checked) {
-        button->setChecked(true);
+void MainWindow::CheckDestination(std::optional<Destination> choice) {
+    if (choice) {
+        Choice(*choice)->setChecked(true);
         return;
     }
     // An exclusive radio button refuses to be unchecked; the group may hold no choice at all.
-    button->setAutoExclusive(false);
-    button->setChecked(false);
-    button->setAutoExclusive(true);
+    for (const Destination destination : kDestinations) {
+        QRadioButton* button = Choice(destination);
+        button->setAutoExclusive(false);
+        button->setChecked(false);
+        button->setAutoExclusive(true);
+    }
 }
 
 std::string MainWindow::FolderText() const {
-    const QString text = Edit1->text();
+    const QString text = FolderEdit()->text();
     return text == ToQString(folderBytes_) ? folderBytes_ : ToNative(text);
 }
 
 void MainWindow::SetFolderText(const std::string& text) {
     folderBytes_ = text;
-    Edit1->setText(ToQString(text));
+    FolderEdit()->setText(ToQString(text));
 }
 
 void MainWindow::SetStatusText(const std::string& text) {
@@ -173,7 +181,7 @@ void MainWindow::SetStatusText(const std::string& text) {
 
 std::string MainWindow::StatusText() const { return ToNative(statusPanel_->text()); }
 
-void MainWindow::FocusAddButton() { Button2->setFocus(Qt::OtherFocusReason); }
+void MainWindow::FocusAddButton() { Control(MainControl::AddButton)->setFocus(Qt::OtherFocusReason); }
 
 WindowBounds MainWindow::MainWindowBounds() const { return WindowBounds{x(), y(), width(), height()}; }
 
@@ -190,20 +198,20 @@ void MainWindow::SetProgressWindowBounds(const WindowBounds& bounds) {
 
 void MainWindow::ShowProgressWindow() { progress_.show(); }
 
-void MainWindow::ClearProgressList() { progress_.ListBox1->clear(); }
+void MainWindow::ClearProgressList() { progress_.List()->clear(); }
 
 void MainWindow::AddProgressLine(const std::string& path) {
-    progress_.ListBox1->addItem(ToQString(path));
-    progress_.ListBox1->setCurrentRow(progress_.ListBox1->count() - 1);
+    progress_.List()->addItem(ToQString(path));
+    progress_.List()->setCurrentRow(progress_.List()->count() - 1);
 }
 
 void MainWindow::HideProgressWindow() { progress_.hide(); }
 
 bool MainWindow::AskYesNo(const std::string& caption, const std::string& question) {
     QMessageBox box(QMessageBox::Question, ToQString(caption), ToQString(question), QMessageBox::NoButton, this);
-    box.setObjectName(QStringLiteral("ConfirmationBox"));
-    QPushButton* yes = box.addButton(QStringLiteral("はい(&Y)"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("いいえ(&N)"), QMessageBox::NoRole);
+    box.setObjectName(QStringLiteral("confirmationBox"));
+    QPushButton* yes = box.addButton(Utf8Text(kYesCaption), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(Utf8Text(kNoCaption), QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     box.exec();
@@ -212,7 +220,7 @@ bool MainWindow::AskYesNo(const std::string& caption, const std::string& questio
 
 std::optional<AddDialogResult> MainWindow::ChooseFilesToAdd(const AddDialogRequest& request) {
     QFileDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("OpenDialog1"));
+    dialog.setObjectName(QStringLiteral("addDialog"));
     // Qt's own dialog behaves the same on every platform and in the offscreen tests.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ReadOnly, false);
@@ -238,7 +246,7 @@ std::optional<AddDialogResult> MainWindow::ChooseFilesToAdd(const AddDialogReque
 
 std::optional<std::string> MainWindow::ChooseFolder(const std::string& title, const std::string& initialFolder) {
     QFileDialog dialog(this, ToQString(title), ToQString(initialFolder));
-    dialog.setObjectName(QStringLiteral("SaveDialog1"));
+    dialog.setObjectName(QStringLiteral("folderDialog"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
@@ -265,12 +273,11 @@ std::uint32_t MainWindow::TickCount() const { return static_cast<std::uint32_t>(
 bool MainWindow::EscapeHeld() const { return escape_.Held(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!logic_->FormCloseQuery()) {
+    if (!logic_->OnCloseRequested()) {
         event->ignore();
         return;
     }
-    logic_->FormClose();
-    closed_ = true;
+    logic_->OnClose();
     event->accept();
 }
 
@@ -289,7 +296,7 @@ void MainWindow::dropEvent(QDropEvent* event) {
         names.push_back(url.isLocalFile() ? ToNative(url.toLocalFile()) : std::string());
     }
     event->acceptProposedAction();
-    logic_->DropFiles(names);
+    logic_->OnFilesDropped(names);
 }
 
 }  // namespace morvane

@@ -9,28 +9,29 @@
 namespace morvane {
 
 ProgressWindow::ProgressWindow() {
-    setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("変換処理"));
+    setObjectName(QStringLiteral("progressWindow"));
+    setWindowTitle(Utf8Text(kProgressWindowCaption));
     // Only shown during a run; closing it must never end the program.
     setAttribute(Qt::WA_QuitOnClose, false);
-    setFont(GothicFont(13));
-    PaintBackground(*this, kMoneyGreen);
-    move(194, 107);
-    resize(416, 219);
+    setFont(GothicFont(kWindowFontPixels));
+    PaintBackground(*this, QtColour(kProgressWindowBackground));
+    move(kDefaultProgressWindowBounds.left, kDefaultProgressWindowBounds.top);
+    resize(kDefaultProgressWindowBounds.width, kDefaultProgressWindowBounds.height);
 
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    PaintBackground(*ListBox1, kMoneyGreen);
+    list_ = new QListWidget(this);
+    list_->setObjectName(Utf8Text(kProgressListName));
+    PaintBackground(*list_, QtColour(kProgressWindowBackground));
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    PaintBackground(*StatusBar1, kProgressStatus);
+    // Never given a text.
+    auto* statusBar = new QStatusBar(this);
+    statusBar->setObjectName(Utf8Text(kProgressStatusBarName));
+    PaintBackground(*statusBar, QtColour(kProgressStatusBarBackground));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(ListBox1, 1);
-    layout->addWidget(StatusBar1);
+    layout->addWidget(list_, 1);
+    layout->addWidget(statusBar);
 }
 
 }  // namespace morvane

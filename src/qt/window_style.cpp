@@ -10,10 +10,9 @@ QFont GothicFont(int pixelHeight) {
     QFont font;
     // Tried in order for every character; the IPA and Noto faces come from the Debian packages
     // the setup script installs.
-    font.setFamilies(QStringList{QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                                 QStringLiteral("IPAGothic"), QStringLiteral("IPAゴシック"),
-                                 QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans Mono CJK JP"),
-                                 QStringLiteral("VL Gothic")});
+    font.setFamilies(QStringList{Utf8Text(kWindowFontFace), QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
+                                 QStringLiteral("IPAゴシック"), QStringLiteral("Noto Sans CJK JP"),
+                                 QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("VL Gothic")});
     font.setStyleHint(QFont::SansSerif);
     font.setPixelSize(pixelHeight);
     return font;

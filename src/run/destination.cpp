@@ -6,19 +6,6 @@
 
 namespace morvane {
 
-Destination DestinationFromChecks(const std::array<bool, 4>& checked) {
-    if (checked[0]) return Destination::Desktop;
-    if (checked[1]) return Destination::Documents;
-    if (checked[2]) return Destination::SourceFolder;
-    return Destination::TypedFolder;
-}
-
-std::array<bool, 4> ChecksFromDestination(Destination destination) {
-    std::array<bool, 4> checks{};
-    checks[static_cast<std::size_t>(destination)] = true;
-    return checks;
-}
-
 namespace {
 
 ResolvedDestination FolderOrBesideSource(const std::filesystem::path& folder) {

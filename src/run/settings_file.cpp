@@ -1,6 +1,7 @@
 #include "run/settings_file.h"
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -34,16 +35,20 @@ std::vector<std::string> SplitLines(const std::vector<std::uint8_t>& bytes) {
     return lines;
 }
 
-// Radio-group behaviour of the four destination buttons.
-void SetCheck(std::array<bool, 4>& checks, std::size_t button, bool checked) {
-    if (checked) checks.fill(false);
-    checks[button] = checked;
+// One choice line applied to the group: checking a choice unchecks the others; unchecking one
+// touches nothing else.
+void ApplyChoiceLine(std::optional<Destination>& checked, Destination choice, bool value) {
+    if (value) {
+        checked = choice;
+    } else if (checked == choice) {
+        checked.reset();
+    }
 }
 
 }  // namespace
 
 void LoadSettings(const std::filesystem::path& file, const std::filesystem::path& exeFolder, Settings& settings) {
-    settings.destinationChecks = {true, false, false, false};
+    settings.destination = Destination::Desktop;
     settings.typedFolder.clear();
     settings.addDialogFolder = exeFolder;
 
@@ -54,14 +59,14 @@ void LoadSettings(const std::filesystem::path& file, const std::filesystem::path
     std::vector<std::string> lines = SplitLines(bytes);
     lines.resize(kLineCount);  // missing lines read as the empty text
 
-    settings.mainLeft = TextToInt(lines[0]);
-    settings.mainTop = TextToInt(lines[1]);
-    settings.progressLeft = TextToInt(lines[2]);
-    settings.progressTop = TextToInt(lines[3]);
-    settings.progressWidth = TextToInt(lines[4]);
-    settings.progressHeight = TextToInt(lines[5]);
-    for (std::size_t button = 0; button < 4; ++button) {
-        SetCheck(settings.destinationChecks, button, TextToBool(lines[6 + button]));
+    settings.mainWindow.left = TextToInt(lines[0]);
+    settings.mainWindow.top = TextToInt(lines[1]);
+    settings.progressWindow.left = TextToInt(lines[2]);
+    settings.progressWindow.top = TextToInt(lines[3]);
+    settings.progressWindow.width = TextToInt(lines[4]);
+    settings.progressWindow.height = TextToInt(lines[5]);
+    for (std::size_t i = 0; i < std::size(kDestinations); ++i) {
+        ApplyChoiceLine(settings.destination, kDestinations[i], TextToBool(lines[6 + i]));
     }
     settings.typedFolder = platform::StoredTextToPath(lines[10]);
     settings.addDialogFolder = platform::StoredTextToPath(lines[11]);
@@ -71,13 +76,13 @@ void LoadSettings(const std::filesystem::path& file, const std::filesystem::path
 bool SaveSettings(const std::filesystem::path& file, const Settings& settings) {
     std::string text;
     auto line = [&text](const std::string& value) { text += value + "\r\n"; };
-    line(std::to_string(settings.mainLeft));
-    line(std::to_string(settings.mainTop));
-    line(std::to_string(settings.progressLeft));
-    line(std::to_string(settings.progressTop));
-    line(std::to_string(settings.progressWidth));
-    line(std::to_string(settings.progressHeight));
-    for (const bool checked : settings.destinationChecks) line(BoolToText(checked));
+    line(std::to_string(settings.mainWindow.left));
+    line(std::to_string(settings.mainWindow.top));
+    line(std::to_string(settings.progressWindow.left));
+    line(std::to_string(settings.progressWindow.top));
+    line(std::to_string(settings.progressWindow.width));
+    line(std::to_string(settings.progressWindow.height));
+    for (const Destination choice : kDestinations) line(BoolToText(settings.destination == choice));
     line(platform::PathToStoredText(settings.typedFolder));
     line(platform::PathToStoredText(settings.addDialogFolder));
     line(std::to_string(settings.addDialogFilter));

@@ -1,6 +1,5 @@
 #include "window/main_window_logic.h"
 
-#include <array>
 #include <system_error>
 #include <utility>
 
@@ -28,7 +27,7 @@ MainWindowLogic::MainWindowLogic(MainWindowControls& controls, std::filesystem::
 
 MainWindowLogic::~MainWindowLogic() = default;
 
-void MainWindowLogic::FormShow(const std::vector<std::string>& arguments) {
+bool MainWindowLogic::Start(const std::vector<std::string>& arguments) {
     controls_.AcceptDroppedFiles(true);
     exeFolder_ = WithTrailingSeparator(platform::PathToStoredText(executable_.parent_path()));
     LoadSettings();
@@ -46,10 +45,12 @@ void MainWindowLogic::FormShow(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) AppendIfAccepted(argument);
     if (controls_.ListCount() > 0) ConvertAll();
     // Any argument means command-line mode, accepted or not: the window closes unseen.
-    if (!arguments.empty()) controls_.RequestClose();
+    if (arguments.empty()) return true;
+    OnClose();
+    return false;
 }
 
-bool MainWindowLogic::FormCloseQuery() {
+bool MainWindowLogic::OnCloseRequested() {
     if (Running()) {
         run_->RequestAbort();
         return false;
@@ -57,14 +58,14 @@ bool MainWindowLogic::FormCloseQuery() {
     return true;
 }
 
-void MainWindowLogic::FormClose() {
+void MainWindowLogic::OnClose() {
     SaveSettings();
     controls_.ListClear();
     run_.reset();
     if (!tempFolder_.empty()) RemoveTempFolder(tempFolder_);
 }
 
-void MainWindowLogic::DropFiles(const std::vector<std::string>& names) {
+void MainWindowLogic::OnFilesDropped(const std::vector<std::string>& names) {
     for (const std::string& name : names) AppendIfAccepted(name);
 }
 
@@ -72,7 +73,7 @@ void MainWindowLogic::AppendIfAccepted(const std::string& name) {
     if (IsAcceptedFigureFile(name)) controls_.ListAppend(name);
 }
 
-void MainWindowLogic::Button1Click() {
+void MainWindowLogic::OnBrowseDestination() {
     std::string initial = controls_.FolderText();
     std::error_code error;
     if (initial.empty() || !std::filesystem::is_directory(platform::StoredTextToPath(initial), error))
@@ -81,21 +82,21 @@ void MainWindowLogic::Button1Click() {
     if (chosen && !chosen->empty()) controls_.SetFolderText(WithTrailingSeparator(*chosen));
 }
 
-void MainWindowLogic::Button2Click() {
+void MainWindowLogic::OnAddFiles() {
     const std::optional<AddDialogResult> chosen = controls_.ChooseFilesToAdd(addDialog_.Request());
     if (!chosen) return;
     addDialog_.Confirmed(*chosen);
     for (const std::string& file : chosen->files) controls_.ListAppend(file);
 }
 
-void MainWindowLogic::Button3Click() {
+void MainWindowLogic::OnRemoveSelected() {
     // From the last entry up, so the positions still to be visited do not move.
     for (std::size_t i = controls_.ListCount(); i > 0; --i) {
         if (controls_.ListSelected(i - 1)) controls_.ListRemove(i - 1);
     }
 }
 
-void MainWindowLogic::Button4Click() {
+void MainWindowLogic::OnConvert() {
     // Message processing during a run can deliver a click; the run under way goes on alone.
     if (Running()) return;
     if (controls_.ListCount() == 0) {
@@ -106,7 +107,7 @@ void MainWindowLogic::Button4Click() {
     if (controls_.AskYesNo(kConfirmCaption, kConfirmQuestion)) ConvertAll();
 }
 
-void MainWindowLogic::Button5Click() { controls_.RequestClose(); }
+void MainWindowLogic::OnCloseButton() { controls_.RequestClose(); }
 
 void MainWindowLogic::ConvertAll() {
     // The run refuses a second start on its own and shows the final status itself.
@@ -114,12 +115,8 @@ void MainWindowLogic::ConvertAll() {
 }
 
 DestinationChoice MainWindowLogic::CurrentDestination() const {
-    DestinationChoice choice;
-    const std::array<bool, 4> checked{controls_.DestinationChecked(1), controls_.DestinationChecked(2),
-                                      controls_.DestinationChecked(3), controls_.DestinationChecked(4)};
-    choice.kind = DestinationFromChecks(checked);
-    choice.typedFolder = platform::StoredTextToPath(controls_.FolderText());
-    return choice;
+    return DestinationChoice::FromChecked(controls_.CheckedDestination(),
+                                          platform::StoredTextToPath(controls_.FolderText()));
 }
 
 bool MainWindowLogic::Running() const { return run_ && run_->Running(); }
@@ -130,17 +127,9 @@ const RunSummary& MainWindowLogic::LastSummary() const { return run_ ? run_->Las
 
 Settings MainWindowLogic::CurrentSettings() const {
     Settings settings;
-    const WindowBounds main = controls_.MainWindowBounds();
-    const WindowBounds progress = controls_.ProgressWindowBounds();
-    settings.mainLeft = main.left;
-    settings.mainTop = main.top;
-    settings.progressLeft = progress.left;
-    settings.progressTop = progress.top;
-    settings.progressWidth = progress.width;
-    settings.progressHeight = progress.height;
-    for (int number = 1; number <= 4; ++number) {
-        settings.destinationChecks[static_cast<std::size_t>(number - 1)] = controls_.DestinationChecked(number);
-    }
+    settings.mainWindow = controls_.MainWindowBounds();
+    settings.progressWindow = controls_.ProgressWindowBounds();
+    settings.destination = controls_.CheckedDestination();
     settings.typedFolder = platform::StoredTextToPath(controls_.FolderText());
     // Empty when the Add dialog was not confirmed since start-up.
     settings.addDialogFolder = platform::StoredTextToPath(addDialog_.ChosenFolder());
@@ -153,12 +142,9 @@ void MainWindowLogic::LoadSettings() {
     Settings settings = CurrentSettings();
     morvane::LoadSettings(settingsPath_, platform::StoredTextToPath(exeFolder_), settings);
 
-    controls_.MoveMainWindow(settings.mainLeft, settings.mainTop);
-    controls_.SetProgressWindowBounds(
-        WindowBounds{settings.progressLeft, settings.progressTop, settings.progressWidth, settings.progressHeight});
-    for (int number = 1; number <= 4; ++number) {
-        controls_.SetDestinationChecked(number, settings.destinationChecks[static_cast<std::size_t>(number - 1)]);
-    }
+    controls_.MoveMainWindow(settings.mainWindow.left, settings.mainWindow.top);
+    controls_.SetProgressWindowBounds(settings.progressWindow);
+    controls_.CheckDestination(settings.destination);
     controls_.SetFolderText(platform::PathToStoredText(settings.typedFolder));
     addDialog_.initialFolder = platform::PathToStoredText(settings.addDialogFolder);
     addDialog_.filterIndex = settings.addDialogFilter;

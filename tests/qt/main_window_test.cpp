@@ -60,6 +60,15 @@ void WhileRunning(QObject* owner, std::function<bool()> step) {
     timer->start();
 }
 
+QPushButton* Button(MainWindow& window, MainControl button) {
+    return static_cast<QPushButton*>(window.Control(button));
+}
+QRadioButton* Choice(MainWindow& window, Destination destination) {
+    return static_cast<QRadioButton*>(window.Control(ChoiceControlOf(destination)));
+}
+QLineEdit* FolderEdit(MainWindow& window) { return static_cast<QLineEdit*>(window.Control(MainControl::FolderEdit)); }
+QListWidget* FileList(MainWindow& window) { return static_cast<QListWidget*>(window.Control(MainControl::FileList)); }
+
 }  // namespace
 
 class MainWindowTest : public QObject {
@@ -68,9 +77,9 @@ class MainWindowTest : public QObject {
 private:
     struct Window {
         explicit Window(const ScratchFolder& scratch)
-            : form1(form2, scratch / "bin" / "morvane", scratch / "bin" / "morvane.dat") {}
-        ProgressWindow form2;
-        MainWindow form1;
+            : main(progress, scratch / "bin" / "morvane", scratch / "bin" / "morvane.dat") {}
+        ProgressWindow progress;
+        MainWindow main;
     };
 
     std::unique_ptr<ScratchFolder> scratch_;
@@ -78,12 +87,12 @@ private:
 
     std::unique_ptr<Window> OpenWindow() {
         auto window = std::make_unique<Window>(*scratch_);
-        if (window->form1.Start({})) window->form1.show();
+        if (window->main.Start({})) window->main.show();
         return window;
     }
     void TypeDestination(Window& window) {
-        window.form1.RadioButton4->setChecked(true);
-        window.form1.Edit1->setText(QString::fromStdString(out_));
+        Choice(window.main, Destination::TypedFolder)->setChecked(true);
+        FolderEdit(window.main)->setText(QString::fromStdString(out_));
     }
     std::string Figure(const std::string& name) { return WriteFigure(*scratch_ / "in" / name); }
     bool Exists(const std::filesystem::path& path) { return std::filesystem::exists(path); }
@@ -98,7 +107,7 @@ private slots:
 
     void windowIsFixedAt436By300ClientPixels() {
         auto window = OpenWindow();
-        MainWindow& form = window->form1;
+        MainWindow& form = window->main;
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.size(), QSize(436, 300));
         QCOMPARE(form.minimumSize(), QSize(436, 300));
@@ -107,7 +116,7 @@ private slots:
         QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
         form.resize(600, 400);
         QCOMPARE(form.size(), QSize(436, 300));
-        QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+        QCOMPARE(form.objectName(), QStringLiteral("mainWindow"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Morvane 図形に曲線属性追加 Ver.1.01"));
         QCOMPARE(form.pos(), QPoint(192, 107));
         QCOMPARE(form.palette().color(QPalette::Window), QColor(189, 216, 244));
@@ -115,27 +124,27 @@ private slots:
 
     void controlsCarryTheirNamesCaptionsAndPlaces() {
         auto window = OpenWindow();
-        MainWindow& form = window->form1;
+        MainWindow& form = window->main;
         struct Control {
             const char* name;
             QString caption;
             QRect place;
         };
         const Control controls[] = {
-            {"GroupBox1", QStringLiteral("保存先(&S)"), {0, 0, 433, 65}},
-            {"RadioButton1", QStringLiteral("デスクトップ"), {8, 16, 113, 17}},
-            {"RadioButton2", QStringLiteral("マイドキュメント"), {120, 16, 137, 17}},
-            {"RadioButton3", QStringLiteral("元ファイルのフォルダ"), {256, 16, 169, 17}},
-            {"RadioButton4", QStringLiteral("指定フォルダ"), {8, 40, 113, 17}},
-            {"Edit1", QString(), {120, 36, 273, 21}},
-            {"Button1", QStringLiteral("参照"), {392, 36, 35, 22}},
-            {"Label1", QStringLiteral("変換元ファイル一覧"), {8, 72, 117, 13}},
-            {"ListBox1", QString(), {0, 88, 393, 161}},
-            {"Button2", QStringLiteral("追加"), {392, 88, 43, 25}},
-            {"Button3", QStringLiteral("削除"), {392, 120, 43, 25}},
-            {"Button4", QStringLiteral("変換(&R)"), {144, 248, 145, 33}},
-            {"Button5", QStringLiteral("閉じる(&X)"), {344, 252, 91, 25}},
-            {"StatusBar1", QString(), {0, 281, 436, 19}},
+            {"destinationGroup", QStringLiteral("保存先(&S)"), {0, 0, 433, 65}},
+            {"desktopChoice", QStringLiteral("デスクトップ"), {8, 16, 113, 17}},
+            {"documentsChoice", QStringLiteral("マイドキュメント"), {120, 16, 137, 17}},
+            {"sourceFolderChoice", QStringLiteral("元ファイルのフォルダ"), {256, 16, 169, 17}},
+            {"typedFolderChoice", QStringLiteral("指定フォルダ"), {8, 40, 113, 17}},
+            {"folderEdit", QString(), {120, 36, 273, 21}},
+            {"browseButton", QStringLiteral("参照"), {392, 36, 35, 22}},
+            {"fileListLabel", QStringLiteral("変換元ファイル一覧"), {8, 72, 117, 13}},
+            {"fileList", QString(), {0, 88, 393, 161}},
+            {"addButton", QStringLiteral("追加"), {392, 88, 43, 25}},
+            {"removeButton", QStringLiteral("削除"), {392, 120, 43, 25}},
+            {"convertButton", QStringLiteral("変換(&R)"), {144, 248, 145, 33}},
+            {"closeButton", QStringLiteral("閉じる(&X)"), {344, 252, 91, 25}},
+            {"statusBar", QString(), {0, 281, 436, 19}},
         };
         for (const Control& control : controls) {
             auto* widget = form.findChild<QWidget*>(QString::fromLatin1(control.name));
@@ -148,25 +157,28 @@ private slots:
             if (auto* edit = qobject_cast<QLineEdit*>(widget)) caption = edit->text();
             QCOMPARE(caption, control.caption);
         }
-        QVERIFY(form.RadioButton1->isChecked());
-        QCOMPARE(form.ListBox1->selectionMode(), QAbstractItemView::ExtendedSelection);
-        QCOMPARE(form.StatusBar1->palette().color(QPalette::Window), QColor(166, 202, 240));
+        QVERIFY(Choice(form, Destination::Desktop)->isChecked());
+        QCOMPARE(FileList(form)->selectionMode(), QAbstractItemView::ExtendedSelection);
+        QCOMPARE(static_cast<QStatusBar*>(form.Control(MainControl::StatusBar))->palette().color(QPalette::Window),
+                 QColor(166, 202, 240));
         QCOMPARE(form.font().pixelSize(), 13);
-        QCOMPARE(form.Button1->font().pixelSize(), 11);
-        QCOMPARE(form.Button4->font().pixelSize(), 16);
+        QCOMPARE(Button(form, MainControl::BrowseButton)->font().pixelSize(), 11);
+        QCOMPARE(Button(form, MainControl::ConvertButton)->font().pixelSize(), 16);
         // The MS face or an installed Japanese Gothic face in its place.
         const QString family = QFontInfo(form.font()).family();
         QVERIFY2(family.contains(QStringLiteral("Gothic")) || family.contains(QStringLiteral("ゴシック")) ||
                      family.contains(QStringLiteral("CJK")),
                  qPrintable(family));
 
-        ProgressWindow& progress = window->form2;
-        QCOMPARE(progress.objectName(), QStringLiteral("Form2"));
+        ProgressWindow& progress = window->progress;
+        QCOMPARE(progress.objectName(), QStringLiteral("progressWindow"));
         QCOMPARE(progress.windowTitle(), QStringLiteral("変換処理"));
         QCOMPARE(progress.geometry(), QRect(194, 107, 416, 219));
         QVERIFY(!progress.isVisible());
         QCOMPARE(progress.palette().color(QPalette::Window), QColor(192, 220, 192));
-        QCOMPARE(progress.StatusBar1->palette().color(QPalette::Window), QColor(145, 193, 145));
+        QCOMPARE(
+            progress.findChild<QStatusBar*>(QStringLiteral("progressStatusBar"))->palette().color(QPalette::Window),
+            QColor(145, 193, 145));
     }
 
     void addButtonAppendsTheFilesChosenInTheDialog() {
@@ -174,10 +186,10 @@ private slots:
         const std::string a = Figure("a.jws");
         const std::string b = Figure("b.jwk");
         QStringList filters;
-        AnswerNextModal(&window->form1, [&](QWidget* modal) {
+        AnswerNextModal(&window->main, [&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
-            QCOMPARE(dialog->objectName(), QStringLiteral("OpenDialog1"));
+            QCOMPARE(dialog->objectName(), QStringLiteral("addDialog"));
             filters = dialog->nameFilters();
             dialog->setDirectory(QString::fromStdString((scratch_->path() / "in").string()));
             dialog->selectNameFilter(filters.value(2));
@@ -187,39 +199,39 @@ private slots:
             name->setText(QStringLiteral("\"b.jwk\" \"a.jws\""));
             static_cast<QDialog*>(dialog)->accept();
         });
-        QTest::mouseClick(window->form1.Button2, Qt::LeftButton);
+        QTest::mouseClick(Button(window->main, MainControl::AddButton), Qt::LeftButton);
 
         QCOMPARE(filters.size(), 3);
         QCOMPARE(filters.value(0), QStringLiteral("JW_CAD 図形ファイル(*.jwk)"));
-        QCOMPARE(window->form1.ListCount(), std::size_t{2});
-        QCOMPARE(window->form1.ListItem(0), b);
-        QCOMPARE(window->form1.ListItem(1), a);
-        QCOMPARE(window->form1.Logic().AddDialog().filterIndex, 3);
+        QCOMPARE(window->main.ListCount(), std::size_t{2});
+        QCOMPARE(window->main.ListItem(0), b);
+        QCOMPARE(window->main.ListItem(1), a);
+        QCOMPARE(window->main.Logic().AddDialog().filterIndex, 3);
     }
 
     void deleteButtonRemovesTheSelectedEntries() {
         auto window = OpenWindow();
-        MainWindow& form = window->form1;
+        MainWindow& form = window->main;
         for (const char* name : {"first.jws", "second.jws", "third.jws"}) form.ListAppend(name);
-        form.ListBox1->item(0)->setSelected(true);
-        form.ListBox1->item(2)->setSelected(true);
-        QTest::mouseClick(form.Button3, Qt::LeftButton);
+        FileList(form)->item(0)->setSelected(true);
+        FileList(form)->item(2)->setSelected(true);
+        QTest::mouseClick(Button(form, MainControl::RemoveButton), Qt::LeftButton);
         QCOMPARE(form.ListCount(), std::size_t{1});
         QCOMPARE(form.ListItem(0), std::string("second.jws"));
     }
 
     void convertButtonAsksFirstAndRunsOnlyOnYes() {
         auto window = OpenWindow();
-        MainWindow& form = window->form1;
+        MainWindow& form = window->main;
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        QTest::mouseClick(form.Button4, Qt::LeftButton);
+        QTest::mouseClick(Button(form, MainControl::ConvertButton), Qt::LeftButton);
         QCOMPARE(form.StatusText(), std::string("変換するファイルを指定して下さい"));
-        QVERIFY(form.Button2->hasFocus());
+        QVERIFY(Button(form, MainControl::AddButton)->hasFocus());
 
         TypeDestination(*window);
         form.ListAppend(Figure("a.jws"));
         for (const bool yes : {false, true}) {
-            AnswerNextModal(&window->form1, [&](QWidget* modal) {
+            AnswerNextModal(&window->main, [&](QWidget* modal) {
                 auto* box = qobject_cast<QMessageBox*>(modal);
                 QVERIFY(box);
                 QCOMPARE(box->windowTitle(), QStringLiteral("確認"));
@@ -234,23 +246,23 @@ private slots:
                         button->click();
                 }
             });
-            QTest::mouseClick(form.Button4, Qt::LeftButton);
+            QTest::mouseClick(Button(form, MainControl::ConvertButton), Qt::LeftButton);
             QCOMPARE(Exists(out_ + "a.jws"), yes);
         }
         QVERIFY(IsStampedFigure(out_ + "a.jws"));
         QCOMPARE(form.StatusText(), std::string("変換完了(1)"));
-        QVERIFY(!window->form2.isVisible());
-        QCOMPARE(window->form2.ListBox1->count(), 1);
+        QVERIFY(!window->progress.isVisible());
+        QCOMPARE(window->progress.List()->count(), 1);
     }
 
     void browseButtonFillsEditWithTheChosenFolder() {
         auto window = OpenWindow();
-        MainWindow& form = window->form1;
-        form.Edit1->setText(QString::fromStdString(scratch_->path().string() + "/gone"));
+        MainWindow& form = window->main;
+        FolderEdit(form)->setText(QString::fromStdString(scratch_->path().string() + "/gone"));
         const QString dest = QString::fromStdString(MakeFolder(*scratch_ / "dest"));
         QString title;
         QString initial;
-        AnswerNextModal(&window->form1, [&](QWidget* modal) {
+        AnswerNextModal(&window->main, [&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
             title = dialog->windowTitle();
@@ -263,20 +275,20 @@ private slots:
             nameEdit->setText(dest);
             static_cast<QDialog*>(dialog)->accept();
         });
-        QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QTest::mouseClick(Button(form, MainControl::BrowseButton), Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("保存先フォルダを指定"));
         QCOMPARE(initial + QLatin1Char('/'), QString::fromStdString(form.Logic().ExeFolder()));
-        QCOMPARE(form.Edit1->text(), dest + QLatin1Char('/'));
-        QVERIFY(form.RadioButton1->isChecked());
+        QCOMPARE(FolderEdit(form)->text(), dest + QLatin1Char('/'));
+        QVERIFY(Choice(form, Destination::Desktop)->isChecked());
     }
 
     void dropAddsOnlyExistingFigureFiles() {
         auto window = OpenWindow();
-        MainWindow& form = window->form1;
+        MainWindow& form = window->main;
         QVERIFY(form.acceptDrops());
         // Drops on the list or the edit go on to the window.
-        QVERIFY(!form.ListBox1->acceptDrops());
-        QVERIFY(!form.Edit1->acceptDrops());
+        QVERIFY(!FileList(form)->acceptDrops());
+        QVERIFY(!FolderEdit(form)->acceptDrops());
         const std::string figure = Figure("a.JWS");
         QMimeData data;
         data.setUrls({QUrl::fromLocalFile(QString::fromStdString(figure)),
@@ -296,12 +308,12 @@ private slots:
 
     void closeDuringARunStopsItAndKeepsTheWindow() {
         auto window = OpenWindow();
-        MainWindow& form = window->form1;
+        MainWindow& form = window->main;
         TypeDestination(*window);
         for (const char* name : {"a.jws", "b.jws", "c.jws"}) form.ListAppend(Figure(name));
         bool closedDuringRun = true;
-        WhileRunning(&window->form1, [&] {
-            if (window->form2.ListBox1->count() < 1) return true;
+        WhileRunning(&window->main, [&] {
+            if (window->progress.List()->count() < 1) return true;
             closedDuringRun = form.close();
             return false;
         });
@@ -318,19 +330,19 @@ private slots:
 
     void escapeDuringARunOfFiveStopsBeforeTheThird() {
         auto window = OpenWindow();
-        MainWindow& form = window->form1;
+        MainWindow& form = window->main;
         TypeDestination(*window);
         for (const char* name : {"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"}) form.ListAppend(Figure(name));
-        WhileRunning(&window->form1, [&] {
-            if (window->form2.ListBox1->count() < 2) return true;
+        WhileRunning(&window->main, [&] {
+            if (window->progress.List()->count() < 2) return true;
             // Pressed in the progress window; held, so its repeats are auto-repeat pairs.
-            QTest::sendKeyEvent(QTest::Press, &window->form2, Qt::Key_Escape, QString(), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Press, &window->progress, Qt::Key_Escape, QString(), Qt::NoModifier);
             QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier, QString(), true);
-            QApplication::sendEvent(&window->form2, &repeat);
+            QApplication::sendEvent(&window->progress, &repeat);
             return false;
         });
         form.Logic().ConvertAll();
-        QCOMPARE(window->form2.ListBox1->count(), 2);
+        QCOMPARE(window->progress.List()->count(), 2);
         QVERIFY(IsStampedFigure(out_ + "2.jws"));
         QVERIFY(!Exists(out_ + "3.jws"));
         QCOMPARE(form.StatusText(), std::string("変換を中断しました(ESC)"));
@@ -342,73 +354,70 @@ private slots:
     void settingsWrittenAtTheCloseAreReadAtTheNextStart() {
         {
             auto window = OpenWindow();
-            MainWindow& form = window->form1;
-            form.RadioButton3->setChecked(true);
-            form.Edit1->setText(QStringLiteral("/typed/フォルダ/"));
+            MainWindow& form = window->main;
+            Choice(form, Destination::SourceFolder)->setChecked(true);
+            FolderEdit(form)->setText(QStringLiteral("/typed/フォルダ/"));
             form.move(300, 200);
-            window->form2.setGeometry(20, 30, 500, 260);
-            QTest::mouseClick(form.Button5, Qt::LeftButton);
+            window->progress.setGeometry(20, 30, 500, 260);
+            QTest::mouseClick(Button(form, MainControl::CloseButton), Qt::LeftButton);
             QVERIFY(!form.isVisible());
         }
         auto window = OpenWindow();
-        MainWindow& form = window->form1;
-        QVERIFY(form.RadioButton3->isChecked());
-        QVERIFY(!form.RadioButton1->isChecked());
-        QCOMPARE(form.Edit1->text(), QStringLiteral("/typed/フォルダ/"));
+        MainWindow& form = window->main;
+        QVERIFY(Choice(form, Destination::SourceFolder)->isChecked());
+        QVERIFY(!Choice(form, Destination::Desktop)->isChecked());
+        QCOMPARE(FolderEdit(form)->text(), QStringLiteral("/typed/フォルダ/"));
         QCOMPARE(form.pos(), QPoint(300, 200));
-        QCOMPARE(window->form2.geometry(), QRect(20, 30, 500, 260));
+        QCOMPARE(window->progress.geometry(), QRect(20, 30, 500, 260));
     }
 
     void typedFolderKeepsBytesThatAreNotUtf8AcrossTheWindow() {
         // A Shift-JIS folder name, as unpacked from a Japanese archive: not text Qt can show.
         const std::string folder = MakeFolder(*scratch_ / std::string("out\x90\x7D\x8C\x60")) + "/";
         Settings settings;
-        settings.destinationChecks = {false, false, false, true};
+        settings.destination = Destination::TypedFolder;
         settings.typedFolder = folder;
         QVERIFY(SaveSettings(scratch_->path() / "bin/morvane.dat", settings));
         {
             auto window = OpenWindow();
-            MainWindow& form = window->form1;
+            MainWindow& form = window->main;
             QCOMPARE(form.FolderText(), folder);
             form.ListAppend(Figure("a.jws"));
             form.Logic().ConvertAll();
             QVERIFY(IsStampedFigure(folder + "a.jws"));
-            QTest::mouseClick(form.Button5, Qt::LeftButton);
+            QTest::mouseClick(Button(form, MainControl::CloseButton), Qt::LeftButton);
         }
         Settings saved;
         LoadSettings(scratch_->path() / "bin/morvane.dat", scratch_->path() / "bin", saved);
         QCOMPARE(saved.typedFolder.native(), folder);
     }
 
-    void settingsWithNoChoiceLeaveEveryRadioButtonUnchecked() {
+    void settingsWithNoChoiceLeaveEveryDestinationUnchecked() {
         Settings settings;
-        settings.destinationChecks = {false, false, false, false};
+        settings.destination.reset();
         QVERIFY(SaveSettings(scratch_->path() / "bin/morvane.dat", settings));
         auto window = OpenWindow();
-        for (QRadioButton* button : {window->form1.RadioButton1, window->form1.RadioButton2, window->form1.RadioButton3,
-                                     window->form1.RadioButton4}) {
-            QVERIFY(!button->isChecked());
-        }
+        for (const Destination destination : kDestinations) QVERIFY(!Choice(window->main, destination)->isChecked());
     }
 
     void commandLineRunShowsOnlyTheProgressWindowAndClosesUnseen() {
         Settings settings;
-        settings.destinationChecks = {false, false, false, true};
+        settings.destination = Destination::TypedFolder;
         settings.typedFolder = out_;
         QVERIFY(SaveSettings(scratch_->path() / "bin/morvane.dat", settings));
         Window window(*scratch_);
         bool mainSeen = false;
         bool progressSeen = false;
-        WhileRunning(&window.form1, [&] {
-            mainSeen = mainSeen || window.form1.isVisible();
-            progressSeen = progressSeen || window.form2.isVisible();
+        WhileRunning(&window.main, [&] {
+            mainSeen = mainSeen || window.main.isVisible();
+            progressSeen = progressSeen || window.progress.isVisible();
             return true;
         });
-        QVERIFY(!window.form1.Start({Figure("a.jws")}));
+        QVERIFY(!window.main.Start({Figure("a.jws")}));
         QVERIFY(progressSeen);
         QVERIFY(!mainSeen);
-        QVERIFY(!window.form1.isVisible());
-        QVERIFY(!window.form2.isVisible());
+        QVERIFY(!window.main.isVisible());
+        QVERIFY(!window.progress.isVisible());
         QVERIFY(IsStampedFigure(out_ + "a.jws"));
     }
 
@@ -417,7 +426,7 @@ private slots:
         const std::filesystem::path program = scratch_->path() / "bin" / "morvane";
         std::filesystem::copy_file(MORVANE_GUI_PROGRAM, program);
         Settings settings;
-        settings.destinationChecks = {false, false, false, true};
+        settings.destination = Destination::TypedFolder;
         settings.typedFolder = out_;
         QVERIFY(SaveSettings(scratch_->path() / "bin/morvane.dat", settings));
         const std::string figure = Figure("a.jws");

@@ -101,7 +101,7 @@ TEST_F(JapanesePathTest, SourceInAJapaneseFolderIsItsOwnTarget) {
 TEST_F(JapanesePathTest, TypedJapaneseFolderSurvivesTheSettingsFile) {
     const fs::path file = dir / u8"設定" / "morvane.dat";
     Settings saved;
-    saved.destinationChecks = {false, false, false, true};
+    saved.destination = Destination::TypedFolder;
     saved.typedFolder = out_;
     saved.addDialogFolder = figures_;
     ASSERT_TRUE(SaveSettings(file, saved));

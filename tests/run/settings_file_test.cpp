@@ -2,11 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include "common/atomic_file_output.h"
+#include <functional>
+#include <ostream>
 
+#include "common/atomic_file_output.h"
+#include "platform/platform.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
+
+void PrintTo(const Settings& s, std::ostream* out) {
+    const auto bounds = [out](const WindowBounds& b) {
+        *out << "(" << b.left << ", " << b.top << ", " << b.width << ", " << b.height << ")";
+    };
+    *out << "main ";
+    bounds(s.mainWindow);
+    *out << ", progress ";
+    bounds(s.progressWindow);
+    *out << ", destination " << (s.destination ? static_cast<int>(*s.destination) : -1) << ", typed \""
+         << platform::PathToStoredText(s.typedFolder) << "\", add dialog \""
+         << platform::PathToStoredText(s.addDialogFolder) << "\" filter " << s.addDialogFilter;
+}
+
 namespace {
 
 using testing::ReadAll;
@@ -15,38 +32,102 @@ using testing::WriteText;
 
 const std::filesystem::path kExe = "/opt/morvane/";
 
-Settings Load(const std::filesystem::path& file) {
+// The settings a load gives when the file has no say: the defaults, the Add dialog in kExe.
+Settings Defaults() {
     Settings settings;
-    LoadSettings(file, kExe, settings);
+    settings.addDialogFolder = kExe;
     return settings;
 }
 
-TEST(SettingsFile, MissingFileGivesTheDefaults) {
+std::string FileText(const std::filesystem::path& file) {
+    const auto bytes = ReadAll(file);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(SettingsFile, MissingFileGivesTheDefaultsOverWhatWasThere) {
     ScratchFolder dir;
     Settings settings;
-    settings.destinationChecks = {false, false, true, false};
+    settings.destination = Destination::SourceFolder;
     settings.typedFolder = "/left/over";
     LoadSettings(dir / "morvane.dat", kExe, settings);
-    const Settings defaults;
-    EXPECT_EQ(settings.mainLeft, 192);
-    EXPECT_EQ(settings.mainTop, 107);
-    EXPECT_EQ(settings.progressLeft, 194);
-    EXPECT_EQ(settings.progressTop, 107);
-    EXPECT_EQ(settings.progressWidth, 416);
-    EXPECT_EQ(settings.progressHeight, 219);
-    EXPECT_EQ(settings.destinationChecks, defaults.destinationChecks);
-    EXPECT_EQ(settings.Choice().kind, Destination::Desktop);
-    EXPECT_TRUE(settings.typedFolder.empty());
-    EXPECT_EQ(settings.addDialogFolder, kExe);
-    EXPECT_EQ(settings.addDialogFilter, 1);
+    EXPECT_EQ(settings, Defaults());
+}
+
+struct LoadCase {
+    const char* what;
+    std::string file;
+    std::function<void(Settings&)> expected;  // applied to the defaults
+};
+
+TEST(SettingsFile, LinesAreAppliedInOrderByTheirPosition) {
+    const std::string bounds = "1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n";
+    // A file with the bounds and the four choice lines: lines 11 to 13 read as empty texts.
+    const auto tenLines = [](std::optional<Destination> destination) {
+        return [destination](Settings& s) {
+            s.mainWindow.left = 1;
+            s.mainWindow.top = 2;
+            s.progressWindow = {3, 4, 5, 6};
+            s.destination = destination;
+            s.addDialogFolder.clear();
+            s.addDialogFilter = 0;
+        };
+    };
+    const LoadCase cases[] = {
+        {"six lines keep the bounds and leave no destination chosen", "10\r\n20\r\n30\r\n40\r\n50\r\n60\r\n",
+         [](Settings& s) {
+             s.mainWindow.left = 10;
+             s.mainWindow.top = 20;
+             s.progressWindow = {30, 40, 50, 60};
+             s.destination.reset();
+             s.addDialogFolder.clear();
+             s.addDialogFilter = 0;
+         }},
+        {"the last true choice line wins", bounds + "0\r\n1\r\n0\r\n1\r\n", tenLines(Destination::TypedFolder)},
+        {"a later true line unchecks an earlier one", bounds + "1\r\n1\r\n0\r\n0\r\n",
+         tenLines(Destination::Documents)},
+        {"blanks around a true word are ignored", bounds + " true \r\n0\r\n0\r\n0\r\n", tenLines(Destination::Desktop)},
+        {"words that are not true uncheck", bounds + "yes\r\nno\r\n\r\n\r\n", tenLines(std::nullopt)},
+        {"a number followed by blanks or letters reads as 0", "192 \r\n107\r\nabc\r\n",
+         [](Settings& s) {
+             s.mainWindow.left = 0;
+             s.progressWindow = {0, 0, 0, 0};
+             s.destination.reset();
+             s.addDialogFolder.clear();
+             s.addDialogFilter = 0;
+         }},
+        {"LF and a lone CR end lines too", "1\n2\r3\r\n4\n5\n6\n0\n0\n1\n0\n/typed\n/add/\n3",
+         [&](Settings& s) {
+             tenLines(Destination::SourceFolder)(s);
+             s.typedFolder = "/typed";
+             s.addDialogFolder = "/add/";
+             s.addDialogFilter = 3;
+         }},
+    };
+    for (const LoadCase& c : cases) {
+        ScratchFolder dir;
+        WriteText(dir / "morvane.dat", c.file);
+        Settings loaded;
+        LoadSettings(dir / "morvane.dat", kExe, loaded);
+        Settings expected = Defaults();
+        c.expected(expected);
+        EXPECT_EQ(loaded, expected) << c.what;
+    }
+}
+
+TEST(SettingsFile, ANoneCheckedFileMeansTheTypedFolder) {
+    Settings settings;
+    settings.destination.reset();
+    settings.typedFolder = "/out/";
+    EXPECT_EQ(settings.Choice().kind, Destination::TypedFolder);
+    EXPECT_EQ(settings.Choice().typedFolder, "/out/");
 }
 
 TEST(SettingsFile, SavedFileIsThirteenCrLfLinesAndReadsBack) {
     ScratchFolder dir;
     Settings settings;
-    settings.mainLeft = -20;
-    settings.progressHeight = 300;
-    settings.destinationChecks = {false, false, false, true};
+    settings.mainWindow.left = -20;
+    settings.progressWindow.height = 300;
+    settings.destination = Destination::TypedFolder;
     settings.typedFolder = "/data/out/";
 #ifdef _WIN32
     // Windows names are UTF-16; the file holds them as UTF-8.
@@ -60,72 +141,23 @@ TEST(SettingsFile, SavedFileIsThirteenCrLfLinesAndReadsBack) {
     settings.addDialogFilter = 2;
     ASSERT_TRUE(SaveSettings(dir / "morvane.dat", settings));
 
-    const auto bytes = ReadAll(dir / "morvane.dat");
     EXPECT_EQ(
-        std::string(bytes.begin(), bytes.end()),
+        FileText(dir / "morvane.dat"),
         "-20\r\n107\r\n194\r\n107\r\n416\r\n300\r\n0\r\n0\r\n0\r\n1\r\n/data/out/\r\n" + storedFolder + "\r\n2\r\n");
-    const Settings back = Load(dir / "morvane.dat");
-    EXPECT_EQ(back.mainLeft, -20);
-    EXPECT_EQ(back.progressHeight, 300);
-    EXPECT_EQ(back.Choice().kind, Destination::TypedFolder);
-    EXPECT_EQ(back.typedFolder, settings.typedFolder);
-    EXPECT_EQ(back.addDialogFolder.native(), settings.addDialogFolder.native());
-    EXPECT_EQ(back.addDialogFilter, 2);
+    Settings back;
+    LoadSettings(dir / "morvane.dat", kExe, back);
+    back.mainWindow.width = settings.mainWindow.width;  // the main window's size is not stored
+    back.mainWindow.height = settings.mainWindow.height;
+    EXPECT_EQ(back, settings);
 }
 
-TEST(SettingsFile, SixLinesKeepBoundsAndLeaveNoDestinationChosen) {
+TEST(SettingsFile, NoChoiceIsSavedAsFourFalseLines) {
     ScratchFolder dir;
-    WriteText(dir / "morvane.dat", "10\r\n20\r\n30\r\n40\r\n50\r\n60\r\n");
-    const Settings s = Load(dir / "morvane.dat");
-    EXPECT_EQ(s.mainLeft, 10);
-    EXPECT_EQ(s.progressHeight, 60);
-    EXPECT_EQ(s.destinationChecks, (std::array<bool, 4>{false, false, false, false}));
-    EXPECT_EQ(s.Choice().kind, Destination::TypedFolder);  // treated as the typed folder
-    EXPECT_TRUE(s.typedFolder.empty());
-    EXPECT_TRUE(s.addDialogFolder.empty());
-    EXPECT_EQ(s.addDialogFilter, 0);
-}
-
-struct ChecksCase {
-    const char* lines;  // lines 7 to 10
-    std::array<bool, 4> checks;
-};
-
-TEST(SettingsFile, RadioLinesActAsOneGroupAndTheLastTrueWins) {
-    const ChecksCase cases[] = {
-        {"0\r\n1\r\n0\r\n1\r\n", {false, false, false, true}},
-        {"1\r\n1\r\n0\r\n0\r\n", {false, true, false, false}},
-        {" true \r\n0\r\n0\r\n0\r\n", {true, false, false, false}},
-        {"0\r\n0\r\n1\r\n0\r\n", {false, false, true, false}},
-        {"yes\r\nno\r\n\r\n\r\n", {false, false, false, false}},
-    };
-    for (const auto& c : cases) {
-        ScratchFolder dir;
-        WriteText(dir / "morvane.dat", std::string("1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n") + c.lines);
-        EXPECT_EQ(Load(dir / "morvane.dat").destinationChecks, c.checks) << c.lines;
-    }
-}
-
-TEST(SettingsFile, NumbersFollowedByBlanksReadAsZero) {
-    ScratchFolder dir;
-    WriteText(dir / "morvane.dat", "192 \r\n107\r\nabc\r\n");
-    const Settings s = Load(dir / "morvane.dat");
-    EXPECT_EQ(s.mainLeft, 0);
-    EXPECT_EQ(s.mainTop, 107);
-    EXPECT_EQ(s.progressLeft, 0);
-}
-
-TEST(SettingsFile, LinesEndedByLfOrCrAloneAreReadToo) {
-    ScratchFolder dir;
-    WriteText(dir / "morvane.dat", "1\n2\r3\r\n4\n5\n6\n0\n0\n1\n0\n/typed\n/add/\n3");
-    const Settings s = Load(dir / "morvane.dat");
-    EXPECT_EQ(s.mainLeft, 1);
-    EXPECT_EQ(s.mainTop, 2);
-    EXPECT_EQ(s.progressLeft, 3);
-    EXPECT_EQ(s.Choice().kind, Destination::SourceFolder);
-    EXPECT_EQ(s.typedFolder, "/typed");
-    EXPECT_EQ(s.addDialogFolder, "/add/");
-    EXPECT_EQ(s.addDialogFilter, 3);
+    Settings settings;
+    settings.destination.reset();
+    ASSERT_TRUE(SaveSettings(dir / "morvane.dat", settings));
+    EXPECT_EQ(FileText(dir / "morvane.dat"),
+              "192\r\n107\r\n194\r\n107\r\n416\r\n219\r\n0\r\n0\r\n0\r\n0\r\n\r\n\r\n1\r\n");
 }
 
 TEST(SettingsFile, FailedSaveKeepsThePreviousFile) {
@@ -134,8 +166,7 @@ TEST(SettingsFile, FailedSaveKeepsThePreviousFile) {
     // The temporary name is taken by a folder, so nothing can be written.
     std::filesystem::create_directory(dir / "morvane.dat.new");
     EXPECT_FALSE(SaveSettings(dir / "morvane.dat", Settings{}));
-    const auto bytes = ReadAll(dir / "morvane.dat");
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old\r\n");
+    EXPECT_EQ(FileText(dir / "morvane.dat"), "old\r\n");
 }
 
 TEST(SettingsFile, ReadOnlyFileIsNotReplaced) {
@@ -144,8 +175,7 @@ TEST(SettingsFile, ReadOnlyFileIsNotReplaced) {
     const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
     std::filesystem::permissions(dir / "morvane.dat", readOnly);
     EXPECT_FALSE(SaveSettings(dir / "morvane.dat", Settings{}));
-    const auto bytes = ReadAll(dir / "morvane.dat");
-    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "old\r\n");
+    EXPECT_EQ(FileText(dir / "morvane.dat"), "old\r\n");
     EXPECT_TRUE(IsReadOnlyFile(dir / "morvane.dat"));
     EXPECT_FALSE(std::filesystem::exists(dir / "morvane.dat.new"));
     std::filesystem::permissions(dir / "morvane.dat", std::filesystem::perms::owner_all);
@@ -153,8 +183,11 @@ TEST(SettingsFile, ReadOnlyFileIsNotReplaced) {
 
 TEST(SettingsFile, SaveCreatesTheConfigFolder) {
     ScratchFolder dir;
-    EXPECT_TRUE(SaveSettings(dir / "config" / "morvane" / "morvane.dat", Settings{}));
-    EXPECT_EQ(Load(dir / "config" / "morvane" / "morvane.dat").mainLeft, 192);
+    const std::filesystem::path file = dir / "config" / "morvane" / "morvane.dat";
+    EXPECT_TRUE(SaveSettings(file, Settings{}));
+    Settings back;
+    LoadSettings(file, kExe, back);
+    EXPECT_EQ(back.mainWindow, kDefaultMainWindowBounds);
     EXPECT_FALSE(std::filesystem::exists(dir / "config" / "morvane" / "morvane.dat.new"));
 }
 

@@ -3,7 +3,6 @@
 // call noted in a log, dialogs answered by scripted functions, and a hook that runs whenever the
 // logic lets messages through (where a real window would deliver clicks, drops and keys).
 #include <algorithm>
-#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -21,7 +20,7 @@ public:
     };
 
     std::vector<Entry> list;
-    std::array<bool, 4> checks{true, false, false, false};
+    std::optional<Destination> checked = Destination::Desktop;
     std::string folderText;
     std::string status;
     WindowBounds mainBounds{192, 107, 436, 300};
@@ -75,11 +74,8 @@ public:
         log.push_back("ListClear");
         list.clear();
     }
-    bool DestinationChecked(int number) const override { return checks.at(static_cast<std::size_t>(number - 1)); }
-    void SetDestinationChecked(int number, bool checked) override {
-        if (checked) checks.fill(false);
-        checks.at(static_cast<std::size_t>(number - 1)) = checked;
-    }
+    std::optional<Destination> CheckedDestination() const override { return checked; }
+    void CheckDestination(std::optional<Destination> choice) override { checked = choice; }
     std::string FolderText() const override { return folderText; }
     void SetFolderText(const std::string& text) override { folderText = text; }
     void SetStatusText(const std::string& text) override {

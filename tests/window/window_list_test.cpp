@@ -1,5 +1,5 @@
 // What may enter the file list and how it leaves: drops, the Add dialog, the Delete button, and
-// the folder chooser that fills Edit1.
+// the folder chooser that fills the folder edit.
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
@@ -22,7 +22,7 @@ TEST_F(MainWindowList, JapaneseFigureNamesAreAcceptedAsStoredTexts) {
 }
 
 TEST_F(MainWindowList, DropKeepsExistingFigureFilesOfAnyCaseInTheOrderGiven) {
-    logic->FormShow({});
+    logic->Start({});
     const std::string lower = Figure("a.jws");
     const std::string upper = Figure("B.JWK");
     const std::string mixed = Figure("c.JwS");
@@ -31,7 +31,7 @@ TEST_F(MainWindowList, DropKeepsExistingFigureFilesOfAnyCaseInTheOrderGiven) {
     const std::string noExtension = Text("jws", "x");
     const std::string missing = Scratch("in/missing.jws");
 
-    logic->DropFiles({upper, text, lower, folder, "", missing, noExtension, mixed, upper});
+    logic->OnFilesDropped({upper, text, lower, folder, "", missing, noExtension, mixed, upper});
 
     EXPECT_EQ(window->Paths(), (std::vector<std::string>{upper, lower, mixed, upper}));
 }
@@ -41,18 +41,18 @@ TEST_F(MainWindowList, DeleteRemovesTheSelectedEntriesFromTheLastUp) {
     window->Append("second.jws");
     window->Append("third.jws", true);
 
-    logic->Button3Click();
+    logic->OnRemoveSelected();
 
     EXPECT_EQ(window->Paths(), std::vector<std::string>{"second.jws"});
     EXPECT_EQ(window->removed, (std::vector<std::size_t>{2, 0}));
 
     window->list.clear();
-    logic->Button3Click();
+    logic->OnRemoveSelected();
     EXPECT_TRUE(window->list.empty());
 }
 
 TEST_F(MainWindowList, AddAppendsEveryChosenFileAndRemembersItsFolderAndFilter) {
-    logic->FormShow({});
+    logic->Start({});
     window->Append("kept.jws");
     AddDialogRequest firstRequest;
     window->answerAdd = [&](const AddDialogRequest& request) {
@@ -61,7 +61,7 @@ TEST_F(MainWindowList, AddAppendsEveryChosenFileAndRemembersItsFolderAndFilter) 
         return AddDialogResult{{"/fig/b.jwk", "/fig/a.jws", "/fig/b.jwk"}, 2};
     };
 
-    logic->Button2Click();
+    logic->OnAddFiles();
 
     EXPECT_EQ(window->Paths(), (std::vector<std::string>{"kept.jws", "/fig/b.jwk", "/fig/a.jws", "/fig/b.jwk"}));
     EXPECT_EQ(firstRequest.initialFolder, logic->ExeFolder());
@@ -77,14 +77,14 @@ TEST_F(MainWindowList, AddAppendsEveryChosenFileAndRemembersItsFolderAndFilter) 
         secondRequest = request;
         return std::nullopt;
     };
-    logic->Button2Click();
+    logic->OnAddFiles();
     EXPECT_EQ(secondRequest.initialFolder, "/fig/");
     EXPECT_EQ(secondRequest.filterIndex, 2);
     EXPECT_EQ(window->list.size(), 4u) << "a cancelled dialog adds nothing";
 }
 
 TEST_F(MainWindowList, BrowseOpensInTheTypedFolderElseTheExecutablesFolder) {
-    logic->FormShow({});
+    logic->Start({});
     const std::string existing = MakeFolder(Scratch("dest"));
     struct Case {
         std::string typed;
@@ -101,7 +101,7 @@ TEST_F(MainWindowList, BrowseOpensInTheTypedFolderElseTheExecutablesFolder) {
             initial = i;
             return std::nullopt;
         };
-        logic->Button1Click();
+        logic->OnBrowseDestination();
         EXPECT_EQ(title, "保存先フォルダを指定");
         EXPECT_EQ(initial, c.expectedInitial) << "typed: " << c.typed;
         EXPECT_EQ(window->folderText, c.typed) << "cancelling changes nothing";
@@ -109,15 +109,15 @@ TEST_F(MainWindowList, BrowseOpensInTheTypedFolderElseTheExecutablesFolder) {
 }
 
 TEST_F(MainWindowList, BrowseFillsEditWithTheFolderAndOneTrailingSeparatorOnly) {
-    logic->FormShow({});
+    logic->Start({});
     // The separator added is the platform's own ("\\" on Windows, where "/" counts as one too).
     const std::string added = std::string("/x/y") + static_cast<char>(std::filesystem::path::preferred_separator);
     for (const std::string& chosen : {std::string("/x/y"), std::string("/x/y/")}) {
         window->answerFolder = [&](const std::string&, const std::string&) { return chosen; };
-        logic->Button1Click();
+        logic->OnBrowseDestination();
         EXPECT_EQ(window->folderText, chosen.back() == '/' ? chosen : added);
     }
-    EXPECT_EQ(window->checks, (std::array<bool, 4>{true, false, false, false})) << "the choice is the user's";
+    EXPECT_EQ(window->checked, Destination::Desktop) << "the choice is the user's";
 }
 
 TEST(PathText, FolderPartKeepsItsSeparatorAndTrailingSeparatorIsAddedOnce) {

@@ -1,6 +1,6 @@
 #pragma once
 // A MainWindowLogic on a fake window, with its executable, settings file and folders in a
-// scratch folder. The fake's close path is the toolkit's: the close query, then FormClose.
+// scratch folder. The fake's close path is the toolkit's: the close request, then the close.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,8 +29,8 @@ protected:
         window = std::make_unique<FakeWindowControls>();
         logic = std::make_unique<MainWindowLogic>(*window, scratch / "bin" / "morvane", SettingsFile());
         window->onClose = [this] {
-            if (!logic->FormCloseQuery()) return;
-            logic->FormClose();
+            if (!logic->OnCloseRequested()) return;
+            logic->OnClose();
             closed = true;
         };
         closed = false;
@@ -41,15 +41,15 @@ protected:
     // Saved settings that send every result to outFolder, as a last use of the window left them.
     void SaveTypedDestination() {
         Settings settings;
-        settings.destinationChecks = {false, false, false, true};
+        settings.destination = Destination::TypedFolder;
         settings.typedFolder = outFolder;
         ASSERT_TRUE(SaveSettings(SettingsFile(), settings));
     }
 
     // The window started without arguments, the destination set to outFolder.
     void StartWithTypedDestination() {
-        logic->FormShow({});
-        window->SetDestinationChecked(4, true);
+        logic->Start({});
+        window->checked = Destination::TypedFolder;
         window->folderText = outFolder;
     }
 

@@ -12,7 +12,7 @@ using MainWindowRun = WindowLogicTest;
 
 TEST_F(MainWindowRun, ConvertOnAnEmptyListAsksForFilesAndFocusesAdd) {
     StartWithTypedDestination();
-    logic->Button4Click();
+    logic->OnConvert();
     EXPECT_EQ(window->status, "変換するファイルを指定して下さい");
     EXPECT_EQ(window->CountOf("FocusAddButton"), 1);
     EXPECT_EQ(window->CountOf("AskYesNo"), 0);
@@ -29,14 +29,14 @@ TEST_F(MainWindowRun, ConvertStartsOnlyWhenTheQuestionIsAnsweredYes) {
         question = q;
         return false;
     };
-    logic->Button4Click();
+    logic->OnConvert();
     EXPECT_EQ(caption, "確認");
     EXPECT_EQ(question, "変換を開始します。よろしいですか？");
     EXPECT_EQ(window->CountOf("ShowProgressWindow"), 0);
     EXPECT_FALSE(std::filesystem::exists(outFolder + "a.jws"));
 
     window->answerYesNo = [](const std::string&, const std::string&) { return true; };
-    logic->Button4Click();
+    logic->OnConvert();
     EXPECT_TRUE(IsStampedFigure(outFolder + "a.jws"));
     EXPECT_FALSE(window->progressVisible);
     EXPECT_EQ(window->Paths().size(), 1u) << "the list is kept between runs";
@@ -59,7 +59,7 @@ TEST_F(MainWindowRun, CloseDuringARunStopsItBeforeTheNextFileAndKeepsTheWindow) 
     StartWithTypedDestination();
     for (const char* name : {"a.jws", "b.jws", "c.jws"}) window->Append(Figure(name));
     window->onMessages = [&] {
-        if (window->progressLines.size() == 1 && window->CountOf("RequestClose") == 0) logic->Button5Click();
+        if (window->progressLines.size() == 1 && window->CountOf("RequestClose") == 0) logic->OnCloseButton();
     };
 
     logic->ConvertAll();
@@ -73,7 +73,7 @@ TEST_F(MainWindowRun, CloseDuringARunStopsItBeforeTheNextFileAndKeepsTheWindow) 
     EXPECT_FALSE(std::filesystem::exists(SettingsFile()));
 
     window->onMessages = nullptr;
-    logic->Button5Click();
+    logic->OnCloseButton();
     EXPECT_TRUE(closed);
     EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
 }
@@ -123,10 +123,10 @@ TEST_F(MainWindowRun, ClicksDuringARunNeitherStartASecondRunNorReadPastTheList) 
     StartWithTypedDestination();
     for (const char* name : {"a.jws", "b.jws", "c.jws"}) window->Append(Figure(name));
     window->onMessages = [&] {
-        logic->Button4Click();
+        logic->OnConvert();
         if (window->progressLines.size() == 1) {
             for (auto& entry : window->list) entry.selected = true;
-            logic->Button3Click();
+            logic->OnRemoveSelected();
         }
     };
 

@@ -1,4 +1,4 @@
-// Start-up and shut-down of the main window: FormShow's order, the command-line mode, the
+// Start-up and shut-down of the main window: the order of start-up, the command-line mode, the
 // settings written at the close and read at the next start, and TempFolder's life.
 #include <gtest/gtest.h>
 
@@ -15,31 +15,32 @@ TEST_F(MainWindowStartup, CommandLineConvertsTheAcceptedArgumentsWithoutAskingAn
     const std::string figure = Figure("a.jws");
     const std::string text = Text("b.txt", "x");
 
-    logic->FormShow({figure, text, Scratch("in/c.jws"), "", MakeFolder(Scratch("in/d.jws"))});
+    EXPECT_FALSE(logic->Start({figure, text, Scratch("in/c.jws"), "", MakeFolder(Scratch("in/d.jws"))}));
 
     EXPECT_EQ(window->CountOf("AskYesNo"), 0);
     EXPECT_EQ(window->progressLines, std::vector<std::string>{figure});
     EXPECT_TRUE(IsStampedFigure(outFolder + "a.jws"));
     EXPECT_EQ(window->status, "変換完了(1)");
-    EXPECT_TRUE(closed);
-    EXPECT_LT(window->IndexOf("HideProgressWindow"), window->IndexOf("RequestClose"));
+    // Closed by start-up itself, not through a close request the toolkit would deliver.
+    EXPECT_EQ(window->CountOf("RequestClose"), 0);
+    EXPECT_FALSE(window->progressVisible);
+    EXPECT_TRUE(window->list.empty());
     EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
     EXPECT_FALSE(logic->DocumentsExist());
     EXPECT_FALSE(std::filesystem::exists(logic->TempFolder()));
 }
 
 TEST_F(MainWindowStartup, CommandLineWithoutAcceptedArgumentClosesWithoutRun) {
-    logic->FormShow({Scratch("missing.jws")});
+    EXPECT_FALSE(logic->Start({Scratch("missing.jws")}));
 
     EXPECT_EQ(window->CountOf("ShowProgressWindow"), 0);
-    EXPECT_EQ(window->CountOf("RequestClose"), 1);
-    EXPECT_TRUE(closed);
+    EXPECT_FALSE(logic->DocumentsExist());
+    EXPECT_TRUE(std::filesystem::exists(SettingsFile()));
 }
 
 TEST_F(MainWindowStartup, WithoutArgumentsTheWindowStaysOpenWithAnEmptyList) {
-    logic->FormShow({});
+    EXPECT_TRUE(logic->Start({}));
 
-    EXPECT_EQ(window->CountOf("RequestClose"), 0);
     EXPECT_EQ(window->CountOf("ShowProgressWindow"), 0);
     EXPECT_TRUE(window->list.empty());
     EXPECT_TRUE(window->acceptsDrops);
@@ -50,7 +51,7 @@ TEST_F(MainWindowStartup, WithoutArgumentsTheWindowStaysOpenWithAnEmptyList) {
     EXPECT_EQ(logic->TempFolder(), scratch / "bin" / "TEMP");
 }
 
-TEST_F(MainWindowStartup, FormShowSetsEverythingUpBeforeTheListAndTheRun) {
+TEST_F(MainWindowStartup, StartSetsEverythingUpBeforeTheListAndTheRun) {
     SaveTypedDestination();
     SetJwsWriterDefaults(7, 7);
     bool readyDuringRun = false;
@@ -59,25 +60,25 @@ TEST_F(MainWindowStartup, FormShowSetsEverythingUpBeforeTheListAndTheRun) {
                          JwsWriterDefaultPenStyle() == 1 && JwsWriterDefaultPenColor() == 1;
     };
 
-    logic->FormShow({Figure("a.jws")});
+    logic->Start({Figure("a.jws")});
 
     EXPECT_TRUE(readyDuringRun);
-    const std::vector<std::string> order{"AcceptDroppedFiles", "MoveMainWindow",     "ListClear",   "ListAppend",
-                                         "ShowProgressWindow", "HideProgressWindow", "RequestClose"};
+    const std::vector<std::string> order{"AcceptDroppedFiles", "MoveMainWindow",     "ListClear",
+                                         "ListAppend",         "ShowProgressWindow", "HideProgressWindow"};
     for (std::size_t i = 1; i < order.size(); ++i) {
         EXPECT_LT(window->IndexOf(order[i - 1]), window->IndexOf(order[i])) << order[i - 1] << " before " << order[i];
     }
 }
 
 TEST_F(MainWindowStartup, SettingsWrittenAtCloseAreReadAtTheNextStart) {
-    logic->FormShow({});
-    window->SetDestinationChecked(3, true);
+    logic->Start({});
+    window->checked = Destination::SourceFolder;
     window->folderText = "/typed/out/";
     window->mainBounds = {300, 200, 436, 300};
     window->progressBounds = {10, 20, 500, 250};
     window->answerAdd = [](const AddDialogRequest&) { return AddDialogResult{{"/fig/x.jws"}, 3}; };
-    logic->Button2Click();
-    logic->Button5Click();
+    logic->OnAddFiles();
+    logic->OnCloseButton();
     ASSERT_TRUE(closed);
 
     Restart();
@@ -86,10 +87,10 @@ TEST_F(MainWindowStartup, SettingsWrittenAtCloseAreReadAtTheNextStart) {
         request = r;
         return std::nullopt;
     };
-    logic->FormShow({});
-    logic->Button2Click();
+    logic->Start({});
+    logic->OnAddFiles();
 
-    EXPECT_EQ(window->checks, (std::array<bool, 4>{false, false, true, false}));
+    EXPECT_EQ(window->checked, Destination::SourceFolder);
     EXPECT_EQ(window->folderText, "/typed/out/");
     EXPECT_EQ(window->mainBounds.left, 300);
     EXPECT_EQ(window->mainBounds.top, 200);
@@ -103,25 +104,25 @@ TEST_F(MainWindowStartup, SettingsWrittenAtCloseAreReadAtTheNextStart) {
 }
 
 TEST_F(MainWindowStartup, WithoutSettingsFileTheDefaultsHoldAndAnUnusedAddDialogSavesNoFolder) {
-    logic->FormShow({});
-    EXPECT_EQ(window->checks, (std::array<bool, 4>{true, false, false, false}));
+    logic->Start({});
+    EXPECT_EQ(window->checked, Destination::Desktop);
     EXPECT_EQ(window->folderText, "");
     EXPECT_EQ(window->mainBounds.left, 192);
     EXPECT_EQ(window->mainBounds.top, 107);
     EXPECT_EQ(logic->AddDialog().initialFolder, logic->ExeFolder());
     EXPECT_EQ(logic->AddDialog().filterIndex, 1);
-    logic->Button5Click();
+    logic->OnCloseButton();
 
     Restart();
-    logic->FormShow({});
+    logic->Start({});
     // The dialog was never confirmed, so it opens in the system's default folder next time.
     EXPECT_EQ(logic->AddDialog().initialFolder, "");
 }
 
 TEST_F(MainWindowStartup, ATempFolderWithFilesInItIsLeftAtTheClose) {
-    logic->FormShow({});
+    logic->Start({});
     WriteTextFile(scratch / "bin/TEMP/kept.txt", "x");
-    logic->Button5Click();
+    logic->OnCloseButton();
     EXPECT_TRUE(std::filesystem::exists(scratch / "bin/TEMP/kept.txt"));
 }
 

@@ -3,10 +3,10 @@
 // window caption on X11, and the captions are to read exactly as they are given.
 #include <QCoreApplication>
 
+#include "qt/window_style.h"
+
 namespace morvane {
 
-inline void SetApplicationTitle() {
-    QCoreApplication::setApplicationName(QStringLiteral("Morvane 図形に曲線属性追加"));
-}
+inline void SetApplicationTitle() { QCoreApplication::setApplicationName(Utf8Text(kApplicationTitle)); }
 
 }  // namespace morvane

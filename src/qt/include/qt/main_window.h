@@ -1,8 +1,9 @@
 #pragma once
-// MainWindow, the main window: maps its widgets, its dialogs and its events onto MainWindowLogic,
-// which holds everything the handlers decide.
+// The main window in Qt: builds its widgets from the layout table and maps them, its dialogs and
+// its events onto MainWindowLogic, which holds everything the handlers decide.
 #include <QElapsedTimer>
 #include <QWidget>
+#include <array>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,14 +11,12 @@
 
 #include "qt/escape_key_tracker.h"
 #include "window/main_window_controls.h"
+#include "window/main_window_layout.h"
 
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 class QRadioButton;
-class QStatusBar;
 
 namespace morvane {
 
@@ -31,26 +30,13 @@ public:
                const std::filesystem::path& settingsFile);
     ~MainWindow() override;
 
-    // FormShow with the command-line arguments, before the window is first shown. False when
-    // the window closed itself (command-line mode): the program then ends without showing it.
+    // Start-up with the program's arguments, before the window is first shown. False in
+    // command-line mode: the files were converted and the window closed unseen.
     bool Start(const std::vector<std::string>& arguments);
 
     MainWindowLogic& Logic() { return *logic_; }
-
-    QGroupBox* GroupBox1 = nullptr;
-    QRadioButton* RadioButton1 = nullptr;
-    QRadioButton* RadioButton2 = nullptr;
-    QRadioButton* RadioButton3 = nullptr;
-    QRadioButton* RadioButton4 = nullptr;
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* Button1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QListWidget* ListBox1 = nullptr;
-    QPushButton* Button2 = nullptr;
-    QPushButton* Button3 = nullptr;
-    QPushButton* Button4 = nullptr;
-    QPushButton* Button5 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
+    // The widget a table entry made (widgets carry the table's object names, too).
+    QWidget* Control(MainControl control) const { return controls_[static_cast<std::size_t>(control)]; }
 
     // MainWindowControls
     std::size_t ListCount() const override;
@@ -59,8 +45,8 @@ public:
     void ListAppend(const std::string& path) override;
     void ListRemove(std::size_t index) override;
     void ListClear() override;
-    bool DestinationChecked(int number) const override;
-    void SetDestinationChecked(int number, bool checked) override;
+    std::optional<Destination> CheckedDestination() const override;
+    void CheckDestination(std::optional<Destination> choice) override;
     std::string FolderText() const override;
     void SetFolderText(const std::string& text) override;
     void SetStatusText(const std::string& text) override;
@@ -91,15 +77,19 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    QRadioButton* Destination(int number) const;
+    void BuildControls();
+    QRadioButton* Choice(Destination destination) const;
+    QListWidget* FileList() const;
+    QLineEdit* FolderEdit() const;
 
     ProgressWindow& progress_;
+    std::array<QWidget*, kMainWindowControls.size()> controls_{};
     QLabel* statusPanel_ = nullptr;
     EscapeKeyTracker escape_;
     QElapsedTimer ticks_;
-    bool closed_ = false;
-    // Edit1's text as last set, in its exact bytes: a folder name that is not UTF-8 cannot pass
-    // through the edit's text unchanged, so it is kept while the user leaves the text alone.
+    // The folder edit's text as last set, in its exact bytes: a folder name that is not UTF-8
+    // cannot pass through the edit's text unchanged, so it is kept while the user leaves the text
+    // alone.
     std::string folderBytes_;
     std::unique_ptr<MainWindowLogic> logic_;
 };

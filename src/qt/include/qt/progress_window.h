@@ -1,9 +1,8 @@
 #pragma once
-// ProgressWindow, the progress window: the files of the current run, one line each as it starts.
+// The progress window: the files of the current run, one line each as it starts.
 #include <QWidget>
 
 class QListWidget;
-class QStatusBar;
 
 namespace morvane {
 
@@ -11,8 +10,10 @@ class ProgressWindow : public QWidget {
 public:
     ProgressWindow();
 
-    QListWidget* ListBox1 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;  // never given a text
+    QListWidget* List() const { return list_; }
+
+private:
+    QListWidget* list_ = nullptr;
 };
 
 }  // namespace morvane

@@ -1,20 +1,26 @@
 #pragma once
-// The look both windows share: the Japanese Gothic font and the fixed colours.
+// What both Qt windows share in taking the layout table (main_window_layout.h) to Qt: its texts,
+// its colours and the Japanese Gothic font.
 #include <QColor>
 #include <QFont>
+#include <QString>
+#include <string_view>
+
+#include "window/main_window_layout.h"
 
 class QWidget;
 
 namespace morvane {
 
-// Delphi's named colours as RGB.
-inline const QColor kMainBackground{189, 216, 244};
-inline const QColor kSkyBlue{166, 202, 240};     // clSkyBlue
-inline const QColor kMoneyGreen{192, 220, 192};  // clMoneyGreen
-inline const QColor kProgressStatus{145, 193, 145};
+// The table's texts are UTF-8 whatever the locale.
+inline QString Utf8Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
-// "ＭＳ ゴシック" at the given pixel height; where it is not installed, the first installed
-// Japanese Gothic face of a short list takes its place.
+inline QColor QtColour(Rgb colour) { return QColor(colour.red, colour.green, colour.blue); }
+
+// The windows' face ("ＭＳ ゴシック") at the given pixel height; where it is not installed, the first
+// installed Japanese Gothic face of a short list takes its place.
 QFont GothicFont(int pixelHeight);
 
 // Fills the widget's background (and, for lists and edits, their base) with the colour.

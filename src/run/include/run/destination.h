@@ -1,26 +1,30 @@
 #pragma once
 // Where a run puts its results: the four choices of the main window, and the folder settled once
 // at the start of a run.
-#include <array>
 #include <filesystem>
+#include <optional>
 
 namespace morvane {
 
 class RunHost;
 
-// The window's four radio buttons, in their order ("デスクトップ", "マイドキュメント",
+// The window's four choices, in the order the window shows them ("デスクトップ", "マイドキュメント",
 // "元ファイルのフォルダ", "指定フォルダ").
 enum class Destination { Desktop, Documents, SourceFolder, TypedFolder };
 
+inline constexpr Destination kDestinations[] = {Destination::Desktop, Destination::Documents, Destination::SourceFolder,
+                                                Destination::TypedFolder};
+
 struct DestinationChoice {
     Destination kind = Destination::Desktop;
-    std::filesystem::path typedFolder;  // the typed folder (Edit1), used by TypedFolder only
-};
+    std::filesystem::path typedFolder;  // used by TypedFolder only
 
-// The choice the four check states give, tested in button order; none checked means the typed
-// folder, as the run treats it.
-Destination DestinationFromChecks(const std::array<bool, 4>& checked);
-std::array<bool, 4> ChecksFromDestination(Destination destination);
+    // The window's choices may be all unchecked (settings can say so); the run then takes the
+    // typed folder, as it does when that choice is checked.
+    static DestinationChoice FromChecked(std::optional<Destination> checked, std::filesystem::path typedFolder) {
+        return {checked.value_or(Destination::TypedFolder), std::move(typedFolder)};
+    }
+};
 
 // The destination of one run: a folder for every result, or each source's own folder.
 struct ResolvedDestination {

@@ -1,35 +1,47 @@
 #pragma once
 // The settings file shared by the window and morvane-cli: thirteen positional text lines ended
-// by CR LF, no keys. Paths are stored as their native bytes (platform.h), so they round-trip.
-#include <array>
+// by CR LF, no keys. Paths are stored as the platform's stored text (platform.h), so they
+// round-trip.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "run/destination.h"
 
 namespace morvane {
 
+// A window's place on the screen: left and top of its frame, width and height of its client area.
+struct WindowBounds {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool operator==(const WindowBounds&) const = default;
+};
+
+// Where the windows stand when no settings file says otherwise.
+inline constexpr WindowBounds kDefaultMainWindowBounds{192, 107, 436, 300};
+inline constexpr WindowBounds kDefaultProgressWindowBounds{194, 107, 416, 219};
+
 struct Settings {
-    // Window bounds as the windows are created; LoadSettings leaves them alone when there is no file.
-    std::int32_t mainLeft = 192;
-    std::int32_t mainTop = 107;
-    std::int32_t progressLeft = 194;
-    std::int32_t progressTop = 107;
-    std::int32_t progressWidth = 416;
-    std::int32_t progressHeight = 219;
-    // The four destination radio buttons; at most one checked (none checked is possible).
-    std::array<bool, 4> destinationChecks{true, false, false, false};
-    std::filesystem::path typedFolder;      // Edit1
+    // The main window's size is fixed: the file keeps its left and top only.
+    WindowBounds mainWindow = kDefaultMainWindowBounds;
+    WindowBounds progressWindow = kDefaultProgressWindowBounds;
+    // The checked destination choice; none when the file unchecks them all.
+    std::optional<Destination> destination = Destination::Desktop;
+    std::filesystem::path typedFolder;      // the typed destination folder
     std::filesystem::path addDialogFolder;  // initial folder of the Add dialog, trailing separator kept
     std::int32_t addDialogFilter = 1;       // chosen filter entry, counted from 1
 
-    DestinationChoice Choice() const { return {DestinationFromChecks(destinationChecks), typedFolder}; }
+    DestinationChoice Choice() const { return DestinationChoice::FromChecked(destination, typedFolder); }
+    bool operator==(const Settings&) const = default;
 };
 
 // Applies the defaults to settings (desktop chosen, typed folder empty, Add dialog in exeFolder),
 // then, when the file exists, the values of its lines in order. A missing line reads as the
-// empty text: 0 for numbers, an unchecked button, an empty folder. Checking a button unchecks
-// the other three; unchecking touches nothing else. Nothing is reported.
+// empty text: 0 for numbers, an unchecked choice, an empty folder. The four choice lines act on
+// one group: a true line checks its choice (the others lose theirs), a false line unchecks its own
+// choice and touches nothing else. Nothing is reported.
 void LoadSettings(const std::filesystem::path& file, const std::filesystem::path& exeFolder, Settings& settings);
 
 // Writes the thirteen lines to a temporary file beside the file (its folder is created when

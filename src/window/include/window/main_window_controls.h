@@ -1,23 +1,24 @@
 #pragma once
 // What a window toolkit supplies to the main window's behaviour (MainWindowLogic): its controls,
 // the two file dialogs and the confirmation box, the progress window, the message pump and the
-// Escape key. The Qt window implements it; a native Windows window implements the same calls, so
-// the behaviour itself is written once, in MainWindowLogic.
+// Escape key. The Qt window and the Win32 window implement it, so the behaviour itself is written
+// once, in MainWindowLogic; both build their controls from the table in main_window_layout.h.
+//
+// Every text that crosses this interface (paths, captions, questions, status texts) is the
+// platform's stored text (platform::PathToStoredText): UTF-8 on both systems. On Linux a path's
+// stored text is its own bytes, which need not be valid UTF-8; a window keeps such bytes as they
+// are rather than passing them through a text widget and back.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
-namespace morvane {
+#include "run/destination.h"
+#include "run/settings_file.h"
 
-// A window's place on the screen: left and top of its frame, width and height of its client area.
-struct WindowBounds {
-    std::int32_t left = 0;
-    std::int32_t top = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-};
+namespace morvane {
 
 // What the Add dialog is opened with. Filter entries are (description, patterns) pairs; patterns
 // are separated by ';' as in "*jwk;*.jws".
@@ -38,7 +39,7 @@ class MainWindowControls {
 public:
     virtual ~MainWindowControls() = default;
 
-    // ListBox1: the source paths, as native bytes, in order.
+    // The file list: the source paths, in order.
     virtual std::size_t ListCount() const = 0;
     virtual std::string ListItem(std::size_t index) const = 0;
     virtual bool ListSelected(std::size_t index) const = 0;
@@ -46,16 +47,16 @@ public:
     virtual void ListRemove(std::size_t index) = 0;
     virtual void ListClear() = 0;
 
-    // RadioButton1..RadioButton4 (number 1 to 4), one group: checking one unchecks the others;
-    // unchecking one touches nothing else, so none may be checked.
-    virtual bool DestinationChecked(int number) const = 0;
-    virtual void SetDestinationChecked(int number, bool checked) = 0;
+    // The four destination choices, one group: none may be checked.
+    virtual std::optional<Destination> CheckedDestination() const = 0;
+    // Checks that choice alone; nothing unchecks all four.
+    virtual void CheckDestination(std::optional<Destination> choice) = 0;
 
-    // Edit1, the typed destination folder.
+    // The typed destination folder.
     virtual std::string FolderText() const = 0;
     virtual void SetFolderText(const std::string& text) = 0;
 
-    // StatusBar1; the new text is painted before this returns.
+    // The status line; the new text is painted before this returns.
     virtual void SetStatusText(const std::string& text) = 0;
     virtual std::string StatusText() const = 0;
     virtual void FocusAddButton() = 0;

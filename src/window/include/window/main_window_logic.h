@@ -1,8 +1,8 @@
 #pragma once
 // The main window's behaviour, apart from any window toolkit: start-up and shut-down, the file
-// list and what may enter it, the destination choice, the five buttons, the close query and the
-// conversion run. A toolkit window (Qt today, a native Windows window later) maps its widgets and
-// events onto these handlers through MainWindowControls.
+// list and what may enter it, the destination choice, the buttons, the close request and the
+// conversion run. A toolkit window maps its widgets and events onto these handlers and offers its
+// controls through MainWindowControls.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,22 +33,26 @@ public:
     MainWindowLogic(const MainWindowLogic&) = delete;
     MainWindowLogic& operator=(const MainWindowLogic&) = delete;
 
-    // Once, before the window is first shown. With any command-line argument the accepted ones
-    // are converted at once, without the confirmation, and the window is asked to close.
-    void FormShow(const std::vector<std::string>& arguments);
-    // False (and the run asked to stop before its next file) while a run is under way.
-    bool FormCloseQuery();
-    // Saves the settings, empties the list, drops the documents, removes TempFolder.
-    void FormClose();
+    // Once, before the window is first shown, with the program's arguments (stored texts, the
+    // program's own name left out). True when the window is to be shown. With any argument the
+    // program is in command-line mode: the accepted arguments are converted at once, without the
+    // confirmation, the window is closed (OnClose) unseen, and the result is false.
+    bool Start(const std::vector<std::string>& arguments);
+    // A close of the window is asked for (close box, Alt+F4, the close button): false, and the run
+    // asked to stop before its next file, while a run is under way.
+    bool OnCloseRequested();
+    // The window closes: saves the settings, empties the list, drops the documents, removes
+    // TempFolder.
+    void OnClose();
 
     // Names dropped from the shell, in the order given.
-    void DropFiles(const std::vector<std::string>& names);
+    void OnFilesDropped(const std::vector<std::string>& names);
 
-    void Button1Click();  // "参照": the destination folder chooser
-    void Button2Click();  // "追加": the Add dialog
-    void Button3Click();  // "削除": removes the selected entries
-    void Button4Click();  // "変換(&R)": confirmation, then the run
-    void Button5Click();  // "閉じる(&X)": asks the window to close
+    void OnBrowseDestination();  // "参照": the destination folder chooser
+    void OnAddFiles();           // "追加": the Add dialog
+    void OnRemoveSelected();     // "削除": removes the selected entries
+    void OnConvert();            // "変換(&R)": confirmation, then the run
+    void OnCloseButton();        // "閉じる(&X)": asks the window to close
 
     // The run over the list with the destination of the controls as they stand.
     void ConvertAll();
@@ -58,11 +62,10 @@ public:
 
     bool Running() const;
     bool AbortRequested() const;
-    // False before FormShow and after FormClose.
+    // False before Start and after OnClose.
     bool DocumentsExist() const { return run_ != nullptr; }
     const std::string& ExeFolder() const { return exeFolder_; }
     const std::filesystem::path& TempFolder() const { return tempFolder_; }
-    const std::filesystem::path& SettingsPath() const { return settingsPath_; }
     const AddDialogState& AddDialog() const { return addDialog_; }
     // What became of each entry in the last run (empty before the first).
     const RunSummary& LastSummary() const;
@@ -80,7 +83,7 @@ private:
     std::string exeFolder_;
     std::filesystem::path tempFolder_;
     AddDialogState addDialog_;
-    std::unique_ptr<ConversionRun> run_;  // owns the three documents from FormShow to FormClose
+    std::unique_ptr<ConversionRun> run_;  // owns the documents from Start to OnClose
 };
 
 }  // namespace morvane

@@ -1,0 +1,126 @@
+#pragma once
+// How the two windows look, apart from any toolkit: captions, places, sizes, fonts and colours,
+// in one table that every window implementation (Qt, Win32) builds its controls from. Places and
+// sizes are pixels at 96 dpi; captions are UTF-8, "&" marking the access key.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "run/destination.h"
+#include "run/settings_file.h"
+
+namespace morvane {
+
+struct Rgb {
+    std::uint8_t red = 0;
+    std::uint8_t green = 0;
+    std::uint8_t blue = 0;
+    bool operator==(const Rgb&) const = default;
+};
+
+struct Rect {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool operator==(const Rect&) const = default;
+};
+
+inline constexpr std::string_view kApplicationTitle = "Morvane 図形に曲線属性追加";
+inline constexpr std::string_view kMainWindowCaption = "Morvane 図形に曲線属性追加 Ver.1.01";
+inline constexpr std::string_view kProgressWindowCaption = "変換処理";
+
+// The windows' font: a Japanese Gothic face ("ＭＳ ゴシック"; each toolkit knows the faces that
+// stand in for it where it is missing), 13 pixels high unless a control says otherwise.
+inline constexpr std::string_view kWindowFontFace = "ＭＳ ゴシック";
+inline constexpr int kWindowFontPixels = 13;
+
+inline constexpr Rgb kMainWindowBackground{189, 216, 244};
+inline constexpr Rgb kMainStatusBarBackground{166, 202, 240};   // sky blue
+inline constexpr Rgb kProgressWindowBackground{192, 220, 192};  // money green, the list too
+inline constexpr Rgb kProgressStatusBarBackground{145, 193, 145};
+
+// The confirmation box's two buttons.
+inline constexpr std::string_view kYesCaption = "はい(&Y)";
+inline constexpr std::string_view kNoCaption = "いいえ(&N)";
+
+// The main window's controls, in the order they are created (which is also the tab order).
+enum class MainControl : std::uint8_t {
+    DestinationGroup,
+    DesktopChoice,
+    DocumentsChoice,
+    SourceFolderChoice,
+    TypedFolderChoice,
+    FolderEdit,
+    BrowseButton,
+    ListLabel,
+    FileList,
+    AddButton,
+    RemoveButton,
+    ConvertButton,
+    CloseButton,
+    StatusBar,
+};
+
+enum class ControlKind : std::uint8_t { Group, Choice, Edit, Button, Label, List, StatusBar };
+
+struct ControlLayout {
+    MainControl control;
+    ControlKind kind;
+    std::string_view name;     // the control's object name, stable for tests and accessibility
+    std::string_view caption;  // empty for controls without one
+    Rect place;                // within the destination group for the controls inGroup
+    bool inGroup = false;
+    int fontPixels = kWindowFontPixels;
+};
+
+inline constexpr std::array<ControlLayout, 14> kMainWindowControls = {{
+    {MainControl::DestinationGroup, ControlKind::Group, "destinationGroup", "保存先(&S)", {0, 0, 433, 65}},
+    {MainControl::DesktopChoice, ControlKind::Choice, "desktopChoice", "デスクトップ", {8, 16, 113, 17}, true},
+    {MainControl::DocumentsChoice,
+     ControlKind::Choice,
+     "documentsChoice",
+     "マイドキュメント",
+     {120, 16, 137, 17},
+     true},
+    {MainControl::SourceFolderChoice,
+     ControlKind::Choice,
+     "sourceFolderChoice",
+     "元ファイルのフォルダ",
+     {256, 16, 169, 17},
+     true},
+    {MainControl::TypedFolderChoice, ControlKind::Choice, "typedFolderChoice", "指定フォルダ", {8, 40, 113, 17}, true},
+    {MainControl::FolderEdit, ControlKind::Edit, "folderEdit", "", {120, 36, 273, 21}, true},
+    {MainControl::BrowseButton, ControlKind::Button, "browseButton", "参照", {392, 36, 35, 22}, true, 11},
+    {MainControl::ListLabel, ControlKind::Label, "fileListLabel", "変換元ファイル一覧", {8, 72, 117, 13}},
+    {MainControl::FileList, ControlKind::List, "fileList", "", {0, 88, 393, 161}},
+    {MainControl::AddButton, ControlKind::Button, "addButton", "追加", {392, 88, 43, 25}},
+    {MainControl::RemoveButton, ControlKind::Button, "removeButton", "削除", {392, 120, 43, 25}},
+    {MainControl::ConvertButton, ControlKind::Button, "convertButton", "変換(&R)", {144, 248, 145, 33}, false, 16},
+    {MainControl::CloseButton, ControlKind::Button, "closeButton", "閉じる(&X)", {344, 252, 91, 25}},
+    {MainControl::StatusBar, ControlKind::StatusBar, "statusBar", "", {0, 281, 436, 19}},
+}};
+
+constexpr const ControlLayout& LayoutOf(MainControl control) {
+    return kMainWindowControls[static_cast<std::size_t>(control)];
+}
+
+// The choice control of each destination, in the window's order.
+constexpr MainControl ChoiceControlOf(Destination destination) {
+    switch (destination) {
+        case Destination::Desktop: return MainControl::DesktopChoice;
+        case Destination::Documents: return MainControl::DocumentsChoice;
+        case Destination::SourceFolder: return MainControl::SourceFolderChoice;
+        case Destination::TypedFolder: break;
+    }
+    return MainControl::TypedFolderChoice;
+}
+
+// The main window has a fixed client size and stands at kDefaultMainWindowBounds until the settings
+// move it; the progress window (kDefaultProgressWindowBounds) can be resized, its list filling the
+// client area above a status bar that never shows a text.
+inline constexpr std::string_view kProgressListName = "progressList";
+inline constexpr std::string_view kProgressStatusBarName = "progressStatusBar";
+
+}  // namespace morvane
