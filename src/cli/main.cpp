@@ -16,6 +16,7 @@
 #include "run/conversion_run.h"
 #include "run/process_defaults.h"
 #include "run/settings_file.h"
+#include "run/status_texts.h"
 
 namespace {
 
@@ -67,6 +68,30 @@ morvane::DestinationChoice ChooseDestination(const Options& options) {
     morvane::Settings settings;
     morvane::LoadSettings(file, morvane::platform::ExecutablePath().parent_path(), settings);
     return settings.Choice();
+}
+
+// Why the destination cannot be used ("the desktop folder /home/u/Desktop does not exist"); empty
+// when it can.
+std::string MissingDestination(const morvane::DestinationChoice& choice, const morvane::ResolvedDestination& resolved,
+                               bool namedOnCommandLine) {
+    using morvane::Destination;
+    if (!resolved.FellBack()) return {};
+    const std::string folder = morvane::PathDisplayText(*resolved.missingFolder);
+    // "the desktop folder X does not exist", or for the saved choice "the saved destination, the
+    // desktop folder X, does not exist".
+    const auto shell = [&](const std::string& what) {
+        const std::string named = folder.empty() ? what + ", which this system does not name," : what + " " + folder;
+        return namedOnCommandLine ? named + " does not exist" : "the saved destination, " + named + ", does not exist";
+    };
+    switch (choice.kind) {
+        case Destination::Desktop: return shell("the desktop folder");
+        case Destination::Documents: return shell("the documents folder");
+        case Destination::TypedFolder:
+            if (folder.empty()) return "no destination folder is saved; choose one with -d DIR, or --beside";
+            return "the saved destination folder " + folder + " does not exist";
+        case Destination::SourceFolder: break;
+    }
+    return {};
 }
 
 }  // namespace
@@ -126,6 +151,14 @@ int main(int argc, char** argv) {
                         : morvane::platform::StdoutIsTerminal() ? morvane::CliHost::Report::ProgressBar
                                                                 : morvane::CliHost::Report::Lines;
     morvane::CliHost host(std::move(entries), report, stdout);
+    // The results go where the user said or nowhere: a named or saved folder that is missing
+    // would send them beside their sources, replacing the sources themselves.
+    if (const std::string missing = MissingDestination(destination, morvane::ResolveDestination(destination, host),
+                                                       options.desktop || options.documents);
+        !missing.empty()) {
+        std::fprintf(stderr, "morvane-cli: %s\nRun 'morvane-cli --help' for the usage.\n", missing.c_str());
+        return kExitUsage;
+    }
     morvane::CliHost::InstallInterruptHandler();
 
     morvane::ConversionRun run;

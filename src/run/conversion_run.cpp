@@ -56,6 +56,7 @@ bool ConversionRun::ConvertAll(RunHost& host, const DestinationChoice& destinati
     EndOfRun end(running_, host);
 
     const ResolvedDestination destination = ResolveDestination(destinationChoice, host);
+    summary_.destination = destination;
     host.ShowProgress();
     host.ClearProgress();
 

@@ -10,8 +10,8 @@ namespace {
 
 ResolvedDestination FolderOrBesideSource(const std::filesystem::path& folder) {
     std::error_code ec;
-    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return {true, {}};
-    return {false, folder};
+    if (folder.empty() || !std::filesystem::is_directory(folder, ec)) return {true, {}, folder};
+    return {false, folder, std::nullopt};
 }
 
 }  // namespace
@@ -20,7 +20,7 @@ ResolvedDestination ResolveDestination(const DestinationChoice& choice, RunHost&
     switch (choice.kind) {
         case Destination::Desktop: return FolderOrBesideSource(host.DesktopFolder());
         case Destination::Documents: return FolderOrBesideSource(host.DocumentsFolder());
-        case Destination::SourceFolder: return {true, {}};
+        case Destination::SourceFolder: return {true, {}, std::nullopt};
         case Destination::TypedFolder: break;
     }
     return FolderOrBesideSource(choice.typedFolder);

@@ -1,5 +1,8 @@
 #include "run/figure_name.h"
 
+#include <algorithm>
+#include <system_error>
+
 namespace morvane {
 
 namespace {
@@ -57,5 +60,32 @@ std::filesystem::path TargetPathFor(const std::filesystem::path& destinationFold
 }
 
 std::filesystem::path BackupPathFor(const std::filesystem::path& target) { return WithExtension(target, "._JWS"); }
+
+std::vector<std::filesystem::path> FigureFilesIn(const std::filesystem::path& folder, FolderDepth depth) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> figures;
+    std::error_code ec;
+    const auto options = fs::directory_options::skip_permission_denied;
+    const auto take = [&figures](const fs::directory_entry& entry) {
+        std::error_code error;
+        // A regular file, links to files followed: nothing that could block when opened.
+        if (FigureKindOf(entry.path()) != FigureKind::None && entry.is_regular_file(error)) {
+            figures.push_back(entry.path());
+        }
+    };
+    if (depth == FolderDepth::WithSubfolders) {
+        for (fs::recursive_directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec))
+            take(*it);
+    } else {
+        for (fs::directory_iterator it(folder, options, ec), end; !ec && it != end; it.increment(ec)) take(*it);
+    }
+    // Name by name, each compared as UTF-8, so Windows' UTF-16 names sort as Linux names do.
+    std::sort(figures.begin(), figures.end(), [](const fs::path& a, const fs::path& b) {
+        return std::lexicographical_compare(
+            a.begin(), a.end(), b.begin(), b.end(),
+            [](const fs::path& x, const fs::path& y) { return x.u8string() < y.u8string(); });
+    });
+    return figures;
+}
 
 }  // namespace morvane

@@ -24,9 +24,16 @@ std::string ConvertStatusText(std::size_t i, std::size_t n, const std::filesyste
 }
 
 std::string FinalStatusText(const RunSummary& summary) {
-    if (summary.aborted) return "変換を中断しました(ESC)";
-    std::string text = "変換完了(" + std::to_string(summary.listCount) + ")";
-    if (const auto failed = summary.FailedFigureCount(); failed > 0) text += " 失敗(" + std::to_string(failed) + ")";
+    std::string text;
+    if (summary.aborted) {
+        text = "変換を中断しました(ESC)";
+    } else {
+        text = "変換完了(" + std::to_string(summary.listCount) + ")";
+        if (const auto failed = summary.FailedFigureCount(); failed > 0)
+            text += " 失敗(" + std::to_string(failed) + ")";
+    }
+    const bool anyWritten = summary.Count(FileOutcome::Converted) > 0;
+    if (summary.destination.FellBack() && anyWritten) text += " 保存先: 元ファイルのフォルダ";
     return text;
 }
 

@@ -1,10 +1,12 @@
 #include "window/main_window_logic.h"
 
+#include <set>
 #include <system_error>
 #include <utility>
 
 #include "platform/platform.h"
 #include "run/conversion_run.h"
+#include "run/figure_name.h"
 #include "run/process_defaults.h"
 #include "run/settings_file.h"
 #include "run/temp_folder.h"
@@ -15,6 +17,19 @@ namespace morvane {
 namespace {
 
 const RunSummary kNoRun{};
+
+// Tells the user, before a run, that the chosen folder cannot be used and the results will go
+// beside their sources: without it such a run would replace the sources themselves.
+std::string FallbackNotice(Destination chosen, const std::filesystem::path& missing, const std::string& typedText) {
+    constexpr const char* kBesideSources = "元ファイルのフォルダに保存します。";
+    if (chosen == Destination::TypedFolder) {
+        if (typedText.empty()) return std::string("保存先フォルダが指定されていません。") + kBesideSources;
+        return typedText + " がありません。" + kBesideSources;
+    }
+    if (!missing.empty()) return platform::PathToStoredText(missing) + " がありません。" + kBesideSources;
+    const char* const folder = chosen == Destination::Desktop ? "デスクトップ" : "マイドキュメント";
+    return std::string(folder) + "のフォルダがありません。" + kBesideSources;
+}
 
 }  // namespace
 
@@ -43,7 +58,12 @@ bool MainWindowLogic::Start(const std::vector<std::string>& arguments) {
 
     controls_.ListClear();
     for (const std::string& argument : arguments) AppendIfAccepted(argument);
-    if (controls_.ListCount() > 0) ConvertAll();
+    // No question in command-line mode, unless the results would land beside their sources
+    // against the saved choice.
+    if (controls_.ListCount() > 0) {
+        const std::string notice = DestinationNotice();
+        if (notice.empty() || controls_.AskYesNo(kConfirmCaption, notice + "\n" + kConfirmQuestion)) ConvertAll();
+    }
     // Any argument means command-line mode, accepted or not: the window closes unseen.
     if (arguments.empty()) return true;
     OnClose();
@@ -70,7 +90,20 @@ void MainWindowLogic::OnFilesDropped(const std::vector<std::string>& names) {
 }
 
 void MainWindowLogic::AppendIfAccepted(const std::string& name) {
-    if (IsAcceptedFigureFile(name)) controls_.ListAppend(name);
+    if (IsAcceptedFigureFile(name)) {
+        controls_.ListAppend(name);
+        return;
+    }
+    std::error_code error;
+    const std::filesystem::path path = platform::StoredTextToPath(name);
+    if (name.empty() || !std::filesystem::is_directory(path, error)) return;
+    // A folder brings its figure files, those of its subfolders too, once each.
+    std::set<std::string> listed;
+    for (std::size_t i = 0; i < controls_.ListCount(); ++i) listed.insert(controls_.ListItem(i));
+    for (const std::filesystem::path& figure : FigureFilesIn(path, FolderDepth::WithSubfolders)) {
+        const std::string text = platform::PathToStoredText(figure);
+        if (listed.insert(text).second) controls_.ListAppend(text);
+    }
 }
 
 void MainWindowLogic::OnBrowseDestination() {
@@ -104,7 +137,17 @@ void MainWindowLogic::OnConvert() {
         controls_.FocusAddButton();
         return;
     }
-    if (controls_.AskYesNo(kConfirmCaption, kConfirmQuestion)) ConvertAll();
+    const std::string notice = DestinationNotice();
+    if (controls_.AskYesNo(kConfirmCaption, notice.empty() ? kConfirmQuestion : notice + "\n" + kConfirmQuestion)) {
+        ConvertAll();
+    }
+}
+
+std::string MainWindowLogic::DestinationNotice() {
+    const DestinationChoice choice = CurrentDestination();
+    const ResolvedDestination resolved = ResolveDestination(choice, host_);
+    if (!resolved.FellBack()) return {};
+    return FallbackNotice(choice.kind, *resolved.missingFolder, controls_.FolderText());
 }
 
 void MainWindowLogic::OnCloseButton() { controls_.RequestClose(); }

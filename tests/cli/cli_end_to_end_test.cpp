@@ -275,6 +275,56 @@ TEST(CliUsage, UsageErrorsExitWithTwoAndWriteNothing) {
     }
 }
 
+// A saved choice as the window writes it: the four choice lines and the typed folder.
+std::string SavedChoice(const char* choiceLines, const char* typedFolder) {
+    return std::string("192\r\n107\r\n194\r\n107\r\n416\r\n219\r\n") + choiceLines + typedFolder + "\r\n\r\n1\r\n";
+}
+
+TEST(CliUsage, AMissingNamedOrSavedDestinationIsAUsageErrorNotAFallback) {
+    struct Case {
+        std::string settings;  // written to my.dat and read with --settings when not empty
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {SavedChoice("0\r\n0\r\n0\r\n1\r\n", "gone/"), {}, "the saved destination folder gone/ does not exist"},
+        {SavedChoice("0\r\n0\r\n0\r\n1\r\n", ""), {}, "no destination folder is saved"},
+        {SavedChoice("0\r\n0\r\n0\r\n0\r\n", ""), {}, "no destination folder is saved"},
+#ifndef _WIN32  // the shell folders of Windows cannot be taken away from a test
+        {SavedChoice("1\r\n0\r\n0\r\n0\r\n", ""), {}, "the saved destination, the desktop folder "},
+        {"", {"--desktop"}, "the desktop folder "},
+        {"", {"--documents"}, "the documents folder "},
+#endif
+    };
+#ifndef _WIN32
+    // A home without Desktop and Documents folders, and no user-dirs file naming others.
+    ScratchFolder home;
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    setenv("HOME", home.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+#endif
+    for (const Case& c : cases) {
+        ScratchFolder dir;
+        WriteAll(dir / "a.jws", ReadAll(kExamples / "door-v600.jws"));
+        std::vector<std::string> args = c.args;
+        if (!c.settings.empty()) {
+            WriteText(dir / "my.dat", c.settings);
+            args = {"--settings", "my.dat"};
+        }
+        args.push_back("a.jws");
+        const auto result = RunCli(kCli, dir.path(), args);
+        EXPECT_EQ(result.exitStatus, 2) << c.message;
+        EXPECT_THAT(result.err, HasSubstr(c.message));
+        EXPECT_EQ(ReadAll(dir / "a.jws"), ReadAll(kExamples / "door-v600.jws")) << "the source is not replaced";
+        EXPECT_FALSE(fs::exists(dir / "a._JWS")) << c.message;
+    }
+#ifndef _WIN32
+    setenv("HOME", savedHome.c_str(), 1);
+    unsetenv("XDG_CONFIG_HOME");
+#endif
+}
+
 TEST(CliUsage, HelpAndVersion) {
     ScratchFolder dir;
     const auto help = RunCli(kCli, dir.path(), {"--help"});

@@ -36,6 +36,36 @@ TEST_F(MainWindowList, DropKeepsExistingFigureFilesOfAnyCaseInTheOrderGiven) {
     EXPECT_EQ(window->Paths(), (std::vector<std::string>{upper, lower, mixed, upper}));
 }
 
+TEST_F(MainWindowList, ADroppedFolderAddsItsFigureFilesAndThoseOfItsSubfoldersOnce) {
+    logic->Start({});
+    const std::string b = Figure("lib/b.JWK");
+    const std::string a = Figure("lib/a.jws");
+    const std::string d = Figure("lib/sub/deeper/d.jws");
+    const std::string c = Figure("lib/sub/c.Jws");
+    Figure("lib/sub/c._JWS");  // a backup
+    Text("lib/notes.txt");
+    const std::string listed = Figure("lib/z.jws");
+    window->Append(listed);
+#ifndef _WIN32
+    // A link back to the folder itself must not make the walk endless.
+    std::filesystem::create_directory_symlink(scratch / "in" / "lib", scratch / "in" / "lib" / "sub" / "loop");
+#endif
+
+    logic->OnFilesDropped({Scratch("in/lib"), a});
+
+    EXPECT_EQ(window->Paths(), (std::vector<std::string>{listed, a, b, c, d, a}))
+        << "in name order, what is listed already left out; a file dropped by itself is listed again";
+}
+
+TEST_F(MainWindowList, FoldersOnTheCommandLineAreConvertedWithTheirFigureFiles) {
+    SaveTypedDestination();
+    Figure("lib/a.jws");
+    Figure("lib/sub/b.jws");
+    EXPECT_FALSE(logic->Start({Scratch("in/lib")}));
+    EXPECT_TRUE(IsStampedFigure(outFolder + "a.jws"));
+    EXPECT_TRUE(IsStampedFigure(outFolder + "b.jws"));
+}
+
 TEST_F(MainWindowList, DeleteRemovesTheSelectedEntriesFromTheLastUp) {
     window->Append("first.jws", true);
     window->Append("second.jws");

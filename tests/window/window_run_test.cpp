@@ -3,6 +3,8 @@
 // before each file, and clicks that arrive while a run is under way.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "window_logic_fixture.h"
 
 namespace morvane::testing {
@@ -40,6 +42,71 @@ TEST_F(MainWindowRun, ConvertStartsOnlyWhenTheQuestionIsAnsweredYes) {
     EXPECT_TRUE(IsStampedFigure(outFolder + "a.jws"));
     EXPECT_FALSE(window->progressVisible);
     EXPECT_EQ(window->Paths().size(), 1u) << "the list is kept between runs";
+}
+
+// What the confirmation says, the choices it leads to, and the status after the run, when the
+// chosen folder cannot be used and the results would go beside their sources.
+TEST_F(MainWindowRun, AMissingChosenFolderIsToldBeforeTheRunAndNamedAfterIt) {
+    struct Case {
+        const char* what;
+        std::optional<Destination> choice;
+        std::string typed;
+        std::string notice;  // the line before the question; empty for none
+    };
+    const std::string gone = Scratch("gone") + "/";
+    const Case cases[] = {
+        {"typed folder missing", Destination::TypedFolder, gone,
+         gone + " がありません。元ファイルのフォルダに保存します。"},
+        {"typed folder empty", Destination::TypedFolder, "",
+         "保存先フォルダが指定されていません。元ファイルのフォルダに保存します。"},
+        {"nothing checked", std::nullopt, gone, gone + " がありません。元ファイルのフォルダに保存します。"},
+        {"beside the sources on purpose", Destination::SourceFolder, gone, ""},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        logic->Start({});
+        const std::string figure = Figure("a.jws");
+        const auto source = ReadAll(figure);
+        window->Append(figure);
+        window->checked = c.choice;
+        window->folderText = c.typed;
+        std::string question;
+        window->answerYesNo = [&](const std::string&, const std::string& q) {
+            question = q;
+            return false;
+        };
+        logic->OnConvert();
+        const std::string ask = "変換を開始します。よろしいですか？";
+        EXPECT_EQ(question, c.notice.empty() ? ask : c.notice + "\n" + ask) << c.what;
+        EXPECT_EQ(ReadAll(figure), source) << c.what << ": No writes nothing";
+
+        window->answerYesNo = [](const std::string&, const std::string&) { return true; };
+        logic->OnConvert();
+        EXPECT_TRUE(IsStampedFigure(figure)) << c.what;
+        EXPECT_EQ(window->status, c.notice.empty() ? "変換完了(1)" : "変換完了(1) 保存先: 元ファイルのフォルダ")
+            << c.what;
+    }
+}
+
+TEST_F(MainWindowRun, CommandLineModeAsksBeforeFallingBackToTheSourceFolders) {
+    Settings settings;
+    settings.destination = Destination::TypedFolder;
+    settings.typedFolder = Scratch("gone");
+    ASSERT_TRUE(SaveSettings(SettingsFile(), settings));
+    const std::string figure = Figure("a.jws");
+    const auto source = ReadAll(figure);
+    std::string question;
+    window->answerYesNo = [&](const std::string&, const std::string& q) {
+        question = q;
+        return false;
+    };
+
+    EXPECT_FALSE(logic->Start({figure}));
+
+    EXPECT_EQ(question, Scratch("gone") +
+                            " がありません。元ファイルのフォルダに保存します。\n変換を開始します。よろしいですか？");
+    EXPECT_EQ(ReadAll(figure), source);
+    EXPECT_EQ(window->CountOf("ShowProgressWindow"), 0);
 }
 
 TEST_F(MainWindowRun, FinalStatusCountsTheFigureFilesThatProducedNothing) {

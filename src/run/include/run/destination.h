@@ -30,11 +30,18 @@ struct DestinationChoice {
 struct ResolvedDestination {
     bool besideSource = true;
     std::filesystem::path folder;  // meaningful when besideSource is false
+    // Set when a folder was chosen but cannot be used, so the results go beside their sources
+    // instead: the folder that was chosen, empty when none was named (an empty typed folder, a
+    // shell without a desktop folder).
+    std::optional<std::filesystem::path> missingFolder;
+
+    bool FellBack() const { return missingFolder.has_value(); }
 };
 
 // Settles the destination for a run. A desktop or documents folder the host cannot name or that
 // does not exist, an empty typed folder, and a typed folder that is not an existing folder all
-// send each result beside its source, without a message.
+// send each result beside its source; missingFolder then says so, for front ends to tell the
+// user before and after the run.
 ResolvedDestination ResolveDestination(const DestinationChoice& choice, RunHost& host);
 
 }  // namespace morvane

@@ -2,6 +2,7 @@
 // Which source files the run converts and what their results are called: the extension decides
 // the route, a .jwk source becomes NAME.JWS, and a replaced target is kept as NAME._JWS.
 #include <filesystem>
+#include <vector>
 
 namespace morvane {
 
@@ -18,5 +19,13 @@ std::filesystem::path TargetPathFor(const std::filesystem::path& destinationFold
 
 // The backup of an existing target: the target with its extension replaced by "._JWS".
 std::filesystem::path BackupPathFor(const std::filesystem::path& target);
+
+enum class FolderDepth { TopOnly, WithSubfolders };
+
+// The figure files (.jws, .jwk, any case) in a folder, and with WithSubfolders those in its
+// subfolders too, sorted by path so the order is the same on every system. Backups ("._JWS") and
+// other files are passed over; links to folders are not followed, so a folder that links to
+// itself ends the walk. Folders that cannot be read are passed over too.
+std::vector<std::filesystem::path> FigureFilesIn(const std::filesystem::path& folder, FolderDepth depth);
 
 }  // namespace morvane

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "run/destination.h"
+
 namespace morvane {
 
 enum class FileOutcome {
@@ -26,9 +28,10 @@ struct FileResult {
 };
 
 struct RunSummary {
-    std::vector<FileResult> files;  // one per position reached, in list order
-    bool aborted = false;           // Escape, Ctrl-C or a close request stopped the run early
-    std::size_t listCount = 0;      // entries in the list when the run ended
+    std::vector<FileResult> files;    // one per position reached, in list order
+    bool aborted = false;             // Escape, Ctrl-C or a close request stopped the run early
+    std::size_t listCount = 0;        // entries in the list when the run ended
+    ResolvedDestination destination;  // where the results went
 
     std::size_t Count(FileOutcome outcome) const;
     // Figure files (by extension) that produced no output: the "失敗(k)" of the window.

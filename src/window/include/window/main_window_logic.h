@@ -35,8 +35,9 @@ public:
 
     // Once, before the window is first shown, with the program's arguments (stored texts, the
     // program's own name left out). True when the window is to be shown. With any argument the
-    // program is in command-line mode: the accepted arguments are converted at once, without the
-    // confirmation, the window is closed (OnClose) unseen, and the result is false.
+    // program is in command-line mode: the accepted arguments (figure files, and the figure files
+    // of folders) are converted at once, without the confirmation unless the saved destination is
+    // missing; then the window is closed (OnClose) unseen, and the result is false.
     bool Start(const std::vector<std::string>& arguments);
     // A close of the window is asked for (close box, Alt+F4, the close button): false, and the run
     // asked to stop before its next file, while a run is under way.
@@ -45,7 +46,8 @@ public:
     // TempFolder.
     void OnClose();
 
-    // Names dropped from the shell, in the order given.
+    // Names dropped from the shell, in the order given: figure files, and folders, which add the
+    // figure files in them.
     void OnFilesDropped(const std::vector<std::string>& names);
 
     void OnBrowseDestination();  // "参照": the destination folder chooser
@@ -71,7 +73,12 @@ public:
     const RunSummary& LastSummary() const;
 
 private:
+    // A figure file is appended; a folder appends its figure files and those of its subfolders,
+    // in name order, leaving out those already listed.
     void AppendIfAccepted(const std::string& name);
+    // Empty when the results can go where the user chose; else what to tell before a run: that
+    // the chosen folder is missing and the results will go beside their sources.
+    std::string DestinationNotice();
     Settings CurrentSettings() const;
     void LoadSettings();
     void SaveSettings();
