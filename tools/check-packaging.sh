@@ -80,7 +80,7 @@ shown=$("$root/usr/bin/morvane-cli" --version)
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
   "$root/usr/bin/morvane-cli" -q -d "$work/out" "$work/door-v420.jws" "$work/window.jwk" ||
   fail "the unpacked morvane-cli did not convert the examples"
-[ -f "$work/out/door-v420.jws" ] && [ -f "$work/out/window.JWS" ] || fail "morvane-cli wrote no results"
+{ [ -f "$work/out/door-v420.jws" ] && [ -f "$work/out/window.JWS" ]; } || fail "morvane-cli wrote no results"
 # Command-line mode of the window: no desktop folder in this home, so the result goes beside the
 # source, which is first kept as door-v420._JWS.
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/home" QT_QPA_PLATFORM=offscreen \
