@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, and only when one is missing.
-# Usage: tools/install-deps.sh [build] [locale] [windows] [screenshot] [lint]   (default: build)
+# Usage: tools/install-deps.sh [build] [locale] [windows] [screenshot] [lint] [package] [icons]
+#        (default: build)
 # locale: a German locale, whose decimal mark is ",", for the tests that prove "." is read anyway.
+# package: what tools/make-deb.sh and tools/check-packaging.sh use to build and check the .deb.
+# icons: the converters tools/render-icons.sh renders the icon with.
 set -euo pipefail
 
 groups=("$@")
@@ -21,6 +24,10 @@ for group in "${groups[@]}"; do
       packages+=(xvfb xauth imagemagick openbox) ;;
     lint)
       packages+=(clang-format-14 clang-tidy-14) ;;
+    package)
+      packages+=(dpkg-dev desktop-file-utils shared-mime-info man-db groff-base file lintian) ;;
+    icons)
+      packages+=(librsvg2-bin imagemagick) ;;
     *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
   esac
 done

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# Checks that Morvane installs like a desktop program: makes the .deb (tools/make-deb.sh, which
+# also runs lintian), then checks that the package and `cmake --install` give the same tree of
+# expected files, that the desktop entry validates, the manual pages render without a warning,
+# the file types compile with their magic, the committed icons are those the SVG renders to, and
+# that the unpacked programs run: `morvane-cli --version` and a conversion by each program.
+# Usage: tools/check-packaging.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/install-deps.sh build package icons
+bash tools/make-deb.sh
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/deb/CMakeCache.txt)
+deb="dist/morvane_${version}_$(dpkg --print-architecture).deb"
+id=io.github.morvane.Morvane
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failed=0
+fail() { echo "check-packaging: $*" >&2; failed=1; }
+
+expected="$scratch/expected"
+{
+  echo usr/bin/morvane
+  echo usr/bin/morvane-cli
+  echo "usr/share/applications/$id.desktop"
+  for f in README.ja.md README.md changelog.gz copyright docs/main-window.png; do echo "usr/share/doc/morvane/$f"; done
+  for size in 16 22 24 32 48 64 128 256; do echo "usr/share/icons/hicolor/${size}x$size/apps/$id.png"; done
+  echo "usr/share/icons/hicolor/scalable/apps/$id.svg"
+  for folder in man1 ja/man1; do
+    echo "usr/share/man/$folder/morvane-cli.1.gz"
+    echo "usr/share/man/$folder/morvane.1.gz"
+  done
+  echo "usr/share/mime/packages/$id.xml"
+} | LC_ALL=C sort >"$expected"
+files() { (cd "$1" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort); }
+
+root="$scratch/deb"
+dpkg-deb -x "$deb" "$root"
+diff -u "$expected" <(files "$root") >&2 || fail "the package's files are not the expected ones"
+cmake --install build/deb --prefix "$scratch/install/usr" >/dev/null
+diff -u <(files "$root") <(files "$scratch/install") >&2 || fail "cmake --install gives another tree than the package"
+
+desktop="$root/usr/share/applications/$id.desktop"
+report=$(desktop-file-validate "$desktop" 2>&1) || true
+[ -z "$report" ] || fail "desktop-file-validate: $report"
+
+for page in "$root"/usr/share/man/man1/*.gz "$root"/usr/share/man/ja/man1/*.gz; do
+  report=$(zcat "$page" | groff -ww -z -man -k -Tutf8 2>&1) || true
+  [ -z "$report" ] || fail "${page#"$root"/}: $report"
+done
+
+mkdir -p "$scratch/data"
+mime="$scratch/data/mime"
+cp -r "$root/usr/share/mime" "$mime"
+report=$(XDG_DATA_DIRS="$scratch/data" update-mime-database "$mime" 2>&1) || fail "update-mime-database failed"
+[ -z "$report" ] || fail "update-mime-database: $report"
+for type in x-jww-figure:JwsData:jws x-jwcad-dos-figure:'jw_cad(c)sym':jwk; do
+  IFS=: read -r name magic extension <<<"$type"
+  grep -q "application/$name:\*\.$extension\$" "$mime/globs2" || fail "no *.$extension glob for $name"
+  grep -aqF "$magic" "$mime/magic" || fail "no magic \"$magic\" for $name"
+  grep -q "application/$name;" "$desktop" || fail "the desktop entry does not open $name"
+done
+
+bash tools/render-icons.sh "$scratch/icons" >/dev/null
+for file in packaging/icons/morvane-*.png packaging/icons/morvane.ico; do
+  cmp -s "$file" "$scratch/icons/$(basename "$file")" || fail "$file is not what morvane.svg renders to (run tools/render-icons.sh)"
+done
+for png in "$root"/usr/share/icons/hicolor/*/apps/*.png; do
+  size=$(basename "$(dirname "$(dirname "$png")")")
+  file -b "$png" | grep -q "PNG image data, ${size/x/ x }," || fail "${png#"$root"/} is not $size"
+done
+
+# The unpacked programs on the system's libraries, in a home of their own.
+work="$scratch/work"
+mkdir -p "$work/out" "$work/home"
+cp examples/door-v420.jws examples/window.jwk "$work/"
+shown=$("$root/usr/bin/morvane-cli" --version)
+[ "$shown" = "morvane-cli $version" ] || fail "morvane-cli --version says \"$shown\", not \"morvane-cli $version\""
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
+  "$root/usr/bin/morvane-cli" -q -d "$work/out" "$work/door-v420.jws" "$work/window.jwk" ||
+  fail "the unpacked morvane-cli did not convert the examples"
+{ [ -f "$work/out/door-v420.jws" ] && [ -f "$work/out/window.JWS" ]; } || fail "morvane-cli wrote no results"
+# Command-line mode of the window: no desktop folder in this home, so the result goes beside the
+# source, which is first kept as door-v420._JWS.
+HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/home" QT_QPA_PLATFORM=offscreen \
+  "$root/usr/bin/morvane" "$work/door-v420.jws" 2>"$work/morvane.log" ||
+  fail "the unpacked morvane failed in command-line mode: $(cat "$work/morvane.log")"
+[ -f "$work/door-v420._JWS" ] || fail "the unpacked morvane did not convert in command-line mode"
+
+if [ "$failed" -ne 0 ]; then exit 1; fi
+echo "check-packaging: $deb: $(wc -l <"$expected") files as expected, same as cmake --install; desktop entry," \
+  "manual pages, file types and icons check out; the unpacked programs run"

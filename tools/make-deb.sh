@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the release preset with Debian's build flags (dpkg-buildflags: fortified, stack
+# protector, read-only relocations, bind now) into build/deb and makes the Debian package
+# dist/morvane_<version>_<arch>.deb with CPack: both programs with their menu entry, icon, file
+# types, manual pages and documents. The package's Depends come from the libraries the programs
+# link (dpkg-shlibdeps). lintian then looks the package over; the script fails on any error or
+# warning it reports.
+# Usage: tools/make-deb.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash tools/install-deps.sh build package
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+build=build/deb
+cmake --preset release -B "$build" \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+cmake --build "$build" -j "${MORVANE_JOBS:-6}" --target morvane morvane-cli morvane-packaging-files
+
+rm -rf "$build/package"
+cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build/package"
+shopt -s nullglob
+debs=("$build"/package/morvane_*.deb)
+[ ${#debs[@]} -eq 1 ] || { echo "make-deb: expected one .deb in $build/package, found ${#debs[@]}" >&2; exit 1; }
+mkdir -p dist
+deb="dist/$(basename "${debs[0]}")"
+mv "${debs[0]}" "$deb"
+
+dpkg-deb --info "$deb"
+echo "== lintian $deb"
+lintian --allow-root --display-info --fail-on error,warning "$deb"
+echo "make-deb: $deb"
