@@ -81,12 +81,14 @@ HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
   "$root/usr/bin/morvane-cli" -q -d "$work/out" "$work/door-v420.jws" "$work/window.jwk" ||
   fail "the unpacked morvane-cli did not convert the examples"
 { [ -f "$work/out/door-v420.jws" ] && [ -f "$work/out/window.JWS" ]; } || fail "morvane-cli wrote no results"
-# Command-line mode of the window: no desktop folder in this home, so the result goes beside the
-# source, which is first kept as door-v420._JWS.
+# Command-line mode of the window: the default destination is the desktop folder of this home.
+# (Without one it would ask before writing beside the source; a timeout keeps a question from
+# holding CI.)
+mkdir -p "$work/home/Desktop"
 HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/home" QT_QPA_PLATFORM=offscreen \
-  "$root/usr/bin/morvane" "$work/door-v420.jws" 2>"$work/morvane.log" ||
+  timeout 60 "$root/usr/bin/morvane" "$work/door-v420.jws" 2>"$work/morvane.log" ||
   fail "the unpacked morvane failed in command-line mode: $(cat "$work/morvane.log")"
-[ -f "$work/door-v420._JWS" ] || fail "the unpacked morvane did not convert in command-line mode"
+[ -f "$work/home/Desktop/door-v420.jws" ] || fail "the unpacked morvane did not convert in command-line mode"
 
 if [ "$failed" -ne 0 ]; then exit 1; fi
 echo "check-packaging: $deb: $(wc -l <"$expected") files as expected, same as cmake --install; desktop entry," \
