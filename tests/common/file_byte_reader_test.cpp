@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "common/byte_reader.h"
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
+
+using namespace morvane::testing;
 
 std::string Pattern(std::size_t n) {
     std::string bytes(n, '\0');
@@ -22,9 +24,9 @@ std::string Pattern(std::size_t n) {
 // The file cursor must give exactly what ByteReader gives over the same bytes, whatever the
 // window: the same values, offsets and failures, also across the window's edges.
 TEST(FileByteReader, AgreesWithByteReaderAcrossWindowEdges) {
-    test::ScratchFolder dir;
+    ScratchFolder dir;
     const std::string bytes = Pattern(5000);
-    test::WriteTestFile(dir / "f.bin", bytes);
+    WriteText(dir / "f.bin", bytes);
     const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     for (const std::size_t window : {64u, 100u, 4096u, 1u << 20}) {
         SCOPED_TRACE("window " + std::to_string(window));
@@ -63,9 +65,9 @@ TEST(FileByteReader, AgreesWithByteReaderAcrossWindowEdges) {
 }
 
 TEST(FileByteReader, ShortReadFailsWithoutMovingAndLongPiecesStream) {
-    test::ScratchFolder dir;
+    ScratchFolder dir;
     const std::string bytes = Pattern(1000);
-    test::WriteTestFile(dir / "f.bin", bytes);
+    WriteText(dir / "f.bin", bytes);
     FileByteReader file(64);
     ASSERT_TRUE(file.Open(dir / "f.bin").ok);
     std::string text;
@@ -81,8 +83,8 @@ TEST(FileByteReader, ShortReadFailsWithoutMovingAndLongPiecesStream) {
 // Bytes the file's size promised but the file could not give are a read failure, which a
 // caller must be able to tell from the plain end of the file.
 TEST(FileByteReader, TellsAFailedReadFromTheEndOfTheFile) {
-    test::ScratchFolder dir;
-    test::WriteTestFile(dir / "f.bin", Pattern(1000));
+    ScratchFolder dir;
+    WriteText(dir / "f.bin", Pattern(1000));
     FileByteReader atEnd(64);
     ASSERT_TRUE(atEnd.Open(dir / "f.bin").ok);
     EXPECT_FALSE(atEnd.Skip(1001));
@@ -99,14 +101,14 @@ TEST(FileByteReader, TellsAFailedReadFromTheEndOfTheFile) {
 }
 
 TEST(FileByteReader, OpenSaysWhyAFileCannotBeRead) {
-    test::ScratchFolder dir;
+    ScratchFolder dir;
     FileByteReader missing;
     const IoStatus status = missing.Open(dir / "missing.bin");
     EXPECT_FALSE(status.ok);
     EXPECT_EQ(status.reason.rfind("cannot open", 0), 0u);
     FileByteReader folder;
     EXPECT_EQ(folder.Open(dir.path()).reason, "cannot open: is a folder");
-    test::WriteTestFile(dir / "empty.bin", "");
+    WriteText(dir / "empty.bin", "");
     FileByteReader empty;
     ASSERT_TRUE(empty.Open(dir / "empty.bin").ok);
     EXPECT_EQ(empty.U8(), 0u);

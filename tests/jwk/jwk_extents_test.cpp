@@ -11,7 +11,7 @@
 namespace morvane {
 namespace {
 
-using namespace fixture;
+using namespace morvane::testing;
 
 struct Box {
     double minX, minY, maxX, maxY;

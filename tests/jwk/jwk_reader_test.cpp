@@ -6,13 +6,13 @@
 
 #include "jwk/jwk_figure.h"
 #include "jwk/jwk_fixture_builder.h"
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
 
 using namespace std::string_literals;
-using namespace fixture;
+using namespace morvane::testing;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -31,9 +31,9 @@ TEST(JwkReader, IsJwkFileNeedsTheExactSignatureInTheFirstTwentyBytes) {
         {"other", "JwsData and more bytes here", false},
         {"empty", "", false},
     };
-    test::ScratchFolder folder;
+    ScratchFolder folder;
     for (const auto& c : cases)
-        EXPECT_EQ(JwkFigure::IsJwkFile(WriteFixture(folder / c.name, Bytes(c.bytes))), c.expected) << c.name;
+        EXPECT_EQ(JwkFigure::IsJwkFile(WriteAll(folder / c.name, Bytes(c.bytes))), c.expected) << c.name;
     EXPECT_FALSE(JwkFigure::IsJwkFile(folder.path() / "no such file.jwk"));
     EXPECT_FALSE(JwkFigure::IsJwkFile(folder.path()));
 }
@@ -308,12 +308,12 @@ TEST(JwkReader, ClearEmptiesEverythingAndResetsTheScale) {
 TEST(JwkReader, LoadFromFileReadsTheFileAndNamesItInTheStatus) {
     JwkFixtureBuilder builder;
     builder.Add(LineRecord{.x2 = 1});
-    test::ScratchFolder folder;
+    ScratchFolder folder;
     JwkFigure doc;
-    EXPECT_TRUE(doc.LoadFromFile(WriteFixture(folder / "good.jwk", builder.Bytes())));
+    EXPECT_TRUE(doc.LoadFromFile(WriteAll(folder / "good.jwk", builder.Bytes())));
     EXPECT_EQ(doc.lines.size(), 1u);
 
-    const auto cut = WriteFixture(folder / "cut.jwk", Cut(builder.Bytes(), 1));
+    const auto cut = WriteAll(folder / "cut.jwk", Cut(builder.Bytes(), 1));
     EXPECT_FALSE(doc.LoadFromFile(cut));
     EXPECT_EQ(doc.LastStatus().file, cut.string());
 

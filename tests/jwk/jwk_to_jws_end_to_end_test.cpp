@@ -12,12 +12,12 @@
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
 #include "jww/jws_writer_defaults.h"
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
 
-using namespace fixture;
+using namespace morvane::testing;
 
 template <class T>
 bool SameBytes(const T& a, const T& b) {
@@ -27,10 +27,10 @@ bool SameBytes(const T& a, const T& b) {
 TEST(JwkToJws, TranslatedFigureIsWrittenAsVersion420AndReadsBackCompletely) {
     InitJwcTextTypes();
     SetJwsWriterDefaults(1, 1);
-    test::ScratchFolder folder;
+    ScratchFolder folder;
     const auto source = folder.path() / "b.jwk";
     const auto target = folder.path() / "b.JWS";
-    WriteFixture(source, MixedFigure().Bytes());
+    WriteAll(source, MixedFigure().Bytes());
 
     // The JWK route of a conversion run.
     JwkFigure jwk;

@@ -14,7 +14,7 @@
 namespace morvane {
 namespace {
 
-using namespace fixture;
+using namespace morvane::testing;
 
 constexpr double kPi = std::numbers::pi;
 

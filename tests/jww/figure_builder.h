@@ -6,7 +6,7 @@
 #include "jww/jws_figure.h"
 #include "jww_string_bytes.h"
 
-namespace morvane::test {
+namespace morvane::testing {
 
 inline JwwEntityHeader Hdr(std::uint8_t penStyle = 1, std::uint16_t penColor = 1, std::uint16_t penWidth = 0,
                            std::uint16_t layer = 0, std::uint16_t layerGroup = 0, std::uint32_t curveAttr = 0) {
@@ -136,4 +136,4 @@ inline JwsFigure EveryKindFigure(std::int32_t version) {
     return doc;
 }
 
-}  // namespace morvane::test
+}  // namespace morvane::testing

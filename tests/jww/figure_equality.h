@@ -8,7 +8,7 @@
 
 #include "jww/jws_figure.h"
 
-namespace morvane::test {
+namespace morvane::testing {
 
 template <class T>
 bool SameBytes(const T& a, const T& b) {
@@ -89,4 +89,4 @@ inline ::testing::AssertionResult SameFigure(const JwsFigure& a, const JwsFigure
     return ::testing::AssertionSuccess();
 }
 
-}  // namespace morvane::test
+}  // namespace morvane::testing

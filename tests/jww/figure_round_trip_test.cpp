@@ -19,11 +19,11 @@ struct Case {
     bool awkward;
 };
 
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     return "v" + std::to_string(info.param.version) + (info.param.awkward ? "Awkward" : "Plain");
 }
 
-class GeneratedFigure : public testing::TestWithParam<Case> {
+class GeneratedFigure : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         FigureRecipe recipe;
@@ -58,13 +58,13 @@ TEST_P(GeneratedFigure, WrittenFilePassesTheFuzzTargetsChecks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, GeneratedFigure,
-                         testing::Values(Case{230, false}, Case{300, false}, Case{350, false}, Case{351, false},
-                                         Case{420, false}, Case{600, false}, Case{700, false}, Case{230, true},
-                                         Case{300, true}, Case{350, true}, Case{351, true}, Case{420, true},
-                                         Case{600, true}, Case{700, true}),
+                         ::testing::Values(Case{230, false}, Case{300, false}, Case{350, false}, Case{351, false},
+                                           Case{420, false}, Case{600, false}, Case{700, false}, Case{230, true},
+                                           Case{300, true}, Case{350, true}, Case{351, true}, Case{420, true},
+                                           Case{600, true}, Case{700, true}),
                          CaseName);
 
-class PlainFigure : public testing::TestWithParam<std::int32_t> {};
+class PlainFigure : public ::testing::TestWithParam<std::int32_t> {};
 
 // A plain figure holds only values the writer keeps: stamped, it comes back unchanged apart from
 // the version adjustment, the empty image section of version 700 and its one unused block
@@ -90,7 +90,7 @@ TEST_P(PlainFigure, StampedFigureIsReproducedExactly) {
     EXPECT_TRUE(again == written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, PlainFigure, testing::Values(230, 300, 350, 351, 420, 600, 700));
+INSTANTIATE_TEST_SUITE_P(Versions, PlainFigure, ::testing::Values(230, 300, 350, 351, 420, 600, 700));
 
 // An oracle that called everything equal would let every fuzz run pass: a change of any one
 // value the file carries must be reported.

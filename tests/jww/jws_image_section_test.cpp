@@ -11,7 +11,7 @@
 namespace morvane {
 namespace {
 
-using namespace morvane::test;
+using namespace morvane::testing;
 
 std::string Tail(const std::vector<std::uint8_t>& file, std::size_t n) {
     return std::string(file.end() - static_cast<std::ptrdiff_t>(n), file.end());

@@ -7,18 +7,14 @@
 
 #include "jws_fixture_builder.h"
 #include "jww/jws_figure.h"
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
 
-using test::Attr;
-using test::JwsFixture;
+using namespace morvane::testing;
 
 bool Load(JwsFigure& doc, const JwsFixture& f) { return doc.LoadFromBytes(f.bytes, "fixture.jws"); }
-
-using test::ScratchFolder;
-using test::WriteTestFile;
 
 constexpr std::uintmax_t kJwsHeaderSizeForTest = 452;
 
@@ -37,7 +33,7 @@ TEST(JwsReader, IsJwsFileWantsTheExactSignature) {
         {"empty.jws", "", false},
     };
     for (const auto& c : cases) {
-        WriteTestFile(dir / c.name, c.bytes);
+        WriteText(dir / c.name, c.bytes);
         EXPECT_EQ(JwsFigure::IsJwsFile(dir / c.name), c.expected) << c.name;
     }
     EXPECT_FALSE(JwsFigure::IsJwsFile(dir / "missing.jws"));
@@ -441,7 +437,7 @@ TEST(JwsReader, LoadFromFileReadsAndReportsAMissingFile) {
     ScratchFolder dir;
     JwsFixture f(600);
     f.Count(1).NewClass("CDataSen").Line(1, 2, 3, 4).Count(0);
-    WriteTestFile(dir / "a.jws", std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.size()));
+    WriteAll(dir / "a.jws", f.bytes);
     JwsFigure doc;
     ASSERT_TRUE(doc.LoadFromFile(dir / "a.jws")) << doc.LastStatus().Describe();
     EXPECT_EQ(doc.lines[0].y2, 4);

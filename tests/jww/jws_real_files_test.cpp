@@ -81,7 +81,7 @@ void ExpectConvertsWithoutLoss(const fs::path& path) {
     EXPECT_EQ(stamped.size(), source.size()) << name;
     JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(stamped, name)) << name << ": " << back.LastStatus().Describe();
-    EXPECT_TRUE(test::SameFigure(back, doc)) << name;
+    EXPECT_TRUE(testing::SameFigure(back, doc)) << name;
     ExpectCurveAttributeOne(back, name);
     for (std::int32_t j = 0; j < back.blockDefCount; ++j) {
         const auto& def = back.blockDefs[static_cast<std::size_t>(j)];

@@ -10,7 +10,7 @@
 namespace morvane {
 namespace {
 
-using namespace morvane::test;
+using namespace morvane::testing;
 
 std::int32_t WrittenVersion(std::int32_t v) { return v <= 230 ? 230 : v == 300 ? 351 : v; }
 

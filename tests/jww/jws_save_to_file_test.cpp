@@ -12,12 +12,12 @@
 #include "common/byte_writer.h"
 #include "figure_builder.h"
 #include "jww/jws_figure.h"
-#include "scratch_folder.h"
+#include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
 
-using namespace morvane::test;
+using namespace morvane::testing;
 namespace fs = std::filesystem;
 
 constexpr fs::perms kWriteBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
@@ -35,7 +35,7 @@ TEST(JwsSaveToFile, WritesTheSameBytesAsSaveToBytes) {
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(doc.SaveToBytes(bytes, 600));
     ASSERT_TRUE(doc.SaveToFile(dir / "a.jws", 600)) << doc.LastStatus().Describe();
-    EXPECT_EQ(ReadTestFile(dir / "a.jws"), std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(ReadText(dir / "a.jws"), std::string(bytes.begin(), bytes.end()));
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
     EXPECT_TRUE(doc.LastStatus().ok);
 }
@@ -45,11 +45,11 @@ TEST(JwsSaveToFile, ReplacesATargetKeepingItsPermissionBits) {
     GTEST_SKIP() << "Windows files have a read-only attribute, not permission bits";
 #endif
     ScratchFolder dir;
-    WriteTestFile(dir / "a.jws", "old content");
+    WriteText(dir / "a.jws", "old content");
     fs::permissions(dir / "a.jws", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     JwsFigure doc = SmallFigure();
     ASSERT_TRUE(doc.SaveToFile(dir / "a.jws", 600)) << doc.LastStatus().Describe();
-    EXPECT_NE(ReadTestFile(dir / "a.jws"), "old content");
+    EXPECT_NE(ReadText(dir / "a.jws"), "old content");
     EXPECT_EQ(fs::status(dir / "a.jws").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
@@ -58,11 +58,11 @@ TEST(JwsSaveToFile, ReplacesATargetKeepingItsPermissionBits) {
 // Read-only is decided by the mode bits, so it holds for root as well.
 TEST(JwsSaveToFile, ReadOnlyTargetIsLeftAsItWas) {
     ScratchFolder dir;
-    WriteTestFile(dir / "a.jws", "old content");
+    WriteText(dir / "a.jws", "old content");
     fs::permissions(dir / "a.jws", kWriteBits, fs::perm_options::remove);
     JwsFigure doc = SmallFigure();
     EXPECT_FALSE(doc.SaveToFile(dir / "a.jws", 600));
-    EXPECT_EQ(ReadTestFile(dir / "a.jws"), "old content");
+    EXPECT_EQ(ReadText(dir / "a.jws"), "old content");
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
     EXPECT_EQ(doc.LastStatus().reason, "cannot write: the file is read-only");
     EXPECT_EQ(doc.LastStatus().file, (dir / "a.jws").string());
@@ -70,7 +70,7 @@ TEST(JwsSaveToFile, ReadOnlyTargetIsLeftAsItWas) {
 
 TEST(JwsSaveToFile, UnwritableFolderGivesFalse) {
     ScratchFolder dir;
-    WriteTestFile(dir / "plain", "x");
+    WriteText(dir / "plain", "x");
     JwsFigure doc = SmallFigure();
     EXPECT_FALSE(doc.SaveToFile(dir / "plain" / "a.jws", 600));  // the "folder" is a file
     EXPECT_FALSE(doc.SaveToFile(dir / "missing" / "a.jws", 600));
@@ -80,7 +80,7 @@ TEST(JwsSaveToFile, UnwritableFolderGivesFalse) {
     // A folder without write permission; root writes there all the same, so that part needs a
     // user, and /proc stands in for it as a folder nobody can create files in.
     fs::create_directory(dir / "locked");
-    WriteTestFile(dir / "locked" / "a.jws", "old content");
+    WriteText(dir / "locked" / "a.jws", "old content");
     fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     if (!std::ofstream(dir / "locked" / "probe").is_open()) {
         EXPECT_FALSE(doc.SaveToFile(dir / "locked" / "a.jws", 600));
@@ -88,7 +88,7 @@ TEST(JwsSaveToFile, UnwritableFolderGivesFalse) {
         fs::remove(dir / "locked" / "probe");
     }
     fs::permissions(dir / "locked", fs::perms::owner_all);
-    EXPECT_EQ(ReadTestFile(dir / "locked" / "a.jws"), "old content");
+    EXPECT_EQ(ReadText(dir / "locked" / "a.jws"), "old content");
     EXPECT_EQ(fs::directory_iterator(dir / "locked")->path().filename(), "a.jws");
 #if defined(__unix__)
     if (fs::is_directory("/proc/self")) {
@@ -134,7 +134,7 @@ TEST(JwsSaveToFile, AShortWriteIsAFailure) {
 // A real short write: the file size limit stops the write part way, like a full disk.
 TEST(JwsSaveToFile, DiskFullKeepsTheOldTargetAndLeavesNoTemporaryFile) {
     ScratchFolder dir;
-    WriteTestFile(dir / "a.jws", "old content");
+    WriteText(dir / "a.jws", "old content");
     JwsFigure doc = EmptyFigure(600);
     for (int i = 0; i < 20000; ++i) AddLine(doc, i);  // about 1 MB
 
@@ -149,7 +149,7 @@ TEST(JwsSaveToFile, DiskFullKeepsTheOldTargetAndLeavesNoTemporaryFile) {
     std::signal(SIGXFSZ, oldHandler);
 
     EXPECT_FALSE(saved);
-    EXPECT_EQ(ReadTestFile(dir / "a.jws"), "old content");
+    EXPECT_EQ(ReadText(dir / "a.jws"), "old content");
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
     EXPECT_EQ(doc.LastStatus().reason, "cannot write: File too large");
     EXPECT_EQ(doc.LastStatus().file, (dir / "a.jws").string());

@@ -11,7 +11,7 @@
 namespace morvane {
 namespace {
 
-using namespace morvane::test;
+using namespace morvane::testing;
 
 JwwString Unicode(std::u16string_view s) { return JwwString(Utf16Bytes(s), TextForm::Unicode); }
 

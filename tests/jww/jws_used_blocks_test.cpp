@@ -8,7 +8,7 @@
 namespace morvane {
 namespace {
 
-using namespace morvane::test;
+using namespace morvane::testing;
 
 std::vector<std::int32_t> UsedIndexes(const JwsFigure& doc) {
     std::vector<std::int32_t> out;

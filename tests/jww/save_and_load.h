@@ -6,7 +6,7 @@
 
 #include "jww/jws_figure.h"
 
-namespace morvane::test {
+namespace morvane::testing {
 
 inline std::vector<std::uint8_t> Save(JwsFigure& doc, std::int32_t version) {
     std::vector<std::uint8_t> out;
@@ -21,4 +21,4 @@ inline JwsFigure SaveAndLoad(JwsFigure& doc, std::int32_t version) {
     return back;
 }
 
-}  // namespace morvane::test
+}  // namespace morvane::testing
