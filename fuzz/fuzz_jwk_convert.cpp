@@ -7,21 +7,12 @@
 #include <vector>
 
 #include "jwk/jwk_figure.h"
-#include "jwk/jwk_text_types.h"
 #include "jwk/jwk_translator.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
-#include "jww/jws_writer_defaults.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace morvane;
-    static const bool initialised = [] {
-        InitJwcTextTypes();
-        SetJwsWriterDefaults(1, 1);
-        return true;
-    }();
-    (void)initialised;
-
     JwkFigure jwk;
     jwk.LoadFromBytes(std::span<const std::uint8_t>(data, size), "fuzz.jwk");
     if (static_cast<std::size_t>(jwk.header.lineCount) != jwk.lines.size() ||

@@ -120,8 +120,8 @@ bool JwkTranslator::Translate() {
 
 void JwkTranslator::BuildTextTypeTable() {
     textTypes_ = {};
-    for (std::size_t k = 1; k <= JwcTextTypes.size(); ++k) {
-        const JwkTextType& type = JwcTextTypes[k - 1];
+    for (std::size_t k = 1; k <= textTypes.size(); ++k) {
+        const JwkTextType& type = textTypes[k - 1];
         textTypes_[k] = {static_cast<std::uint16_t>(type.color), Tenths(type.width), Tenths(type.height),
                          Tenths(type.spacing)};
     }

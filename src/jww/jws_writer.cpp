@@ -13,7 +13,6 @@
 #include "common/utf16_cleaning.h"
 #include "jww/jws_figure.h"
 #include "jww/jws_format.h"
-#include "jww/jws_writer_defaults.h"
 
 namespace morvane {
 
@@ -71,7 +70,8 @@ void DropTempImagePath(JwwString& text) {
 // The state of one save: the target version, the class indexes and the next index.
 class JwsWriter {
 public:
-    JwsWriter(const JwsFigure& doc, ByteWriter& out, std::int32_t version) : doc_(doc), out_(out), version_(version) {}
+    JwsWriter(const JwsFigure& doc, ByteWriter& out, std::int32_t version, const JwsWriteOptions& options)
+        : doc_(doc), out_(out), version_(version), options_(options) {}
 
     // False with a reason when the figure cannot be written as it stands; nothing is written then.
     bool CheckFigure(std::string& reason) const;
@@ -114,6 +114,7 @@ private:
     const JwsFigure& doc_;
     ByteWriter& out_;
     std::int32_t version_;
+    JwsWriteOptions options_;
     std::array<std::int64_t, 9> classIndex_{};  // by kind code; 0 = not yet written
     std::int64_t next_ = 1;
     bool rewriteImageReferences_ = true;
@@ -272,8 +273,8 @@ void JwsWriter::WriteCount(std::int32_t n) {
 // Normalises a copy of the header to values the target version knows, then writes it.
 // Returns the header as written.
 JwwEntityHeader JwsWriter::WriteEntityHeader(std::int32_t kind, JwwEntityHeader h) {
-    const std::uint8_t defaultStyle = JwsWriterDefaultPenStyle();
-    const std::uint16_t defaultColor = JwsWriterDefaultPenColor();
+    const std::uint8_t defaultStyle = options_.defaultPenStyle;
+    const std::uint16_t defaultColor = options_.defaultPenColor;
     const bool lineOrArc = kind == kKindLine || kind == kKindArc;
     if (version_ < kFirstVersionWithDimensionAux) {
         if (lineOrArc) {
@@ -431,10 +432,10 @@ void JwsWriter::WriteBlockDefinition(const JwwBlockDefinition& def) {
 
 }  // namespace
 
-bool JwsFigure::SaveToSink(ByteSink& sink, std::int32_t requestedVersion) {
+bool JwsFigure::SaveToSink(ByteSink& sink, std::int32_t requestedVersion, const JwsWriteOptions& options) {
     try {
         ByteWriter out(sink);
-        JwsWriter writer(*this, out, AdjustedVersion(requestedVersion));
+        JwsWriter writer(*this, out, AdjustedVersion(requestedVersion), options);
         std::string reason;
         if (!writer.CheckFigure(reason)) {
             status_ = IoStatus::Failure({}, 0, "cannot write: " + reason);
@@ -458,18 +459,20 @@ bool JwsFigure::SaveToSink(ByteSink& sink, std::int32_t requestedVersion) {
     }
 }
 
-bool JwsFigure::SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion) {
+bool JwsFigure::SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion,
+                            const JwsWriteOptions& options) {
     out.clear();
     MemorySink sink(out);
-    if (SaveToSink(sink, requestedVersion)) return true;
+    if (SaveToSink(sink, requestedVersion, options)) return true;
     out.clear();
     return false;
 }
 
-bool JwsFigure::SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion) {
+bool JwsFigure::SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion,
+                           const JwsWriteOptions& options) {
     try {
         status_ = WriteFileAtomically(path, [&](ByteSink& sink, IoStatus& status) {
-            const bool written = SaveToSink(sink, requestedVersion);
+            const bool written = SaveToSink(sink, requestedVersion, options);
             status = status_;
             return written;
         });

@@ -6,7 +6,6 @@
 
 #include "platform/platform.h"
 #include "run/conversion_run.h"
-#include "run/process_defaults.h"
 #include "run/settings_file.h"
 #include "run/temp_folder.h"
 #include "window/list_entry_filter.h"
@@ -39,8 +38,6 @@ void MainWindowLogic::FormShow(const std::vector<std::string>& arguments) {
         CreateTempFolder(tempFolder_);
     }
     run_ = std::make_unique<ConversionRun>();
-    // The default DOS Jw_cad text types, then the writer's default pen style and colour (1, 1).
-    SetUpProcessDefaults();
 
     controls_.ListClear();
     for (const std::string& argument : arguments) AppendIfAccepted(argument);

@@ -7,11 +7,9 @@
 
 #include "jwk/jwk_figure.h"
 #include "jwk/jwk_sample_figures.h"
-#include "jwk/jwk_text_types.h"
 #include "jwk/jwk_translator.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
-#include "jww/jws_writer_defaults.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -25,8 +23,6 @@ bool SameBytes(const T& a, const T& b) {
 }
 
 TEST(JwkToJws, TranslatedFigureIsWrittenAsVersion420AndReadsBackCompletely) {
-    InitJwcTextTypes();
-    SetJwsWriterDefaults(1, 1);
     ScratchFolder folder;
     const auto source = folder.path() / "b.jwk";
     const auto target = folder.path() / "b.JWS";

@@ -28,10 +28,7 @@ void UseRunSettings(JwkTranslator& trans) {
 
 class JwTransTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        InitJwcTextTypes();
-        UseRunSettings(trans);
-    }
+    void SetUp() override { UseRunSettings(trans); }
 
     // Loads the figure, computes its extents and translates it; the result is in doc.
     void Translate(const JwkFixtureBuilder& figure) {
@@ -442,11 +439,9 @@ TEST_F(JwTransTest, TextTypesGiveSizesAndColour) {
     }
 }
 
-TEST_F(JwTransTest, TextTypeTableIsReadAtEveryConvert) {
-    const JwkTextType saved = JwcTextTypes[2];
-    JwcTextTypes[2] = {7, 3.14, 0.25, 0.75};  // tenths rounded, halves to even: 31, 2, 8
+TEST_F(JwTransTest, TextTypesOfTheTranslatorGiveTheSizesInTenths) {
+    trans.textTypes[2] = {7, 3.14, 0.25, 0.75};  // tenths rounded, halves to even: 31, 2, 8
     Translate(JwkFixtureBuilder().Add(TextRecord{.x2 = 1, .text = "t", .textType = 3}));
-    JwcTextTypes[2] = saved;
     const JwwText& t = doc.texts[0];
     EXPECT_EQ(t.sizeX, 3.1);
     EXPECT_EQ(t.sizeY, 0.2);

@@ -3,22 +3,14 @@
 #include <vector>
 
 #include "jww/jws_figure.h"
-#include "jww/jws_writer_defaults.h"
 
 namespace morvane {
 namespace {
-
-// Puts the start-up defaults back whatever the test does.
-struct WriterDefaults {
-    WriterDefaults(std::uint8_t penStyle, std::uint16_t penColor) { SetJwsWriterDefaults(penStyle, penColor); }
-    ~WriterDefaults() { SetJwsWriterDefaults(1, 1); }
-};
 
 // A solid's colour follows its header in the file when the header says pen colour 10. With a
 // default pen colour of 10, a solid whose colour the writer cannot keep is written with 10: its
 // colour must then follow too, or the reader takes the next object's bytes for it.
 TEST(JwsWriter, SolidNormalisedToOwnColourPenCarriesItsColour) {
-    const WriterDefaults defaults(1, 10);
     JwsFigure doc;
     doc.signature = "JwsData";
     doc.version = 600;
@@ -30,7 +22,7 @@ TEST(JwsWriter, SolidNormalisedToOwnColourPenCarriesItsColour) {
     doc.order = {{kKindSolid, 0}, {kKindLine, 0}};
     doc.entityCount = 2;
     std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(doc.SaveToBytes(bytes, 600));
+    ASSERT_TRUE(doc.SaveToBytes(bytes, 600, JwsWriteOptions{.defaultPenStyle = 1, .defaultPenColor = 10}));
 
     JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();

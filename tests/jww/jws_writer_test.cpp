@@ -9,7 +9,6 @@
 #include "figure_equality.h"
 #include "jws_fixture_builder.h"
 #include "jww/jws_figure.h"
-#include "jww/jws_writer_defaults.h"
 #include "save_and_load.h"
 
 namespace morvane {
@@ -212,9 +211,7 @@ TEST(JwsWriter, AttributeHeadersAreNormalised) {
 TEST(JwsWriter, NormalisationWorksOnACopyAndUsesTheDefaults) {
     JwsFigure doc = EmptyFigure(600);
     AddLine(doc, 1, Hdr(10, 0));
-    SetJwsWriterDefaults(3, 4);
-    JwsFigure back = SaveAndLoad(doc, 600);
-    SetJwsWriterDefaults(1, 1);
+    JwsFigure back = SaveAndLoad(doc, 600, JwsWriteOptions{.defaultPenStyle = 3, .defaultPenColor = 4});
     EXPECT_EQ(back.lines[0].header.penStyle, 3);
     EXPECT_EQ(back.lines[0].header.penColor, 4);
     EXPECT_EQ(doc.lines[0].header.penStyle, 10);  // the document is not changed

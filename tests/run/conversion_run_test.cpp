@@ -8,7 +8,6 @@
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
 #include "recording_host.h"
-#include "run/process_defaults.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -25,8 +24,6 @@ using testing::WriteText;
 
 class ConversionRunTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetUpProcessDefaults(); }
-
     // A version-600 door figure at path.
     static fs::path Door(const fs::path& path, std::int32_t version = 600) {
         WriteAll(path, examples::DoorFigureBytes(version));

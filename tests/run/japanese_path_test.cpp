@@ -9,7 +9,6 @@
 #include "platform/platform.h"
 #include "recording_host.h"
 #include "run/conversion_run.h"
-#include "run/process_defaults.h"
 #include "run/settings_file.h"
 #include "run/status_texts.h"
 #include "support/scratch_folder.h"
@@ -47,7 +46,6 @@ void ExpectStampedFigure(const fs::path& path) {
 class JapanesePathTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetUpProcessDefaults();
         WriteAll(door_, examples::DoorFigureBytes(600));
         WriteAll(window_, examples::WindowJwkBytes());
         fs::create_directory(out_);

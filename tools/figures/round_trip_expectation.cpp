@@ -13,7 +13,7 @@ namespace morvane {
 
 namespace {
 
-// The writer's defaults as start-up sets them.
+// The writer's default pen style and colour (JwsWriteOptions as the run uses them).
 constexpr std::uint8_t kDefaultStyle = 1;
 constexpr std::uint16_t kDefaultColor = 1;
 

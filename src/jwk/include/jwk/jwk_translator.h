@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/io_status.h"
+#include "jwk/jwk_text_types.h"
 #include "jww/jww_records.h"
 
 namespace morvane {
@@ -55,8 +56,9 @@ public:
     // The curve number last handed out. Never reset, so curves keep counting across figures.
     std::int32_t curveNumber = 0;
     std::string fontName{kJwTransFontName};
-    const JwkFigure* source = nullptr;  // not owned
-    JwsFigure* target = nullptr;        // not owned
+    JwkTextTypes textTypes = kDosTextTypes;  // the sizes and colours of text types 1 to 10
+    const JwkFigure* source = nullptr;       // not owned
+    JwsFigure* target = nullptr;             // not owned
 
 private:
     // Per text type 0..11: colour, width x 10, height x 10, spacing x 10.

@@ -16,6 +16,13 @@ namespace morvane {
 
 class ByteSink;
 
+// What the writer puts in place of a pen style or pen colour that the written version or the
+// entity's kind cannot keep.
+struct JwsWriteOptions {
+    std::uint8_t defaultPenStyle = 1;
+    std::uint16_t defaultPenColor = 1;
+};
+
 class JwsFigure : public JwwEntitySet {
 public:
     JwsFigure() = default;  // empty, as Clear leaves it
@@ -58,10 +65,12 @@ public:
     void MarkUsedBlocks();
 
     // Writer (jws_writer.cpp). Never throws; a failed save leaves the previous target as it was.
-    bool SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion);
-    bool SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion);
+    bool SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion,
+                    const JwsWriteOptions& options = {});
+    bool SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion,
+                     const JwsWriteOptions& options = {});
     // The writer itself, over any sink (SaveToFile and SaveToBytes use it).
-    bool SaveToSink(ByteSink& sink, std::int32_t requestedVersion);
+    bool SaveToSink(ByteSink& sink, std::int32_t requestedVersion, const JwsWriteOptions& options = {});
 
     // The outcome of the last load or save.
     const IoStatus& LastStatus() const { return status_; }
