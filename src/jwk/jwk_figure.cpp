@@ -44,10 +44,12 @@ public:
         : doc_(doc), in_(bytes), name_(name) {}
 
     IoStatus Run() {
-        if (!in_.Skip(kJwkHeaderBlockSize)) return Failure("file ends inside header block 1");
+        if (!in_.Skip(kJwkHeaderBlockSize)) return Failure(IoError::EndsEarly, "file ends inside header block 1");
         std::string block2;
-        if (!in_.ReadString(block2, kJwkHeaderBlockSize)) return Failure("file ends inside header block 2");
-        if (!ReadHeaderFields(block2)) return Failure("scale field is beyond the range of a single");
+        if (!in_.ReadString(block2, kJwkHeaderBlockSize)) {
+            return Failure(IoError::EndsEarly, "file ends inside header block 2");
+        }
+        if (!ReadHeaderFields(block2)) return Failure(IoError::BadValue, "scale field is beyond the range of a single");
         if (!FitsInFile(doc_.header.lineCount, kJwkLineSize, "line")) return status_;
         ReadLines();
         if (!FitsInFile(doc_.header.arcCount, kJwkArcSize, "arc")) return status_;
@@ -56,7 +58,7 @@ public:
         ReadPoints();
         if (!FitsInFile(doc_.header.textCount, kJwkTextSize, "text")) return status_;
         ReadTexts();
-        if (!in_.ok()) return Failure("file ends inside a record");
+        if (!in_.ok()) return Failure(IoError::EndsEarly, "file ends inside a record");
         if (!ReadTextPool()) return status_;
         return IoStatus::Success(name_);
     }
@@ -84,13 +86,13 @@ private:
     // header can neither exhaust memory nor make the reader run past the file.
     bool FitsInFile(std::int32_t count, std::size_t recordSize, const char* what) {
         if (count < 0) {
-            Failure(std::string(what) + " count " + std::to_string(count) + " is negative");
+            Failure(IoError::CountTooLarge, std::string(what) + " count " + std::to_string(count) + " is negative");
             return false;
         }
         if (static_cast<std::size_t>(count) > in_.Remaining() / recordSize) {
-            Failure(std::to_string(count) + " " + what + " records need " +
-                    std::to_string(static_cast<std::size_t>(count) * recordSize) + " bytes, the file holds " +
-                    std::to_string(in_.Remaining()) + " more");
+            Failure(IoError::CountTooLarge, std::to_string(count) + " " + what + " records need " +
+                                                std::to_string(static_cast<std::size_t>(count) * recordSize) +
+                                                " bytes, the file holds " + std::to_string(in_.Remaining()) + " more");
             return false;
         }
         return true;
@@ -152,8 +154,8 @@ private:
         const std::int32_t size = doc_.header.textPoolSize;
         if (size <= 0) return true;
         if (static_cast<std::size_t>(size) > in_.Remaining()) {
-            Failure("text pool of " + std::to_string(size) + " bytes, the file holds " +
-                    std::to_string(in_.Remaining()) + " more");
+            Failure(IoError::CountTooLarge, "text pool of " + std::to_string(size) + " bytes, the file holds " +
+                                                std::to_string(in_.Remaining()) + " more");
             return false;
         }
         const auto pool = in_.Peek(static_cast<std::size_t>(size));
@@ -167,8 +169,8 @@ private:
         return true;
     }
 
-    IoStatus Failure(std::string reason) {
-        status_ = IoStatus::Failure(name_, in_.Offset(), std::move(reason));
+    IoStatus Failure(IoError code, std::string reason) {
+        status_ = IoStatus::Failure(code, name_, in_.Offset(), std::move(reason));
         return status_;
     }
 
@@ -212,34 +214,33 @@ bool JwkFigure::IsJwkFile(const std::filesystem::path& path) {
     }
 }
 
-bool JwkFigure::LoadFromFile(const std::filesystem::path& path) {
+IoStatus JwkFigure::LoadFromFile(const std::filesystem::path& path) {
     std::string name;
     try {
         name = path.string();
         Clear();
         std::vector<std::uint8_t> bytes;
-        status_ = ReadFileBytes(path, bytes);
-        if (!status_) return false;
+        if (IoStatus read = ReadFileBytes(path, bytes); !read) return read;
         return LoadFromBytes(bytes, name);
     } catch (const std::exception& e) {
         // Also a path that has no narrow form on this system.
         Clear();
-        status_ = IoStatus::Failure(name, 0, std::string("cannot read: ") + e.what());
-        return false;
+        return IoStatus::Thrown(e, name, "cannot read: ");
     }
 }
 
-bool JwkFigure::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
+IoStatus JwkFigure::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
     Clear();
+    IoStatus status;
     try {
-        status_ = JwkReader(*this, bytes, name).Run();
+        status = JwkReader(*this, bytes, name).Run();
     } catch (const std::bad_alloc&) {
-        status_ = IoStatus::Failure(name, 0, "not enough memory for the figure");
+        status = IoStatus::Failure(IoError::OutOfMemory, name, 0, "not enough memory for the figure");
     } catch (const std::exception& e) {
-        status_ = IoStatus::Failure(name, 0, e.what());
+        status = IoStatus::Thrown(e, name);
     }
-    if (!status_) CutCountsToArrays(*this);
-    return status_.ok;
+    if (!status) CutCountsToArrays(*this);
+    return status;
 }
 
 }  // namespace morvane

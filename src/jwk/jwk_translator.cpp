@@ -66,13 +66,14 @@ void JwkTranslator::SetTolerance(std::int32_t n) {
 }
 
 bool JwkTranslator::Convert() {
-    status_ = IoStatus::Success(source != nullptr ? source->LastStatus().file : std::string());
+    status_ = IoStatus::Success();
     if (source == nullptr || target == nullptr) return Fail("no figure to translate from or into");
     bool ok = false;
     try {
         ok = Translate();
     } catch (const std::bad_alloc&) {
-        ok = Fail("not enough memory for the translated figure");
+        status_ = IoStatus::Failure(IoError::OutOfMemory, {}, 0, "not enough memory for the translated figure");
+        ok = false;
     } catch (const std::exception& e) {
         ok = Fail(e.what());
     }
@@ -403,7 +404,7 @@ void JwkTranslator::AddText() {
 }
 
 bool JwkTranslator::Fail(std::string reason) {
-    status_ = IoStatus::Failure(status_.file, 0, std::move(reason));
+    status_ = IoStatus::Failure(IoError::CannotTranslate, {}, 0, std::move(reason));
     return false;
 }
 

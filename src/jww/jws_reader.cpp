@@ -96,10 +96,11 @@ private:
     bool CountEntityBody(std::int32_t kind);
     void SizeLists(JwwEntitySet& set, std::size_t section) const;
 
-    bool Fail(const std::string& reason);
+    bool Fail(IoError code, const std::string& reason);
     // A read that stopped inside `where`: at the end of the file, or on a failed read.
     bool FailInside(const std::string& where) {
-        return Fail((in_.ReadFailed() ? "read error inside " : "file ends inside ") + where);
+        if (in_.ReadFailed()) return Fail(IoError::ReadError, "read error inside " + where);
+        return Fail(IoError::EndsEarly, "file ends inside " + where);
     }
     bool Narrow() const { return doc_.version < kFirstVersionWithPenWidth; }
     std::size_t FileSize(std::size_t recordSize) const { return Narrow() ? recordSize - kPenWidthSize : recordSize; }
@@ -115,8 +116,8 @@ private:
 };
 
 template <class Cursor>
-bool JwsReader<Cursor>::Fail(const std::string& reason) {
-    if (status_.ok) status_ = IoStatus::Failure(name_, in_.Offset(), reason);
+bool JwsReader<Cursor>::Fail(IoError code, const std::string& reason) {
+    if (status_.ok()) status_ = IoStatus::Failure(code, name_, in_.Offset(), reason);
     return false;
 }
 
@@ -194,10 +195,11 @@ template <class Cursor>
 bool JwsReader<Cursor>::CheckRoom(std::int64_t count, std::size_t bytesEach, const std::string& what,
                                   const std::string& of) {
     const std::string stated = what + " " + std::to_string(count) + of;
-    if (count < 0) return Fail(stated + " is negative");
+    if (count < 0) return Fail(IoError::CountTooLarge, stated + " is negative");
     const auto room = static_cast<std::uint64_t>(in_.Remaining()) / bytesEach;
     if (static_cast<std::uint64_t>(count) > room) {
-        return Fail(stated + " cannot fit in the " + std::to_string(in_.Remaining()) + " bytes left");
+        return Fail(IoError::CountTooLarge,
+                    stated + " cannot fit in the " + std::to_string(in_.Remaining()) + " bytes left");
     }
     return true;
 }
@@ -479,7 +481,7 @@ bool JwsReader<Cursor>::ReadString(JwwString& text) {
 
 // The counting walk, then the filling walk, each over a cursor of its own.
 template <class Cursor>
-bool LoadTwice(JwsFigure& doc, Cursor& counting, Cursor& filling, const std::string& name, IoStatus& status) {
+IoStatus LoadTwice(JwsFigure& doc, Cursor& counting, Cursor& filling, const std::string& name) {
     std::vector<KindCounts> counts;
     {
         JwsFigure scratch;
@@ -489,9 +491,8 @@ bool LoadTwice(JwsFigure& doc, Cursor& counting, Cursor& filling, const std::str
     }
     JwsReader<Cursor> reader(doc, filling, name, ReaderWalk::Fill);
     reader.SizeListsBy(std::move(counts));
-    const bool complete = reader.Load();
-    status = reader.Status();
-    return complete;
+    reader.Load();
+    return reader.Status();
 }
 
 template <class Cursor>
@@ -509,7 +510,7 @@ bool JwsReader<Cursor>::ReadUnicodeLength(std::uint64_t& units) {
 bool JwsFigure::IsJwsFile(const std::filesystem::path& path) {
     try {
         std::vector<std::uint8_t> prefix;
-        if (!ReadFilePrefix(path, kJwsSignatureSize, prefix).ok || prefix.size() != kJwsSignatureSize) return false;
+        if (!ReadFilePrefix(path, kJwsSignatureSize, prefix) || prefix.size() != kJwsSignatureSize) return false;
         return std::equal(prefix.begin(), prefix.end(), kJwsSignature.begin());
     } catch (...) {
         return false;
@@ -518,34 +519,33 @@ bool JwsFigure::IsJwsFile(const std::filesystem::path& path) {
 
 // The file is read through windows, never whole: a large figure needs no copy of its file in
 // memory beside the figure.
-bool JwsFigure::LoadFromFile(const std::filesystem::path& path) {
+IoStatus JwsFigure::LoadFromFile(const std::filesystem::path& path) {
+    std::string name;
     try {
+        name = path.string();
         Clear();
         FileByteReader counting;
         FileByteReader filling;
-        status_ = counting.Open(path);
-        if (status_.ok) status_ = filling.Open(path);
-        if (!status_.ok) return false;
-        const bool complete = LoadTwice(*this, counting, filling, path.string(), status_);
+        if (IoStatus opened = counting.Open(path); !opened) return opened;
+        if (IoStatus opened = filling.Open(path); !opened) return opened;
+        IoStatus status = LoadTwice(*this, counting, filling, name);
         MarkUsedBlocks();
-        return complete;
-    } catch (const std::exception& e) {
-        status_ = IoStatus::Failure(path.string(), 0, std::string("cannot read: ") + e.what());
-        return false;
+        return status;
+    } catch (const std::exception& e) {  // allocation, or a path without a narrow form
+        return IoStatus::Thrown(e, name, "cannot read: ");
     }
 }
 
-bool JwsFigure::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
+IoStatus JwsFigure::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
     try {
         Clear();
         ByteReader counting(bytes);
         ByteReader filling(bytes);
-        const bool complete = LoadTwice(*this, counting, filling, name, status_);
+        IoStatus status = LoadTwice(*this, counting, filling, name);
         MarkUsedBlocks();
-        return complete;
-    } catch (const std::exception& e) {  // allocation failure: nothing else throws here
-        status_ = IoStatus::Failure(name, 0, std::string("cannot read: ") + e.what());
-        return false;
+        return status;
+    } catch (const std::exception& e) {  // allocation: nothing else throws here
+        return IoStatus::Thrown(e, name, "cannot read: ");
     }
 }
 

@@ -432,54 +432,44 @@ void JwsWriter::WriteBlockDefinition(const JwwBlockDefinition& def) {
 
 }  // namespace
 
-bool JwsFigure::SaveToSink(ByteSink& sink, std::int32_t requestedVersion, const JwsWriteOptions& options) {
+IoStatus JwsFigure::SaveToSink(ByteSink& sink, std::int32_t requestedVersion, const JwsWriteOptions& options) const {
     try {
         ByteWriter out(sink);
         JwsWriter writer(*this, out, AdjustedVersion(requestedVersion), options);
         std::string reason;
-        if (!writer.CheckFigure(reason)) {
-            status_ = IoStatus::Failure({}, 0, "cannot write: " + reason);
-            return false;
-        }
+        if (!writer.CheckFigure(reason)) return IoStatus::Failure(IoError::InconsistentFigure, {}, 0, reason);
         writer.WriteHeader();
         writer.WriteEntities();
         if (writer.TextTooLong()) {
-            status_ = IoStatus::Failure({}, out.Offset(), "cannot write: a text is longer than 4294967295 bytes");
-            return false;
+            return IoStatus::Failure(IoError::TextTooLong, {}, out.Offset(), "a text is longer than 4294967295 bytes");
         }
         if (!out.Flush()) {
-            status_ = IoStatus::Failure({}, out.Offset(), "cannot write: the output took fewer bytes than given");
-            return false;
+            return IoStatus::Failure(IoError::WriteFailed, {}, out.Offset(), "the output took fewer bytes than given");
         }
-        status_ = IoStatus::Success();
-        return true;
-    } catch (const std::exception& e) {  // allocation failure: nothing else throws here
-        status_ = IoStatus::Failure({}, 0, std::string("cannot write: ") + e.what());
-        return false;
+        return IoStatus::Success();
+    } catch (const std::exception& e) {  // allocation: nothing else throws here
+        return IoStatus::Thrown(e, {});
     }
 }
 
-bool JwsFigure::SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion,
-                            const JwsWriteOptions& options) {
+IoStatus JwsFigure::SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion,
+                                const JwsWriteOptions& options) const {
     out.clear();
     MemorySink sink(out);
-    if (SaveToSink(sink, requestedVersion, options)) return true;
-    out.clear();
-    return false;
+    IoStatus status = SaveToSink(sink, requestedVersion, options);
+    if (!status) out.clear();
+    return status;
 }
 
-bool JwsFigure::SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion,
-                           const JwsWriteOptions& options) {
+IoStatus JwsFigure::SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion,
+                               const JwsWriteOptions& options) const {
     try {
-        status_ = WriteFileAtomically(path, [&](ByteSink& sink, IoStatus& status) {
-            const bool written = SaveToSink(sink, requestedVersion, options);
-            status = status_;
-            return written;
+        return WriteFileAtomically(path, [&](ByteSink& sink, IoStatus& status) {
+            status = SaveToSink(sink, requestedVersion, options);
+            return status.ok();
         });
-        return status_.ok;
-    } catch (const std::exception& e) {
-        status_ = IoStatus::Failure(path.string(), 0, std::string("cannot write: ") + e.what());
-        return false;
+    } catch (const std::exception& e) {  // a path without a narrow form
+        return IoStatus::Thrown(e, {});
     }
 }
 

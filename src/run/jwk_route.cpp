@@ -27,7 +27,7 @@ FigureStep ConvertJwkFile(const std::filesystem::path& source, const std::filesy
                           JwkTranslator& translator, JwsFigure& jws) {
     const ClearOnExit clear(jwk);
     if (!JwkFigure::IsJwkFile(source)) return SignatureRejected(source, "not a DOS Jw_cad figure file (signature)");
-    if (!jwk.LoadFromFile(source)) return ReadFailed(jwk.LastStatus().Describe());
+    if (const IoStatus read = jwk.LoadFromFile(source); !read) return ReadFailed(read.Describe());
     jwk.ComputeExtents();
     translator.SetPrecision(6);
     translator.SetTruncate(0);

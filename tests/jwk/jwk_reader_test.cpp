@@ -6,6 +6,7 @@
 
 #include "jwk/jwk_figure.h"
 #include "jwk/jwk_fixture_builder.h"
+#include "support/io_status_matchers.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -69,7 +70,7 @@ TEST(JwkReader, HeaderFieldsReadInTheirKnownForms) {
         for (int i = 0; i < c.lines; ++i) builder.Add(LineRecord{.x2 = 1});
         for (int i = 0; i < c.arcs; ++i) builder.Add(ArcRecord{.radius = 1});
         JwkFigure doc;
-        EXPECT_TRUE(doc.LoadFromBytes(builder.Bytes())) << c.name << ": " << doc.LastStatus().Describe();
+        EXPECT_THAT(doc.LoadFromBytes(builder.Bytes()), Succeeds()) << c.name;
         EXPECT_EQ(doc.header.lineCount, c.lineCount) << c.name;
         EXPECT_EQ(doc.header.arcCount, c.arcCount) << c.name;
         EXPECT_EQ(doc.header.pointCount, c.pointCount) << c.name;
@@ -153,7 +154,7 @@ TEST(JwkReader, TextsComeFromThePoolWithoutControlCharacters) {
         .Add(TextRecord{.poolOffset = 60000})
         .Add(TextRecord{.poolOffset = 4});
     JwkFigure doc;
-    ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes())) << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.LoadFromBytes(builder.Bytes()), Succeeds());
     ASSERT_EQ(doc.texts.size(), 8u);
     EXPECT_EQ(doc.texts[0].text, "ABC");  // the line feed is dropped
     EXPECT_EQ(doc.texts[1].text, "ABC");  // same offset, same text
@@ -199,6 +200,7 @@ TEST(JwkReader, BytesAfterThePoolAreNotRead) {
 struct FailureCase {
     const char* name;
     std::vector<std::uint8_t> bytes;
+    IoError code;
     std::size_t lines, arcs, points, texts;  // what is kept; the counts are cut to these
     std::uint64_t offset;                    // where reading stopped
 };
@@ -216,25 +218,28 @@ TEST(JwkReader, DamagedFilesFailWithAReasonAndNeverPromiseMoreThanTheyHold) {
     textWithPool.Add(LineRecord{.x2 = 1}).Add(TextRecord{.text = "hello"});
 
     const FailureCase cases[] = {
-        {"shorter than header block 1", std::vector<std::uint8_t>(150, 0), 0, 0, 0, 0, 0},
-        {"shorter than header block 2", Cut(JwkFixtureBuilder().Bytes(), 50), 0, 0, 0, 0, 200},
-        {"negative line count", JwkFixtureBuilder().Header("-1,0,0,0,0,0,0,0,1").Bytes(), 0, 0, 0, 0, 400},
+        {"shorter than header block 1", std::vector<std::uint8_t>(150, 0), IoError::EndsEarly, 0, 0, 0, 0, 0},
+        {"shorter than header block 2", Cut(JwkFixtureBuilder().Bytes(), 50), IoError::EndsEarly, 0, 0, 0, 0, 200},
+        {"negative line count", JwkFixtureBuilder().Header("-1,0,0,0,0,0,0,0,1").Bytes(), IoError::CountTooLarge, 0, 0,
+         0, 0, 400},
         {"negative point count after good lines",
-         JwkFixtureBuilder().Header("1,0,-5,0,0,0,0,0,1").Add(LineRecord{}).Bytes(), 1, 0, 0, 0, 422},
-        {"line count beyond the file", JwkFixtureBuilder().Header("100000000,0,0,0,0,0,0,0,1").Bytes(), 0, 0, 0, 0,
-         400},
-        {"largest text count", JwkFixtureBuilder().Header("0,0,0,2147483647,0,0,0,0,1").Bytes(), 0, 0, 0, 0, 400},
-        {"file cut inside the arcs", Cut(twoLinesThreeArcs.Bytes(), 40), 2, 0, 0, 0, 444},
-        {"file cut inside the pool", Cut(textWithPool.Bytes(), 2), 1, 0, 0, 1, 446},
-        {"pool size beyond the file", JwkFixtureBuilder().Header("0,0,0,0,0,0,0,2147483647,1").Bytes(), 0, 0, 0, 0,
-         400},
-        {"scale beyond a single", JwkFixtureBuilder().Header("0,0,0,0,0,0,0,0,1e39").Bytes(), 0, 0, 0, 0, 400},
+         JwkFixtureBuilder().Header("1,0,-5,0,0,0,0,0,1").Add(LineRecord{}).Bytes(), IoError::CountTooLarge, 1, 0, 0, 0,
+         422},
+        {"line count beyond the file", JwkFixtureBuilder().Header("100000000,0,0,0,0,0,0,0,1").Bytes(),
+         IoError::CountTooLarge, 0, 0, 0, 0, 400},
+        {"largest text count", JwkFixtureBuilder().Header("0,0,0,2147483647,0,0,0,0,1").Bytes(), IoError::CountTooLarge,
+         0, 0, 0, 0, 400},
+        {"file cut inside the arcs", Cut(twoLinesThreeArcs.Bytes(), 40), IoError::CountTooLarge, 2, 0, 0, 0, 444},
+        {"file cut inside the pool", Cut(textWithPool.Bytes(), 2), IoError::CountTooLarge, 1, 0, 0, 1, 446},
+        {"pool size beyond the file", JwkFixtureBuilder().Header("0,0,0,0,0,0,0,2147483647,1").Bytes(),
+         IoError::CountTooLarge, 0, 0, 0, 0, 400},
+        {"scale beyond a single", JwkFixtureBuilder().Header("0,0,0,0,0,0,0,0,1e39").Bytes(), IoError::BadValue, 0, 0,
+         0, 0, 400},
     };
     for (const auto& c : cases) {
         JwkFigure doc;
-        EXPECT_FALSE(doc.LoadFromBytes(c.bytes, "bad.jwk")) << c.name;
-        const IoStatus& status = doc.LastStatus();
-        EXPECT_FALSE(status.ok) << c.name;
+        const IoStatus status = doc.LoadFromBytes(c.bytes, "bad.jwk");
+        EXPECT_THAT(status, FailsWith(c.code)) << c.name;
         EXPECT_FALSE(status.reason.empty()) << c.name;
         EXPECT_EQ(status.file, "bad.jwk") << c.name;
         EXPECT_EQ(status.offset, c.offset) << c.name << ": " << status.Describe();
@@ -263,7 +268,7 @@ TEST(JwkReader, ACutPoolKeepsTheRecordsWithEmptyTexts) {
     JwkFixtureBuilder builder;
     builder.Add(TextRecord{.x1 = 4, .text = "hello"});
     JwkFigure doc;
-    EXPECT_FALSE(doc.LoadFromBytes(Cut(builder.Bytes(), 1)));
+    EXPECT_THAT(doc.LoadFromBytes(Cut(builder.Bytes(), 1)), FailsWith(IoError::CountTooLarge));
     ASSERT_EQ(doc.texts.size(), 1u);
     EXPECT_EQ(doc.texts[0].x1, 4.0f);
     EXPECT_EQ(doc.texts[0].text, "");
@@ -310,16 +315,16 @@ TEST(JwkReader, LoadFromFileReadsTheFileAndNamesItInTheStatus) {
     builder.Add(LineRecord{.x2 = 1});
     ScratchFolder folder;
     JwkFigure doc;
-    EXPECT_TRUE(doc.LoadFromFile(WriteAll(folder / "good.jwk", builder.Bytes())));
+    EXPECT_THAT(doc.LoadFromFile(WriteAll(folder / "good.jwk", builder.Bytes())), Succeeds());
     EXPECT_EQ(doc.lines.size(), 1u);
 
     const auto cut = WriteAll(folder / "cut.jwk", Cut(builder.Bytes(), 1));
-    EXPECT_FALSE(doc.LoadFromFile(cut));
-    EXPECT_EQ(doc.LastStatus().file, cut.string());
+    EXPECT_EQ(doc.LoadFromFile(cut).file, cut.string());
 
     const auto missing = folder.path() / "missing.jwk";
-    EXPECT_FALSE(doc.LoadFromFile(missing));
-    EXPECT_FALSE(doc.LastStatus().reason.empty());
+    const IoStatus status = doc.LoadFromFile(missing);
+    EXPECT_THAT(status, FailsWith(IoError::CannotOpen));
+    EXPECT_EQ(status.file, missing.string());
     EXPECT_TRUE(doc.lines.empty());
 }
 

@@ -10,6 +10,7 @@
 #include "jwk/jwk_translator.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -33,7 +34,7 @@ TEST(JwkToJws, TranslatedFigureIsWrittenAsVersion420AndReadsBackCompletely) {
     JwkTranslator trans;
     JwsFigure doc;
     ASSERT_TRUE(JwkFigure::IsJwkFile(source));
-    ASSERT_TRUE(jwk.LoadFromFile(source)) << jwk.LastStatus().Describe();
+    ASSERT_THAT(jwk.LoadFromFile(source), Succeeds());
     jwk.ComputeExtents();
     trans.SetPrecision(6);
     trans.SetTruncate(0);
@@ -43,11 +44,11 @@ TEST(JwkToJws, TranslatedFigureIsWrittenAsVersion420AndReadsBackCompletely) {
     trans.target = &doc;
     ASSERT_TRUE(trans.Convert()) << trans.LastStatus().Describe();
     StampCurveAttribute(doc);
-    ASSERT_TRUE(doc.SaveToFile(target, doc.version)) << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.SaveToFile(target, doc.version), Succeeds());
 
     ASSERT_TRUE(JwsFigure::IsJwsFile(target));
     JwsFigure back;
-    ASSERT_TRUE(back.LoadFromFile(target)) << back.LastStatus().Describe();
+    ASSERT_THAT(back.LoadFromFile(target), Succeeds());
     EXPECT_EQ(back.signature, "JwsData");
     EXPECT_EQ(back.version, 420);
     EXPECT_EQ(back.extentMinX, jwk.minX);

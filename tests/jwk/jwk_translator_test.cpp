@@ -10,6 +10,7 @@
 #include "jwk/jwk_text_types.h"
 #include "jwk/jwk_translator.h"
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
@@ -32,7 +33,7 @@ protected:
 
     // Loads the figure, computes its extents and translates it; the result is in doc.
     void Translate(const JwkFixtureBuilder& figure) {
-        ASSERT_TRUE(jwk.LoadFromBytes(figure.Bytes())) << jwk.LastStatus().Describe();
+        ASSERT_THAT(jwk.LoadFromBytes(figure.Bytes()), Succeeds());
         jwk.ComputeExtents();
         trans.source = &jwk;
         trans.target = &doc;
@@ -490,7 +491,7 @@ TEST_F(JwTransTest, NumberBeyondADoubleInAnImageReferenceFailsTheTranslation) {
                                       .Bytes()));
     jwk.ComputeExtents();
     EXPECT_FALSE(trans.Convert());
-    EXPECT_FALSE(trans.LastStatus().ok);
+    EXPECT_THAT(trans.LastStatus(), FailsWith(IoError::CannotTranslate));
     EXPECT_NE(trans.LastStatus().reason.find("text 2"), std::string::npos) << trans.LastStatus().reason;
     // Nothing half-translated is left to be written.
     EXPECT_EQ(doc.ElementCount(), 0);

@@ -10,9 +10,12 @@
 #include "figures/round_trip_expectation.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
+
+using namespace morvane::testing;
 
 struct Case {
     std::int32_t version;
@@ -34,7 +37,7 @@ protected:
         recipe.awkwardBlocks = GetParam().awkward;
         GenerateFigure(recipe, figure_);
         StampCurveAttribute(figure_);
-        ASSERT_TRUE(figure_.SaveToBytes(written_, figure_.version)) << figure_.LastStatus().Describe();
+        ASSERT_THAT(figure_.SaveToBytes(written_, figure_.version), Succeeds());
     }
 
     JwsFigure figure_;
@@ -45,7 +48,7 @@ protected:
 // values that no reader produces included) are exactly the ones the oracle expects.
 TEST_P(GeneratedFigure, ReadsBackAsTheWriterNormalisesIt) {
     JwsFigure back;
-    ASSERT_TRUE(back.LoadFromBytes(written_)) << back.LastStatus().Describe();
+    ASSERT_THAT(back.LoadFromBytes(written_), Succeeds());
     JwsFigure expected;
     ExpectRoundTrip(figure_, expected);
     EXPECT_EQ(FigureDifference(expected, back), "");
@@ -77,9 +80,9 @@ TEST_P(PlainFigure, StampedFigureIsReproducedExactly) {
     GenerateFigure(recipe, figure);
     StampCurveAttribute(figure);
     std::vector<std::uint8_t> written;
-    ASSERT_TRUE(figure.SaveToBytes(written, figure.version)) << figure.LastStatus().Describe();
+    ASSERT_THAT(figure.SaveToBytes(written, figure.version), Succeeds());
     JwsFigure back;
-    ASSERT_TRUE(back.LoadFromBytes(written)) << back.LastStatus().Describe();
+    ASSERT_THAT(back.LoadFromBytes(written), Succeeds());
     figure.version = WrittenVersion(figure.version);
     if (figure.version >= 700) figure.trailingBytes = std::string(4, '\0');
     std::erase_if(figure.blockDefs, [](const JwwBlockDefinition& def) { return def.used == 0; });

@@ -6,6 +6,7 @@
 #include "figures/figure_difference.h"
 #include "figures/figure_generator.h"
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -18,10 +19,8 @@ void ExpectSameLoad(const ScratchFolder& dir, const std::vector<std::uint8_t>& b
     WriteAll(dir / "f.jws", bytes);
     JwsFigure fromBytes;
     JwsFigure fromFile;
-    const bool bytesComplete = fromBytes.LoadFromBytes(bytes, (dir / "f.jws").string());
-    EXPECT_EQ(fromFile.LoadFromFile(dir / "f.jws"), bytesComplete);
-    EXPECT_EQ(fromFile.LastStatus().reason, fromBytes.LastStatus().reason);
-    EXPECT_EQ(fromFile.LastStatus().offset, fromBytes.LastStatus().offset);
+    const IoStatus bytesRead = fromBytes.LoadFromBytes(bytes, (dir / "f.jws").string());
+    EXPECT_EQ(fromFile.LoadFromFile(dir / "f.jws"), bytesRead);
     EXPECT_EQ(FigureDifference(fromBytes, fromFile), "");
 }
 

@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
+
+using namespace morvane::testing;
 
 template <class T>
 void ExpectLittleRoom(const CountedList<T>& list, const char* what, std::size_t def) {
@@ -39,10 +42,10 @@ TEST(JwsReaderMemory, ListsOfManySmallDefinitionsKeepNoWholeGrowthStep) {
     doc.entityCount = kDefinitions;
     doc.MarkUsedBlocks();
     std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(doc.SaveToBytes(bytes, 600)) << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.SaveToBytes(bytes, 600), Succeeds());
 
     JwsFigure back;
-    ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
+    ASSERT_THAT(back.LoadFromBytes(bytes), Succeeds());
     ASSERT_EQ(back.blockDefCount, kDefinitions);
     for (std::size_t d = 0; d < back.blockDefs.size(); ++d) {
         const JwwBlockDefinition& def = back.blockDefs[d];

@@ -7,6 +7,7 @@
 
 #include "jws_fixture_builder.h"
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -14,7 +15,7 @@ namespace {
 
 using namespace morvane::testing;
 
-bool Load(JwsFigure& doc, const JwsFixture& f) { return doc.LoadFromBytes(f.bytes, "fixture.jws"); }
+IoStatus Load(JwsFigure& doc, const JwsFixture& f) { return doc.LoadFromBytes(f.bytes, "fixture.jws"); }
 
 constexpr std::uintmax_t kJwsHeaderSizeForTest = 452;
 
@@ -45,7 +46,7 @@ TEST(JwsReader, HeaderValuesAndAnEmptyFigure) {
     JwsFixture f(600);
     f.Count(0).Count(0);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     EXPECT_EQ(doc.signature, "JwsData");
     EXPECT_EQ(doc.version, 600);
     EXPECT_EQ(doc.basePointX, 1.5);
@@ -74,7 +75,7 @@ TEST(JwsReader, ClassIndexesAndObjectsShareOneCounter) {
     f.Ref(6).Point(2, 2);
     f.Count(0);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     EXPECT_EQ(doc.lines.count, 2);
     EXPECT_EQ(doc.arcs.count, 1);
     EXPECT_EQ(doc.points.count, 2);
@@ -99,7 +100,7 @@ TEST(JwsReader, UnknownClassNamesTakeAnIndexAndYieldNoObject) {
     f.Ref(3).Line(2, 0, 0, 0);
     f.Count(0);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     EXPECT_EQ(doc.lines.count, 2);
     EXPECT_EQ(doc.lines[1].x1, 2);
 }
@@ -108,7 +109,7 @@ TEST(JwsReader, LongClassReferencesClearTheTopBit) {
     JwsFixture f(600);
     f.Count(2).NewClass("CDataSen").Line(1, 0, 0, 0).LongRef(1).Line(2, 0, 0, 0).Count(0);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     EXPECT_EQ(doc.lines.count, 2);
 }
 
@@ -121,7 +122,7 @@ TEST(JwsReader, VersionBelow351WidensEveryFixedPart) {
     f.NewClass("CDataSunpou").Dimension("150", a);
     f.Count(1).NewClass("CDataList").BlockDefFixed(9, 0, a).AnsiText("def").Count(0);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     const JwwEntityHeader expected{5, 2, 3, 0, 4, 6, 0x0708};
     EXPECT_TRUE(std::memcmp(&doc.lines[0].header, &expected, sizeof expected) == 0);
     EXPECT_EQ(doc.lines[0].y2, 4);
@@ -141,7 +142,7 @@ TEST(JwsReader, DimensionsBefore420GetTheirAuxiliaryPartFilledIn) {
         const Attr a{5, 2, 3, 8, 4, 6, 0x0708};
         f.Count(1).NewClass("CDataSunpou").Dimension("150", a).Count(0);
         JwsFigure doc;
-        ASSERT_TRUE(Load(doc, f)) << version << ": " << doc.LastStatus().Describe();
+        ASSERT_THAT(Load(doc, f), Succeeds()) << version;
         const JwwDimension& d = doc.dims[0];
         const std::uint16_t width = version >= 351 ? 8 : 0;
         EXPECT_EQ(d.header.penWidth, width);
@@ -173,7 +174,7 @@ TEST(JwsReader, DimensionFrom420CarriesItsAuxiliaryPart) {
     f.Point(1, 1).Point(2, 2, coded, 12).Point(3, 3).Point(4, 4);
     f.Count(0);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     const JwwDimension& d = doc.dims[0];
     EXPECT_EQ(d.auxMode, 3);
     EXPECT_EQ(d.auxLine2.x1, 10);
@@ -191,7 +192,7 @@ TEST(JwsReader, PointCodePartOnlyWithPenStyle100) {
     f.Count(1).NewClass("CDataList").BlockDefFixed(0).AnsiText("b");
     f.Count(1).Ref(1).Point(3, 3);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     EXPECT_EQ(doc.points[0].pointCode, 33);
     EXPECT_EQ(doc.points[0].pointAngle, 0.75);
     EXPECT_EQ(doc.points[0].pointScale, 2.0);
@@ -209,7 +210,7 @@ TEST(JwsReader, SolidColourOnlyWithPenColour10) {
     own.penColor = 10;
     f.Count(2).NewClass("CDataSolid").Solid(own, 0x123456).Ref(1).Solid().Count(0);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     EXPECT_EQ(doc.solids[0].color, 0x123456);
     EXPECT_EQ(doc.solids[0].y4, 7);
     EXPECT_EQ(doc.solids[1].color, 0);
@@ -221,7 +222,7 @@ TEST(JwsReader, StampWithTopBitSkipsEightBytesAndBecomesThePosition) {
     f.NewClass("CDataList").BlockDefFixed(3, 5).AnsiText("a").Count(0);
     f.Ref(1).BlockDefFixed(4, 0x80000005u).Raw("12345678").AnsiText("b").Count(0);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     EXPECT_EQ(doc.blockDefs[0].stamp, 5u);
     EXPECT_EQ(doc.blockDefs[1].stamp, 2u);
     EXPECT_EQ(doc.blockDefs[1].name, JwwString("b"));
@@ -243,7 +244,7 @@ TEST(JwsReader, BlockDefinitionTagsOfAnyFormAndEntitiesSharingTheClassTable) {
         .NewClass("CDataEnko")
         .Arc(0, 0, 1);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     ASSERT_EQ(doc.blockDefCount, 2);
     EXPECT_EQ(doc.blockDefs[0].lines[0].x1, 2);
     EXPECT_EQ(doc.blockDefs[1].lines[0].x1, 3);
@@ -265,7 +266,11 @@ TEST(JwsReader, CutOffFileKeepsWhatWasReadAndSaysWhere) {
         .Line(3, 0, 0, 0);
     f.bytes.resize(f.size() - 20);  // in the middle of the third entity
     JwsFigure doc;
-    EXPECT_FALSE(Load(doc, f));
+    const IoStatus status = Load(doc, f);
+    EXPECT_THAT(status, FailsWith(IoError::EndsEarly));
+    EXPECT_EQ(status.reason, "file ends inside entity 3 of 5");
+    EXPECT_EQ(status.file, "fixture.jws");
+    EXPECT_GT(status.offset, 452u);
     EXPECT_EQ(doc.lines.count, 1);
     EXPECT_EQ(doc.texts.count, 1);
     EXPECT_EQ(doc.texts[0].text, JwwString(longText));
@@ -275,10 +280,6 @@ TEST(JwsReader, CutOffFileKeepsWhatWasReadAndSaysWhere) {
     for (std::size_t i = 2; i < 5; ++i) EXPECT_EQ(doc.order[i].kind, kKindNone);
     EXPECT_EQ(doc.blockDefCount, 0);
     EXPECT_EQ(doc.layerGroups.size(), 16u);
-    EXPECT_FALSE(doc.LastStatus().ok);
-    EXPECT_EQ(doc.LastStatus().reason, "file ends inside entity 3 of 5");
-    EXPECT_EQ(doc.LastStatus().file, "fixture.jws");
-    EXPECT_GT(doc.LastStatus().offset, 452u);
 }
 
 // The last object of a file cut short is lost, so the load must not report a complete read.
@@ -293,10 +294,11 @@ TEST(JwsReader, LastEntityCutShortStillMakesTheLoadFail) {
         f.NewClass("CDataMoji").Text(1, "font", "cut here");
         f.bytes.resize(f.size() - 3);
         JwsFigure doc;
-        EXPECT_FALSE(Load(doc, f)) << inDefinition;
+        const IoStatus status = Load(doc, f);
+        EXPECT_THAT(status, FailsWith(IoError::EndsEarly)) << inDefinition;
         EXPECT_EQ(doc.texts.count, 0);
-        EXPECT_EQ(doc.LastStatus().reason, inDefinition ? "file ends inside entity 1 of 1 of block definition 1 of 1"
-                                                        : "file ends inside entity 1 of 1");
+        EXPECT_EQ(status.reason, inDefinition ? "file ends inside entity 1 of 1 of block definition 1 of 1"
+                                              : "file ends inside entity 1 of 1");
         if (inDefinition) {
             EXPECT_EQ(doc.blockDefs[0].texts.count, 0);
         }
@@ -315,8 +317,9 @@ TEST(JwsReader, CutInsideADefinitionKeepsEverythingBeforeIt) {
     f.Ref(5).BlockDefFixed(7).AnsiText("third").Count(0);
     f.bytes.resize(f.size() - 150);  // inside the text of the second definition
     JwsFigure doc;
-    EXPECT_FALSE(Load(doc, f));
-    EXPECT_EQ(doc.LastStatus().reason, "file ends inside entity 2 of 3 of block definition 2 of 3");
+    const IoStatus status = Load(doc, f);
+    EXPECT_THAT(status, FailsWith(IoError::EndsEarly));
+    EXPECT_EQ(status.reason, "file ends inside entity 2 of 3 of block definition 2 of 3");
     EXPECT_EQ(doc.lines.count, 1);
     EXPECT_EQ(doc.blocks.count, 1);
     ASSERT_EQ(doc.blockDefCount, 3);
@@ -342,10 +345,11 @@ TEST(JwsReader, CutInsideADefinitionKeepsEverythingBeforeIt) {
     EXPECT_EQ(doc.usedBlockCount, 1);
 }
 
-// A fixture that must fail to load, and the start of the reason it must give.
+// A fixture that must fail to load, the kind of failure and the start of the reason it must give.
 struct FailingFile {
     const char* what;
     std::function<void(JwsFixture&)> build;
+    IoError code;
     const char* reasonStart;
 };
 
@@ -354,22 +358,24 @@ void ExpectLoadFails(std::span<const FailingFile> cases) {
         JwsFixture f(600);
         c.build(f);
         JwsFigure doc;
-        EXPECT_FALSE(Load(doc, f)) << c.what;
-        EXPECT_EQ(doc.LastStatus().reason.rfind(c.reasonStart, 0), 0u) << c.what << ": " << doc.LastStatus().reason;
+        const IoStatus status = Load(doc, f);
+        EXPECT_THAT(status, FailsWith(c.code)) << c.what;
+        EXPECT_THAT(status.reason, ::testing::StartsWith(c.reasonStart)) << c.what;
         EXPECT_LE(doc.order.size(), 3u) << c.what;
     }
 }
 
 TEST(JwsReader, FailuresOutsideEntityBodiesEndTheLoad) {
     const FailingFile cases[] = {
-        {"header", [](JwsFixture& f) { f.bytes.resize(300); }, "file ends inside the header"},
-        {"entity count", [](JwsFixture& f) { f.U8(1); }, "file ends inside the entity count"},
+        {"header", [](JwsFixture& f) { f.bytes.resize(300); }, IoError::EndsEarly, "file ends inside the header"},
+        {"entity count", [](JwsFixture& f) { f.U8(1); }, IoError::EndsEarly, "file ends inside the entity count"},
         {"class name", [](JwsFixture& f) { f.Count(1).U16(0xFFFF).U16(600).U16(200).Raw(std::string(60, 'C')); },
-         "file ends inside the class tag of entity 1 of 1"},
-        {"definition count", [](JwsFixture& f) { f.Count(0); }, "file ends inside the block definition count"},
+         IoError::EndsEarly, "file ends inside the class tag of entity 1 of 1"},
+        {"definition count", [](JwsFixture& f) { f.Count(0); }, IoError::EndsEarly,
+         "file ends inside the block definition count"},
         {"definition name",
          [](JwsFixture& f) { f.Count(0).Count(1).NewClass("CDataList").BlockDefFixed(0).U8(9).Raw("abc"); },
-         "file ends inside the name of block definition 1 of 1"},
+         IoError::EndsEarly, "file ends inside the name of block definition 1 of 1"},
     };
     ExpectLoadFails(cases);
 }
@@ -377,17 +383,19 @@ TEST(JwsReader, FailuresOutsideEntityBodiesEndTheLoad) {
 // A count the rest of the file cannot hold is refused before anything is allocated for it.
 TEST(JwsReader, CountsBeyondTheFileFailBeforeAllocation) {
     const FailingFile cases[] = {
-        {"entities", [](JwsFixture& f) { f.Count(0x7FFFFFFF); }, "entity count 2147483647 cannot fit"},
-        {"negative", [](JwsFixture& f) { f.U16(0xFFFF).I32(-5); }, "entity count -5 is negative"},
+        {"entities", [](JwsFixture& f) { f.Count(0x7FFFFFFF); }, IoError::CountTooLarge,
+         "entity count 2147483647 cannot fit"},
+        {"negative", [](JwsFixture& f) { f.U16(0xFFFF).I32(-5); }, IoError::CountTooLarge,
+         "entity count -5 is negative"},
         {"two lines in 80 bytes", [](JwsFixture& f) { f.Count(3).NewClass("CDataSen").Line(1, 0, 0, 0); },
-         "entity count 3 cannot fit"},
+         IoError::CountTooLarge, "entity count 3 cannot fit"},
         {"definitions", [](JwsFixture& f) { f.Count(0).Count(60000).Raw(std::string(100, '\0')); },
-         "block definition count 60000 cannot fit"},
+         IoError::CountTooLarge, "block definition count 60000 cannot fit"},
         {"definition entities",
          [](JwsFixture& f) {
              f.Count(0).Count(1).NewClass("CDataList").BlockDefFixed(0).AnsiText("b").Count(0x10000000);
          },
-         "entity count 268435456 of block definition 1 of 1 cannot fit"},
+         IoError::CountTooLarge, "entity count 268435456 of block definition 1 of 1 cannot fit"},
     };
     ExpectLoadFails(cases);
 }
@@ -396,9 +404,8 @@ TEST(JwsReader, TextLengthBeyondTheFileIsACutEntity) {
     JwsFixture f(600);
     f.Count(1).NewClass("CDataMoji").TextFixed(1).AnsiText("font").U8(0xFF).U16(0xFFFF).U32(0xFFFFFFF0u).Raw("abc");
     JwsFigure doc;
-    EXPECT_FALSE(Load(doc, f));
+    EXPECT_EQ(Load(doc, f).reason, "file ends inside entity 1 of 1");
     EXPECT_EQ(doc.texts.count, 0);
-    EXPECT_EQ(doc.LastStatus().reason, "file ends inside entity 1 of 1");
 }
 
 TEST(JwsReader, AnsiTextLengthForms) {
@@ -411,7 +418,7 @@ TEST(JwsReader, AnsiTextLengthForms) {
     f.Count(0);
     ASSERT_EQ(f.bytes[f.size() - 2 - 70000 - 7], 0xFF);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     EXPECT_EQ(doc.texts[0].fontName, JwwString(""));
     EXPECT_EQ(doc.texts[0].text, JwwString(t254));
     EXPECT_EQ(doc.texts[1].text, JwwString(t255));
@@ -439,13 +446,13 @@ TEST(JwsReader, LoadFromFileReadsAndReportsAMissingFile) {
     f.Count(1).NewClass("CDataSen").Line(1, 2, 3, 4).Count(0);
     WriteAll(dir / "a.jws", f.bytes);
     JwsFigure doc;
-    ASSERT_TRUE(doc.LoadFromFile(dir / "a.jws")) << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.LoadFromFile(dir / "a.jws"), Succeeds());
     EXPECT_EQ(doc.lines[0].y2, 4);
-    EXPECT_FALSE(doc.LoadFromFile(dir / "missing.jws"));
+    const IoStatus missing = doc.LoadFromFile(dir / "missing.jws");
+    EXPECT_THAT(missing, FailsWith(IoError::CannotOpen));
+    EXPECT_EQ(missing.file, (dir / "missing.jws").string());
     EXPECT_EQ(doc.lines.count, 0);
     EXPECT_TRUE(doc.layerGroups.empty());  // left empty, as Clear leaves it
-    EXPECT_EQ(doc.LastStatus().reason.rfind("cannot open", 0), 0u);
-    EXPECT_EQ(doc.LastStatus().file, (dir / "missing.jws").string());
 }
 
 // A file that cannot give the bytes its size promises (here a system file whose stated size is
@@ -462,8 +469,9 @@ TEST(JwsReader, AFailedReadIsNotReportedAsAShortFile) {
     }
     if (promising.empty()) GTEST_SKIP() << "no system file that states more bytes than it holds";
     JwsFigure doc;
-    EXPECT_FALSE(doc.LoadFromFile(promising));
-    EXPECT_EQ(doc.LastStatus().reason, "read error inside the header");
+    const IoStatus status = doc.LoadFromFile(promising);
+    EXPECT_THAT(status, FailsWith(IoError::ReadError));
+    EXPECT_EQ(status.reason, "read error inside the header");
 }
 
 TEST(JwsReader, NothingOfThePreviousFileSurvivesALoad) {

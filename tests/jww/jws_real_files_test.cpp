@@ -12,9 +12,12 @@
 #include "figure_equality.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
+
+using namespace morvane::testing;
 
 namespace fs = std::filesystem;
 
@@ -26,7 +29,7 @@ std::vector<fs::path> Samples(std::int32_t version) {
     for (const auto& entry : fs::directory_iterator(folder)) {
         if (entry.path().extension() != ".jws") continue;
         std::vector<std::uint8_t> head;
-        if (!ReadFilePrefix(entry.path(), 204, head).ok || head.size() < 204) continue;
+        if (!ReadFilePrefix(entry.path(), 204, head) || head.size() < 204) continue;
         std::int32_t v = 0;
         std::memcpy(&v, head.data() + 200, 4);
         if (v == version) found.push_back(entry.path());
@@ -63,9 +66,9 @@ void ExpectCurveAttributeOne(const JwwEntitySet& set, const std::string& where) 
 void ExpectConvertsWithoutLoss(const fs::path& path) {
     const std::string name = path.filename().string();
     std::vector<std::uint8_t> source;
-    ASSERT_TRUE(ReadFileBytes(path, source).ok) << name;
+    ASSERT_THAT(ReadFileBytes(path, source), Succeeds()) << name;
     JwsFigure doc;
-    ASSERT_TRUE(doc.LoadFromFile(path)) << name << ": " << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.LoadFromFile(path), Succeeds()) << name;
     ExpectComplete(doc, name);
     for (std::int32_t j = 0; j < doc.blockDefCount; ++j)
         ExpectComplete(doc.blockDefs[static_cast<std::size_t>(j)], name);
@@ -80,7 +83,7 @@ void ExpectConvertsWithoutLoss(const fs::path& path) {
     ASSERT_TRUE(doc.SaveToBytes(stamped, doc.version)) << name;
     EXPECT_EQ(stamped.size(), source.size()) << name;
     JwsFigure back;
-    ASSERT_TRUE(back.LoadFromBytes(stamped, name)) << name << ": " << back.LastStatus().Describe();
+    ASSERT_THAT(back.LoadFromBytes(stamped, name), Succeeds()) << name;
     EXPECT_TRUE(testing::SameFigure(back, doc)) << name;
     ExpectCurveAttributeOne(back, name);
     for (std::int32_t j = 0; j < back.blockDefCount; ++j) {
@@ -118,7 +121,7 @@ TEST(JwsRealFiles, BlockDefinitionNameFromJwCad) {
     const fs::path path = fs::path(MORVANE_SHARED_SAMPLES) / "block_regressions_2blocks.jws";
     if (!fs::exists(path)) GTEST_SKIP() << "sample absent: " << path;
     JwsFigure doc;
-    ASSERT_TRUE(doc.LoadFromFile(path)) << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.LoadFromFile(path), Succeeds());
     bool found = false;
     const std::u16string expected = u"2lines@@SfigorgFlag@@4";
     std::string units;

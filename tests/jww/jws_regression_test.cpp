@@ -6,9 +6,12 @@
 
 #include "common/file_bytes.h"
 #include "figures/round_trip_check.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
+
+using namespace morvane::testing;
 
 namespace fs = std::filesystem;
 
@@ -28,7 +31,7 @@ void ExpectEveryFigureRoundTrips(const fs::path& dir) {
     if (files.empty()) GTEST_SKIP() << "no figures in " << dir;
     for (const fs::path& file : files) {
         std::vector<std::uint8_t> bytes;
-        ASSERT_TRUE(ReadFileBytes(file, bytes).ok) << file;
+        ASSERT_THAT(ReadFileBytes(file, bytes), Succeeds()) << file;
         EXPECT_EQ(RoundTripFailure(bytes), "") << file.filename();
     }
 }

@@ -6,6 +6,7 @@
 #include "figure_equality.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
@@ -22,10 +23,10 @@ TEST_P(JwsRoundTrip, EveryKindSurvivesAndAStampedFigureIsReproduced) {
     const std::int32_t version = GetParam();
     JwsFigure original = EveryKindFigure(version);
     std::vector<std::uint8_t> first;
-    ASSERT_TRUE(original.SaveToBytes(first, version)) << original.LastStatus().Describe();
+    ASSERT_THAT(original.SaveToBytes(first, version), Succeeds());
 
     JwsFigure read;
-    ASSERT_TRUE(read.LoadFromBytes(first)) << read.LastStatus().Describe();
+    ASSERT_THAT(read.LoadFromBytes(first), Succeeds());
     EXPECT_EQ(read.version, WrittenVersion(version));
     EXPECT_TRUE(SameFigure(read, original));
 
@@ -33,7 +34,7 @@ TEST_P(JwsRoundTrip, EveryKindSurvivesAndAStampedFigureIsReproduced) {
     std::vector<std::uint8_t> stamped;
     ASSERT_TRUE(read.SaveToBytes(stamped, read.version));
     JwsFigure back;
-    ASSERT_TRUE(back.LoadFromBytes(stamped)) << back.LastStatus().Describe();
+    ASSERT_THAT(back.LoadFromBytes(stamped), Succeeds());
     EXPECT_TRUE(SameFigure(back, read));
     for (const auto* set :
          {static_cast<const JwwEntitySet*>(&back), static_cast<const JwwEntitySet*>(&back.blockDefs[0]),

@@ -12,6 +12,7 @@
 #include "common/byte_writer.h"
 #include "figure_builder.h"
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -34,10 +35,9 @@ TEST(JwsSaveToFile, WritesTheSameBytesAsSaveToBytes) {
     JwsFigure doc = SmallFigure();
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(doc.SaveToBytes(bytes, 600));
-    ASSERT_TRUE(doc.SaveToFile(dir / "a.jws", 600)) << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.SaveToFile(dir / "a.jws", 600), Succeeds());
     EXPECT_EQ(ReadText(dir / "a.jws"), std::string(bytes.begin(), bytes.end()));
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
-    EXPECT_TRUE(doc.LastStatus().ok);
 }
 
 TEST(JwsSaveToFile, ReplacesATargetKeepingItsPermissionBits) {
@@ -48,7 +48,7 @@ TEST(JwsSaveToFile, ReplacesATargetKeepingItsPermissionBits) {
     WriteText(dir / "a.jws", "old content");
     fs::permissions(dir / "a.jws", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     JwsFigure doc = SmallFigure();
-    ASSERT_TRUE(doc.SaveToFile(dir / "a.jws", 600)) << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.SaveToFile(dir / "a.jws", 600), Succeeds());
     EXPECT_NE(ReadText(dir / "a.jws"), "old content");
     EXPECT_EQ(fs::status(dir / "a.jws").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
@@ -61,20 +61,18 @@ TEST(JwsSaveToFile, ReadOnlyTargetIsLeftAsItWas) {
     WriteText(dir / "a.jws", "old content");
     fs::permissions(dir / "a.jws", kWriteBits, fs::perm_options::remove);
     JwsFigure doc = SmallFigure();
-    EXPECT_FALSE(doc.SaveToFile(dir / "a.jws", 600));
+    EXPECT_EQ(doc.SaveToFile(dir / "a.jws", 600),
+              IoStatus::Failure(IoError::ReadOnly, (dir / "a.jws").string(), 0, "the file is read-only"));
     EXPECT_EQ(ReadText(dir / "a.jws"), "old content");
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
-    EXPECT_EQ(doc.LastStatus().reason, "cannot write: the file is read-only");
-    EXPECT_EQ(doc.LastStatus().file, (dir / "a.jws").string());
 }
 
-TEST(JwsSaveToFile, UnwritableFolderGivesFalse) {
+TEST(JwsSaveToFile, UnwritableFolderCannotTakeTheFile) {
     ScratchFolder dir;
     WriteText(dir / "plain", "x");
     JwsFigure doc = SmallFigure();
-    EXPECT_FALSE(doc.SaveToFile(dir / "plain" / "a.jws", 600));  // the "folder" is a file
-    EXPECT_FALSE(doc.SaveToFile(dir / "missing" / "a.jws", 600));
-    EXPECT_EQ(doc.LastStatus().reason.rfind("cannot write: ", 0), 0u);
+    EXPECT_THAT(doc.SaveToFile(dir / "plain" / "a.jws", 600), FailsWith(IoError::CannotOpen));  // a file as folder
+    EXPECT_THAT(doc.SaveToFile(dir / "missing" / "a.jws", 600), FailsWith(IoError::CannotOpen));
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"plain"}));
 
     // A folder without write permission; root writes there all the same, so that part needs a
@@ -83,7 +81,7 @@ TEST(JwsSaveToFile, UnwritableFolderGivesFalse) {
     WriteText(dir / "locked" / "a.jws", "old content");
     fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     if (!std::ofstream(dir / "locked" / "probe").is_open()) {
-        EXPECT_FALSE(doc.SaveToFile(dir / "locked" / "a.jws", 600));
+        EXPECT_THAT(doc.SaveToFile(dir / "locked" / "a.jws", 600), FailsWith(IoError::CannotOpen));
     } else {
         fs::remove(dir / "locked" / "probe");
     }
@@ -92,7 +90,8 @@ TEST(JwsSaveToFile, UnwritableFolderGivesFalse) {
     EXPECT_EQ(fs::directory_iterator(dir / "locked")->path().filename(), "a.jws");
 #if defined(__unix__)
     if (fs::is_directory("/proc/self")) {
-        EXPECT_FALSE(doc.SaveToFile("/proc/self/a.jws", 600));  // root cannot create files here
+        // Root cannot create files here.
+        EXPECT_THAT(doc.SaveToFile("/proc/self/a.jws", 600), FailsWith(IoError::CannotOpen));
     }
 #endif
 }
@@ -101,7 +100,7 @@ TEST(JwsSaveToFile, FolderAsTargetIsRefused) {
     ScratchFolder dir;
     fs::create_directory(dir / "a.jws");
     JwsFigure doc = SmallFigure();
-    EXPECT_FALSE(doc.SaveToFile(dir / "a.jws", 600));
+    EXPECT_THAT(doc.SaveToFile(dir / "a.jws", 600), FailsWith(IoError::IsFolder));
     EXPECT_TRUE(fs::is_directory(dir / "a.jws"));
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
 }
@@ -125,9 +124,7 @@ private:
 TEST(JwsSaveToFile, AShortWriteIsAFailure) {
     JwsFigure doc = SmallFigure();
     ShortSink sink(100);
-    EXPECT_FALSE(doc.SaveToSink(sink, 600));
-    EXPECT_FALSE(doc.LastStatus().ok);
-    EXPECT_EQ(doc.LastStatus().reason.rfind("cannot write", 0), 0u);
+    EXPECT_THAT(doc.SaveToSink(sink, 600), FailsWith(IoError::WriteFailed));
 }
 
 #if defined(__unix__)
@@ -144,15 +141,15 @@ TEST(JwsSaveToFile, DiskFullKeepsTheOldTargetAndLeavesNoTemporaryFile) {
     rlimit small = old;
     small.rlim_cur = 200000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = doc.SaveToFile(dir / "a.jws", 600);
+    const IoStatus saved = doc.SaveToFile(dir / "a.jws", 600);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_FALSE(saved);
+    EXPECT_THAT(saved, FailsWith(IoError::WriteFailed));
+    EXPECT_EQ(saved.reason, "File too large");
+    EXPECT_EQ(saved.file, (dir / "a.jws").string());
     EXPECT_EQ(ReadText(dir / "a.jws"), "old content");
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
-    EXPECT_EQ(doc.LastStatus().reason, "cannot write: File too large");
-    EXPECT_EQ(doc.LastStatus().file, (dir / "a.jws").string());
 }
 #endif
 

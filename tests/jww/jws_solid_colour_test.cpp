@@ -3,9 +3,12 @@
 #include <vector>
 
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
+
+using namespace morvane::testing;
 
 // A solid's colour follows its header in the file when the header says pen colour 10. With a
 // default pen colour of 10, a solid whose colour the writer cannot keep is written with 10: its
@@ -25,7 +28,7 @@ TEST(JwsWriter, SolidNormalisedToOwnColourPenCarriesItsColour) {
     ASSERT_TRUE(doc.SaveToBytes(bytes, 600, JwsWriteOptions{.defaultPenStyle = 1, .defaultPenColor = 10}));
 
     JwsFigure back;
-    ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
+    ASSERT_THAT(back.LoadFromBytes(bytes), Succeeds());
     ASSERT_EQ(back.solids.count, 1);
     EXPECT_EQ(back.solids[0].header.penColor, 10);
     EXPECT_EQ(back.solids[0].color, 0x123456);

@@ -10,6 +10,7 @@
 #include "jws_fixture_builder.h"
 #include "jww/jws_figure.h"
 #include "save_and_load.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
@@ -97,7 +98,7 @@ TEST(JwsWriter, ClassIndexesFrom0x7FFFUseTheLongReference) {
             std::equal(c.arcTag.begin(), c.arcTag.end(), bytes.begin() + static_cast<std::ptrdiff_t>(secondArc)))
             << c.lines;
         JwsFigure back;
-        ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
+        ASSERT_THAT(back.LoadFromBytes(bytes), Succeeds());
         EXPECT_EQ(back.arcs.count, 2);
         EXPECT_EQ(back.arcs[1].radius, 2);
     }
@@ -113,7 +114,7 @@ TEST(JwsWriter, CountsFrom65535UseThe32BitForm) {
                                                        : std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00};
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bytes.begin() + 452)) << n;
         JwsFigure back;
-        ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
+        ASSERT_THAT(back.LoadFromBytes(bytes), Succeeds());
         EXPECT_EQ(back.points.count, n);
         EXPECT_EQ(back.points[n - 1].x, n - 1);
     }
@@ -388,9 +389,8 @@ TEST(JwsWriter, InconsistentFiguresAreRefused) {
         AddLine(doc, 1);
         c.spoil(doc);
         std::vector<std::uint8_t> out{1, 2, 3};
-        EXPECT_FALSE(doc.SaveToBytes(out, 600)) << c.what;
+        EXPECT_THAT(doc.SaveToBytes(out, 600), FailsWith(IoError::InconsistentFigure)) << c.what;
         EXPECT_TRUE(out.empty()) << c.what;
-        EXPECT_EQ(doc.LastStatus().reason.rfind("cannot write: ", 0), 0u) << c.what;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "run/conversion_run.h"
 #include "run/settings_file.h"
 #include "run/status_texts.h"
+#include "support/io_status_matchers.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -35,7 +36,7 @@ std::vector<fs::path> NamesIn(const fs::path& folder) {
 // Every entity of the figure at path carries curve attribute 1, and there are entities.
 void ExpectStampedFigure(const fs::path& path) {
     JwsFigure doc;
-    ASSERT_TRUE(doc.LoadFromFile(path)) << doc.LastStatus().reason;
+    ASSERT_THAT(doc.LoadFromFile(path), testing::Succeeds());
     ASSERT_GT(doc.ElementCount(), 0);
     for (const auto& e : doc.lines) EXPECT_EQ(e.header.curveAttr, 1u);
     for (const auto& e : doc.arcs) EXPECT_EQ(e.header.curveAttr, 1u);

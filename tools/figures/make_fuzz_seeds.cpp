@@ -22,8 +22,8 @@ bool WriteSeed(const std::filesystem::path& dir, const std::string& name, morvan
                std::int32_t version) {
     std::vector<std::uint8_t> bytes;
     const std::int32_t written = version == 300 ? 350 : version;
-    if (!doc.SaveToBytes(bytes, written)) {
-        std::fprintf(stderr, "make-fuzz-seeds: %s: %s\n", name.c_str(), doc.LastStatus().Describe().c_str());
+    if (const morvane::IoStatus saved = doc.SaveToBytes(bytes, written); !saved) {
+        std::fprintf(stderr, "make-fuzz-seeds: %s: %s\n", name.c_str(), saved.Describe().c_str());
         return false;
     }
     if (version != written) {

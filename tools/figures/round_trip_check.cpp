@@ -95,24 +95,25 @@ std::string SetRuleBreak(const JwwEntitySet& set, bool complete) {
     return {};
 }
 
-std::string Saved(JwsFigure& doc, std::vector<std::uint8_t>& out, const char* what) {
-    if (!doc.SaveToBytes(out, doc.version)) return std::string(what) + " failed: " + doc.LastStatus().Describe();
-    if (!doc.LastStatus().ok) return std::string(what) + " succeeded with a failure status";
+std::string Saved(const JwsFigure& doc, std::vector<std::uint8_t>& out, const char* what) {
+    if (const IoStatus saved = doc.SaveToBytes(out, doc.version); !saved) {
+        return std::string(what) + " failed: " + saved.Describe();
+    }
     return {};
 }
 
 std::string ReadBack(JwsFigure& doc, const std::vector<std::uint8_t>& bytes, const char* what) {
-    if (!doc.LoadFromBytes(bytes, what))
-        return std::string("reading ") + what + " failed: " + doc.LastStatus().Describe();
+    if (const IoStatus read = doc.LoadFromBytes(bytes, what); !read) {
+        return std::string("reading ") + what + " failed: " + read.Describe();
+    }
     const std::string rule = ModelRuleBreak(doc, true);
     if (!rule.empty()) return std::string("after reading ") + what + ": " + rule;
     return {};
 }
 
 std::string CheckedLoad(JwsFigure& doc, std::span<const std::uint8_t> bytes, bool& complete) {
-    complete = doc.LoadFromBytes(bytes, "input");
-    const IoStatus& status = doc.LastStatus();
-    if (complete != status.ok) return "load result and status disagree";
+    const IoStatus status = doc.LoadFromBytes(bytes, "input");
+    complete = status.ok();
     if (!complete && status.reason.empty()) return "failed load without a reason";
     if (!complete && status.offset > bytes.size()) return "failed load at an offset past the end";
     const std::string rule = ModelRuleBreak(doc, complete);
@@ -161,12 +162,10 @@ std::string FileLoadDifference(std::span<const std::uint8_t> bytes, const std::f
     }
     JwsFigure fromBytes;
     JwsFigure fromFile;
-    const bool bytesComplete = fromBytes.LoadFromBytes(bytes, path.string());
-    const bool fileComplete = fromFile.LoadFromFile(path);
-    if (bytesComplete != fileComplete) return "LoadFromFile and LoadFromBytes disagree on the result";
-    const IoStatus& a = fromBytes.LastStatus();
-    const IoStatus& b = fromFile.LastStatus();
-    if (a.reason != b.reason || a.offset != b.offset) {
+    const IoStatus a = fromBytes.LoadFromBytes(bytes, path.string());
+    const IoStatus b = fromFile.LoadFromFile(path);
+    if (a.ok() != b.ok()) return "LoadFromFile and LoadFromBytes disagree on the result";
+    if (a.code != b.code || a.reason != b.reason || a.offset != b.offset) {
         return "LoadFromFile says '" + b.Describe() + "', LoadFromBytes '" + a.Describe() + "'";
     }
     const std::string difference = FigureDifference(fromBytes, fromFile);

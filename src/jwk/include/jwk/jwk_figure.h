@@ -33,18 +33,15 @@ public:
     static bool IsJwkFile(const std::filesystem::path& path);
 
     // Replaces the content with the file's figure (the signature is not tested again). Never
-    // throws. On false, LastStatus() says where and why; the header and the sections read before
-    // the failure stay, and every count is cut to its array's length, so no count ever reaches
-    // past an array.
-    bool LoadFromFile(const std::filesystem::path& path);
-    bool LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name = {});
+    // throws. A failed status says where and why; the header and the sections read before the
+    // failure stay, and every count is cut to its array's length, so no count ever reaches past
+    // an array.
+    IoStatus LoadFromFile(const std::filesystem::path& path);
+    IoStatus LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name = {});
 
     // Sets minX, minY, maxX, maxY: the box of the entities' sample points divided by the scale,
     // the origin always inside, clamped to +-100000000.
     void ComputeExtents();
-
-    // The outcome of the last load.
-    const IoStatus& LastStatus() const { return status_; }
 
     // The elements of an array that its header count says belong to the figure; never more
     // than the array holds, nothing for a negative count.
@@ -53,9 +50,6 @@ public:
         const auto n = static_cast<std::size_t>(std::max(count, 0));
         return std::span<const T>(items.data(), std::min(n, items.size()));
     }
-
-private:
-    IoStatus status_;
 };
 
 // The 20 bytes a DOS figure file starts with.

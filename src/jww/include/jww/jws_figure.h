@@ -55,28 +55,25 @@ public:
     // Empties every block definition's lists, then Clear.
     void ClearAll();
 
-    // Reader (jws_reader.cpp). Never throws; LastStatus() says where and why a load stopped.
+    // Reader (jws_reader.cpp). Never throws; a failed load says where and why it stopped.
     // True when the file opens and begins with the seven bytes "JwsData".
     static bool IsJwsFile(const std::filesystem::path& path);
-    // True when the whole file was read; the document holds what was read in any case.
-    bool LoadFromFile(const std::filesystem::path& path);
-    bool LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name = {});
+    // Replaces the content with the file's figure. The status fails unless the whole file was
+    // read; the document holds what was read in any case.
+    IoStatus LoadFromFile(const std::filesystem::path& path);
+    IoStatus LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name = {});
     // Sets used/usedIndex of every block definition and usedBlockCount.
     void MarkUsedBlocks();
 
-    // Writer (jws_writer.cpp). Never throws; a failed save leaves the previous target as it was.
-    bool SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion,
-                    const JwsWriteOptions& options = {});
-    bool SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion,
-                     const JwsWriteOptions& options = {});
+    // Writer (jws_writer.cpp), at requestedVersion as the writer adjusts it. Never throws and
+    // never changes the figure; a failed save leaves the previous target as it was.
+    IoStatus SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion,
+                        const JwsWriteOptions& options = {}) const;
+    // On failure out is left empty.
+    IoStatus SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion,
+                         const JwsWriteOptions& options = {}) const;
     // The writer itself, over any sink (SaveToFile and SaveToBytes use it).
-    bool SaveToSink(ByteSink& sink, std::int32_t requestedVersion, const JwsWriteOptions& options = {});
-
-    // The outcome of the last load or save.
-    const IoStatus& LastStatus() const { return status_; }
-
-private:
-    IoStatus status_;
+    IoStatus SaveToSink(ByteSink& sink, std::int32_t requestedVersion, const JwsWriteOptions& options = {}) const;
 };
 
 }  // namespace morvane
