@@ -93,7 +93,7 @@ void Load(benchmark::State& state) {
     for (auto _ : state) {
         JwsFigure doc;
         if (!doc.LoadFromFile(source)) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(doc.entityCount);
+        benchmark::DoNotOptimize(doc.order);
     }
     Report(state, entities, source);
 }

@@ -15,12 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace morvane;
     JwkFigure jwk;
     jwk.LoadFromBytes(std::span<const std::uint8_t>(data, size), "fuzz.jwk");
-    if (static_cast<std::size_t>(jwk.header.lineCount) != jwk.lines.size() ||
-        static_cast<std::size_t>(jwk.header.arcCount) != jwk.arcs.size() ||
-        static_cast<std::size_t>(jwk.header.pointCount) != jwk.points.size() ||
-        static_cast<std::size_t>(jwk.header.textCount) != jwk.texts.size()) {
-        __builtin_trap();  // a count promising more than its array
-    }
     jwk.ComputeExtents();
 
     JwkTranslator trans;
@@ -40,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!doc.SaveToBytes(bytes, doc.version)) return 0;
     JwsFigure back;
     if (!back.LoadFromBytes(bytes, "fuzz.jws")) __builtin_trap();
-    if (back.version != 420 || back.ElementCount() != doc.ElementCount() || back.entityCount != doc.entityCount) {
+    if (back.version != 420 || back.ElementCount() != doc.ElementCount() || back.order.size() != doc.order.size()) {
         __builtin_trap();
     }
     return 0;

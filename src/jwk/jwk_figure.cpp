@@ -50,13 +50,13 @@ public:
             return Failure(IoError::EndsEarly, "file ends inside header block 2");
         }
         if (!ReadHeaderFields(block2)) return Failure(IoError::BadValue, "scale field is beyond the range of a single");
-        if (!FitsInFile(doc_.header.lineCount, kJwkLineSize, "line")) return status_;
+        if (!FitsInFile(counts_.lines, kJwkLineSize, "line")) return status_;
         ReadLines();
-        if (!FitsInFile(doc_.header.arcCount, kJwkArcSize, "arc")) return status_;
+        if (!FitsInFile(counts_.arcs, kJwkArcSize, "arc")) return status_;
         ReadArcs();
-        if (!FitsInFile(doc_.header.pointCount, kJwkPointSize, "point")) return status_;
+        if (!FitsInFile(counts_.points, kJwkPointSize, "point")) return status_;
         ReadPoints();
-        if (!FitsInFile(doc_.header.textCount, kJwkTextSize, "text")) return status_;
+        if (!FitsInFile(counts_.texts, kJwkTextSize, "text")) return status_;
         ReadTexts();
         if (!in_.ok()) return Failure(IoError::EndsEarly, "file ends inside a record");
         if (!ReadTextPool()) return status_;
@@ -67,10 +67,10 @@ private:
     bool ReadHeaderFields(std::string_view block) {
         const auto fields = SplitHeaderFields(block);
         JwkHeader& h = doc_.header;
-        h.lineCount = TextToInt(fields[0]);
-        h.arcCount = TextToInt(fields[1]);
-        h.pointCount = TextToInt(fields[2]);
-        h.textCount = TextToInt(fields[3]);
+        counts_.lines = TextToInt(fields[0]);
+        counts_.arcs = TextToInt(fields[1]);
+        counts_.points = TextToInt(fields[2]);
+        counts_.texts = TextToInt(fields[3]);
         h.textPoolSize = TextToInt(fields[7]);
         try {
             h.scale = TextToSingle(fields[8]);
@@ -99,12 +99,12 @@ private:
     }
 
     void ReadLines() {
-        doc_.lines.resize(static_cast<std::size_t>(doc_.header.lineCount));
+        doc_.lines.resize(static_cast<std::size_t>(counts_.lines));
         for (auto& line : doc_.lines) in_.ReadBlock(line);
     }
 
     void ReadArcs() {
-        doc_.arcs.resize(static_cast<std::size_t>(doc_.header.arcCount));
+        doc_.arcs.resize(static_cast<std::size_t>(counts_.arcs));
         for (auto& arc : doc_.arcs) {
             arc.centerX = in_.F32();
             arc.centerY = in_.F32();
@@ -128,12 +128,12 @@ private:
     }
 
     void ReadPoints() {
-        doc_.points.resize(static_cast<std::size_t>(doc_.header.pointCount));
+        doc_.points.resize(static_cast<std::size_t>(counts_.points));
         for (auto& point : doc_.points) in_.ReadBlock(point);
     }
 
     void ReadTexts() {
-        doc_.texts.resize(static_cast<std::size_t>(doc_.header.textCount));
+        doc_.texts.resize(static_cast<std::size_t>(counts_.texts));
         for (auto& text : doc_.texts) {
             text.x1 = in_.F32();
             text.y1 = in_.F32();
@@ -174,19 +174,17 @@ private:
         return status_;
     }
 
+    // The record counts of the header, needed only while the sections are read.
+    struct RecordCounts {
+        std::int32_t lines = 0, arcs = 0, points = 0, texts = 0;
+    };
+
     JwkFigure& doc_;
+    RecordCounts counts_;
     ByteReader in_;
     const std::string& name_;
     IoStatus status_;
 };
-
-// After a failed load no count may promise more elements than its array holds.
-void CutCountsToArrays(JwkFigure& doc) {
-    doc.header.lineCount = static_cast<std::int32_t>(doc.lines.size());
-    doc.header.arcCount = static_cast<std::int32_t>(doc.arcs.size());
-    doc.header.pointCount = static_cast<std::int32_t>(doc.points.size());
-    doc.header.textCount = static_cast<std::int32_t>(doc.texts.size());
-}
 
 }  // namespace
 
@@ -239,7 +237,6 @@ IoStatus JwkFigure::LoadFromBytes(std::span<const std::uint8_t> bytes, const std
     } catch (const std::exception& e) {
         status = IoStatus::Thrown(e, name);
     }
-    if (!status) CutCountsToArrays(*this);
     return status;
 }
 

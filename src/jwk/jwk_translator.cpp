@@ -108,14 +108,13 @@ bool JwkTranslator::Translate() {
     c_ = Stored(1.0L / static_cast<Extended>(jwk.header.scale));
 
     SizeTargetLists();
-    for (const auto& line : JwkFigure::Counted(jwk.lines, jwk.header.lineCount)) TranslateLine(line);
-    for (const auto& arc : JwkFigure::Counted(jwk.arcs, jwk.header.arcCount)) TranslateArc(arc);
+    for (const auto& line : jwk.lines) TranslateLine(line);
+    for (const auto& arc : jwk.arcs) TranslateArc(arc);
     std::size_t number = 0;
-    for (const auto& text : JwkFigure::Counted(jwk.texts, jwk.header.textCount)) {
+    for (const auto& text : jwk.texts) {
         if (!TranslateText(text, ++number)) return false;
     }
-    for (const auto& point : JwkFigure::Counted(jwk.points, jwk.header.pointCount)) TranslatePoint(point);
-    doc.order.resize(static_cast<std::size_t>(doc.entityCount));
+    for (const auto& point : jwk.points) TranslatePoint(point);
     return true;
 }
 
@@ -131,17 +130,17 @@ void JwkTranslator::BuildTextTypeTable() {
 // Every list is sized once from the source's counts; dropped entities leave room unused.
 void JwkTranslator::SizeTargetLists() {
     const JwkFigure& jwk = *source;
-    const std::size_t lineCount = JwkFigure::Counted(jwk.lines, jwk.header.lineCount).size();
-    const std::size_t arcCount = JwkFigure::Counted(jwk.arcs, jwk.header.arcCount).size();
-    const std::size_t textCount = JwkFigure::Counted(jwk.texts, jwk.header.textCount).size();
-    const std::size_t pointCount = JwkFigure::Counted(jwk.points, jwk.header.pointCount).size();
+    const std::size_t lineCount = jwk.lines.size();
+    const std::size_t arcCount = jwk.arcs.size();
+    const std::size_t textCount = jwk.texts.size();
+    const std::size_t pointCount = jwk.points.size();
     const std::size_t total = lineCount + arcCount + textCount + pointCount;
     if (total > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) throw std::bad_alloc();
-    target->order.resize(total);
-    target->lines.items.resize(lineCount);
-    target->arcs.items.resize(arcCount);
-    target->texts.items.resize(textCount);
-    target->points.items.resize(pointCount);
+    target->order.reserve(total);
+    target->lines.reserve(lineCount);
+    target->arcs.reserve(arcCount);
+    target->texts.reserve(textCount);
+    target->points.reserve(pointCount);
 }
 
 void JwkTranslator::TranslateLine(const JwkLine& line) {
@@ -341,14 +340,13 @@ void JwkTranslator::ReadHeaderFields(JwwEntityHeader& header) const {
     header.flags = static_cast<std::uint16_t>(TextToInt(fields[7]));
 }
 
-void JwkTranslator::AddOrder(std::int32_t kind, std::int32_t index) {
-    ++target->entityCount;
-    target->order[static_cast<std::size_t>(target->entityCount - 1)] = JwwOrderEntry{kind, index};
+void JwkTranslator::AddOrder(std::int32_t kind, std::size_t index) {
+    target->order.push_back(JwwOrderEntry{kind, static_cast<std::int32_t>(index)});
 }
 
 void JwkTranslator::AddLine() {
-    const std::int32_t index = target->lines.count;
-    JwwLine& line = target->lines.Add(kListStep);
+    const std::size_t index = target->lines.size();
+    JwwLine& line = target->lines.emplace_back();
     ReadHeaderFields(line.header);
     line.x1 = values[0];
     line.y1 = values[1];
@@ -358,8 +356,8 @@ void JwkTranslator::AddLine() {
 }
 
 void JwkTranslator::AddArc() {
-    const std::int32_t index = target->arcs.count;
-    JwwArc& arc = target->arcs.Add(kListStep);
+    const std::size_t index = target->arcs.size();
+    JwwArc& arc = target->arcs.emplace_back();
     ReadHeaderFields(arc.header);
     arc.centerX = values[0];
     arc.centerY = values[1];
@@ -373,8 +371,8 @@ void JwkTranslator::AddArc() {
 }
 
 void JwkTranslator::AddPoint() {
-    const std::int32_t index = target->points.count;
-    JwwPoint& point = target->points.Add(kListStep);
+    const std::size_t index = target->points.size();
+    JwwPoint& point = target->points.emplace_back();
     ReadHeaderFields(point.header);
     point.x = values[0];
     point.y = values[1];
@@ -386,8 +384,8 @@ void JwkTranslator::AddPoint() {
 }
 
 void JwkTranslator::AddText() {
-    const std::int32_t index = target->texts.count;
-    JwwText& text = target->texts.Add(kListStep);
+    const std::size_t index = target->texts.size();
+    JwwText& text = target->texts.emplace_back();
     ReadHeaderFields(text.header);
     text.x1 = values[0];
     text.y1 = values[1];

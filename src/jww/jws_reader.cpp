@@ -41,8 +41,36 @@ std::string EntityWhere(std::int64_t i, std::int64_t n, const ObjectPlace& place
     return where;
 }
 
-// Copies all seven attribute header fields.
-void CopyEntityHeader(const JwwEntityHeader& source, JwwEntityHeader& target) { target = source; }
+// Growth steps of the lists, for a section that holds more objects than the counting walk found
+// (a file that changed between the walks).
+constexpr std::size_t kListStep = 1000;
+constexpr std::size_t kBlockTextStep = 500;  // texts and dimensions inside a block definition
+
+// Appends a zero-filled element, first making room for the next multiple of step elements when
+// the list is full.
+template <class T>
+T& AppendZeroed(std::vector<T>& list, std::size_t step) {
+    if (list.size() == list.capacity()) list.reserve((list.size() / step + 1) * step);
+    return list.emplace_back();
+}
+
+// Gives back the room of a list whose elements are all read when more than half of it would stay
+// unused: a short list (one per block definition) must not keep a whole growth step, and a long
+// one is not copied again for the little its last step left over.
+template <class T>
+void CutBack(std::vector<T>& list) {
+    if (list.capacity() - list.size() > list.size()) list.shrink_to_fit();
+}
+
+void CutBackLists(JwwEntitySet& set) {
+    CutBack(set.lines);
+    CutBack(set.arcs);
+    CutBack(set.points);
+    CutBack(set.texts);
+    CutBack(set.dims);
+    CutBack(set.solids);
+    CutBack(set.blocks);
+}
 
 // The number of objects of each kind (indexed by kind code) in one entity section.
 using KindCounts = std::array<std::int32_t, kKindBlock + 1>;
@@ -77,7 +105,7 @@ private:
     bool ReadTag(std::int32_t& kind);
     bool ReadEntityBody(JwwEntitySet& set, std::int32_t kind, bool inBlockDef);
     template <class T>
-    bool ReadElement(CountedList<T>& list, std::int32_t step, bool (JwsReader::*readBody)(T&));
+    bool ReadElement(std::vector<T>& list, std::size_t step, bool (JwsReader::*readBody)(T&));
     bool ReadLine(JwwLine& line) { return ReadFixedPart(RecordBytes(line)); }
     bool ReadArc(JwwArc& arc) { return ReadFixedPart(RecordBytes(arc)); }
     bool ReadMainPoint(JwwPoint& point) { return ReadPoint(point, 1.0); }
@@ -130,14 +158,13 @@ bool JwsReader<Cursor>::Load() {
     std::int64_t count = 0;
     if (!ReadCount(count)) return FailInside("the entity count");
     if (!CheckRoom(count, 2 + FileSize(kPointSize), "entity count")) return false;
-    doc_.entityCount = static_cast<std::int32_t>(count);
     if (counting_) {
         counts_.push_back(KindCounts{});
     } else {
         doc_.order.assign(static_cast<std::size_t>(count), JwwOrderEntry{});
         SizeLists(doc_, 0);
     }
-    if (!ReadObjects(doc_, doc_.entityCount, ObjectPlace{})) return false;
+    if (!ReadObjects(doc_, static_cast<std::int32_t>(count), ObjectPlace{})) return false;
     if (!ReadBlockDefinitions()) return false;
 
     const auto rest = in_.Remaining();
@@ -152,8 +179,7 @@ void JwsReader<Cursor>::SizeLists(JwwEntitySet& set, std::size_t section) const 
     if (section >= counts_.size()) return;
     const KindCounts& n = counts_[section];
     const auto size = [&n](auto& list, std::int32_t kind) {
-        const auto wanted = static_cast<std::size_t>(n[static_cast<std::size_t>(kind)]);
-        if (wanted > list.items.size()) list.items.resize(wanted);
+        list.reserve(static_cast<std::size_t>(n[static_cast<std::size_t>(kind)]));
     };
     size(set.lines, kKindLine);
     size(set.arcs, kKindArc);
@@ -217,12 +243,12 @@ bool JwsReader<Cursor>::ReadObjects(JwwEntitySet& set, std::int32_t count, const
             if (!CountEntityBody(kind)) return FailInside(EntityWhere(read + 1, count, place));
         } else {
             if (!ReadEntityBody(set, kind, inBlockDef)) return FailInside(EntityWhere(read + 1, count, place));
-            set.order[orderPos++] = JwwOrderEntry{kind, set.CountOf(kind) - 1};
+            set.order[orderPos++] = JwwOrderEntry{kind, static_cast<std::int32_t>(set.CountOf(kind) - 1)};
         }
         ++read;
         ++counter_;
     }
-    set.CutBackLists();
+    CutBackLists(set);
     return true;
 }
 
@@ -266,11 +292,9 @@ bool JwsReader<Cursor>::ReadTag(std::int32_t& kind) {
 // Adds a zero-filled element and reads its body; a body cut short drops the element again.
 template <class Cursor>
 template <class T>
-bool JwsReader<Cursor>::ReadElement(CountedList<T>& list, std::int32_t step, bool (JwsReader::*readBody)(T&)) {
-    T& element = list.Add(step);
-    if ((this->*readBody)(element)) return true;
-    element = T{};
-    list.DropLast();
+bool JwsReader<Cursor>::ReadElement(std::vector<T>& list, std::size_t step, bool (JwsReader::*readBody)(T&)) {
+    if ((this->*readBody)(AppendZeroed(list, step))) return true;
+    list.pop_back();
     return false;
 }
 
@@ -297,7 +321,7 @@ bool JwsReader<Cursor>::CountEntityBody(std::int32_t kind) {
 
 template <class Cursor>
 bool JwsReader<Cursor>::ReadEntityBody(JwwEntitySet& set, std::int32_t kind, bool inBlockDef) {
-    const std::int32_t textStep = inBlockDef ? kBlockTextStep : kListStep;
+    const std::size_t textStep = inBlockDef ? kBlockTextStep : kListStep;
     switch (kind) {
         case kKindLine: return ReadElement(set.lines, kListStep, &JwsReader::ReadLine);
         case kKindArc: return ReadElement(set.arcs, kListStep, &JwsReader::ReadArc);
@@ -362,11 +386,11 @@ bool JwsReader<Cursor>::ReadDimension(JwwDimension& dim) {
     dim.auxMode = 0;
     for (JwwLine* line : {&dim.auxLine1, &dim.auxLine2}) {
         *line = JwwLine{};
-        CopyEntityHeader(dim.header, line->header);
+        line->header = dim.header;
     }
     for (JwwPoint* point : {&dim.auxPoint1, &dim.auxPoint2, &dim.auxPoint3, &dim.auxPoint4}) {
         *point = JwwPoint{};
-        CopyEntityHeader(dim.header, point->header);
+        point->header = dim.header;
         point->header.penStyle = 0;
     }
     return true;
@@ -385,17 +409,17 @@ bool JwsReader<Cursor>::ReadBlockDefinitions() {
     if (!ReadCount(count)) return FailInside("the block definition count");
     // Tag, fixed part, a one-byte name length and a 16-bit entity count at the least.
     if (!CheckRoom(count, 2 + FileSize(kBlockDefFixedSize) + 1 + 2, "block definition count")) return false;
-    doc_.blockDefCount = static_cast<std::int32_t>(count);
+    const auto total = static_cast<std::int32_t>(count);
     if (counting_) {
-        for (std::int32_t j = 0; j < doc_.blockDefCount; ++j) {
+        for (std::int32_t j = 0; j < total; ++j) {
             JwwBlockDefinition scratch;
-            if (!ReadBlockDefinition(scratch, j + 1, doc_.blockDefCount)) return false;
+            if (!ReadBlockDefinition(scratch, j + 1, total)) return false;
         }
         return true;
     }
     doc_.blockDefs.resize(static_cast<std::size_t>(count));
-    for (std::int32_t j = 0; j < doc_.blockDefCount; ++j) {
-        if (!ReadBlockDefinition(doc_.blockDefs[static_cast<std::size_t>(j)], j + 1, doc_.blockDefCount)) return false;
+    for (std::int32_t j = 0; j < total; ++j) {
+        if (!ReadBlockDefinition(doc_.blockDefs[static_cast<std::size_t>(j)], j + 1, total)) return false;
     }
     return true;
 }
@@ -426,7 +450,6 @@ bool JwsReader<Cursor>::ReadBlockDefinition(JwwBlockDefinition& def, std::int32_
     std::int64_t count = 0;
     if (!ReadCount(count)) return FailInside("the entity count of " + where);
     if (!CheckRoom(count, 2 + FileSize(kPointSize), "entity count", " of " + where)) return false;
-    def.entityCount = static_cast<std::int32_t>(count);
     if (counting_) {
         counts_.push_back(KindCounts{});
     } else {
@@ -434,7 +457,7 @@ bool JwsReader<Cursor>::ReadBlockDefinition(JwwBlockDefinition& def, std::int32_
         SizeLists(def, static_cast<std::size_t>(position));
     }
     ++counter_;  // the definition object itself, before its entities
-    return ReadObjects(def, def.entityCount, ObjectPlace{position, total});
+    return ReadObjects(def, static_cast<std::int32_t>(count), ObjectPlace{position, total});
 }
 
 // A text field: the Ansi form (a byte length, or 0xFF and a 16-bit length, or 0xFF 0xFFFF and a
@@ -549,41 +572,33 @@ IoStatus JwsFigure::LoadFromBytes(std::span<const std::uint8_t> bytes, const std
     }
 }
 
-// Marks the definitions reachable from the main list's block insertions. Every insertion gets a
-// tree entry, but each definition's own insertions are added only the first time it is reached,
-// so definitions that reach themselves end the walk instead of growing it without end.
+// Marks the definitions reachable from the main list's block insertions. The walk goes through a
+// list of insertions, each with the definition it reaches; a definition's own insertions join the
+// list only the first time it is reached, so definitions that reach themselves end the walk
+// instead of growing it without end.
 void JwsFigure::MarkUsedBlocks() {
-    blockTree.clear();
-    blockTreeCount = 0;
-    const auto defCount = std::min(static_cast<std::size_t>(std::max(blockDefCount, 0)), blockDefs.size());
     for (auto& def : blockDefs) {
         def.used = 0;
         def.usedIndex = -1;
     }
-    usedBlockCount = 0;
-    if (blocks.count <= 0) return;
+    if (blocks.empty()) return;
 
-    std::unordered_map<std::int32_t, std::int32_t> firstByNumber;
-    for (std::size_t i = defCount; i-- > 0;) firstByNumber[blockDefs[i].number] = static_cast<std::int32_t>(i);
-    std::vector<std::uint8_t> expanded(defCount, 0);
-    auto addEntry = [&](std::int32_t depth, std::int32_t parent, std::int32_t number) {
-        const auto found = firstByNumber.find(number);
-        const std::int32_t defIndex = found == firstByNumber.end() ? -1 : found->second;
-        if (defIndex >= 0) blockDefs[static_cast<std::size_t>(defIndex)].used = 1;
-        blockTree.push_back(BlockTreeEntry{depth, parent, number, defIndex});
+    std::unordered_map<std::int32_t, std::size_t> firstByNumber;
+    for (std::size_t i = blockDefs.size(); i-- > 0;) firstByNumber[blockDefs[i].number] = i;
+    std::vector<std::size_t> reached;  // definitions in the order they were first reached
+    const auto reach = [&](const std::vector<JwwBlockInsertion>& insertions) {
+        for (const auto& insertion : insertions) {
+            const auto found = firstByNumber.find(insertion.blockNumber);
+            if (found == firstByNumber.end() || blockDefs[found->second].used != 0) continue;
+            blockDefs[found->second].used = 1;
+            reached.push_back(found->second);
+        }
     };
-    for (const auto& insertion : blocks) addEntry(0, -1, insertion.blockNumber);
-    for (std::size_t at = 0; at < blockTree.size(); ++at) {
-        const BlockTreeEntry entry = blockTree[at];
-        if (entry.defIndex < 0 || expanded[static_cast<std::size_t>(entry.defIndex)] != 0) continue;
-        expanded[static_cast<std::size_t>(entry.defIndex)] = 1;
-        const auto& def = blockDefs[static_cast<std::size_t>(entry.defIndex)];
-        for (const auto& insertion : def.blocks)
-            addEntry(entry.depth + 1, static_cast<std::int32_t>(at), insertion.blockNumber);
-    }
-    blockTreeCount = static_cast<std::int32_t>(blockTree.size());
-    for (std::size_t i = 0; i < defCount; ++i) {
-        if (blockDefs[i].used != 0) blockDefs[i].usedIndex = usedBlockCount++;
+    reach(blocks);
+    for (std::size_t at = 0; at < reached.size(); ++at) reach(blockDefs[reached[at]].blocks);
+    std::int32_t next = 0;
+    for (auto& def : blockDefs) {
+        if (def.used != 0) def.usedIndex = next++;
     }
 }
 

@@ -71,14 +71,12 @@ TEST(JwkReader, HeaderFieldsReadInTheirKnownForms) {
         for (int i = 0; i < c.arcs; ++i) builder.Add(ArcRecord{.radius = 1});
         JwkFigure doc;
         EXPECT_THAT(doc.LoadFromBytes(builder.Bytes()), Succeeds()) << c.name;
-        EXPECT_EQ(doc.header.lineCount, c.lineCount) << c.name;
-        EXPECT_EQ(doc.header.arcCount, c.arcCount) << c.name;
-        EXPECT_EQ(doc.header.pointCount, c.pointCount) << c.name;
-        EXPECT_EQ(doc.header.textCount, c.textCount) << c.name;
         EXPECT_EQ(doc.header.textPoolSize, c.textPoolSize) << c.name;
         EXPECT_EQ(doc.header.scale, c.scale) << c.name;
         EXPECT_EQ(doc.lines.size(), static_cast<std::size_t>(c.lineCount)) << c.name;
         EXPECT_EQ(doc.arcs.size(), static_cast<std::size_t>(c.arcCount)) << c.name;
+        EXPECT_EQ(doc.points.size(), static_cast<std::size_t>(c.pointCount)) << c.name;
+        EXPECT_EQ(doc.texts.size(), static_cast<std::size_t>(c.textCount)) << c.name;
     }
 }
 
@@ -201,7 +199,7 @@ struct FailureCase {
     const char* name;
     std::vector<std::uint8_t> bytes;
     IoError code;
-    std::size_t lines, arcs, points, texts;  // what is kept; the counts are cut to these
+    std::size_t lines, arcs, points, texts;  // what is kept
     std::uint64_t offset;                    // where reading stopped
 };
 
@@ -210,7 +208,7 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t remov
     return bytes;
 }
 
-TEST(JwkReader, DamagedFilesFailWithAReasonAndNeverPromiseMoreThanTheyHold) {
+TEST(JwkReader, DamagedFilesFailWithAReasonAndKeepOnlyWholeSections) {
     JwkFixtureBuilder twoLinesThreeArcs;
     twoLinesThreeArcs.Add(LineRecord{.x2 = 1}).Add(LineRecord{.x2 = 2});
     for (int i = 0; i < 3; ++i) twoLinesThreeArcs.Add(ArcRecord{.radius = 1});
@@ -247,10 +245,6 @@ TEST(JwkReader, DamagedFilesFailWithAReasonAndNeverPromiseMoreThanTheyHold) {
         EXPECT_EQ(doc.arcs.size(), c.arcs) << c.name;
         EXPECT_EQ(doc.points.size(), c.points) << c.name;
         EXPECT_EQ(doc.texts.size(), c.texts) << c.name;
-        EXPECT_EQ(doc.header.lineCount, static_cast<std::int32_t>(c.lines)) << c.name;
-        EXPECT_EQ(doc.header.arcCount, static_cast<std::int32_t>(c.arcs)) << c.name;
-        EXPECT_EQ(doc.header.pointCount, static_cast<std::int32_t>(c.points)) << c.name;
-        EXPECT_EQ(doc.header.textCount, static_cast<std::int32_t>(c.texts)) << c.name;
         // A section that did not fit was never allocated.
         if (c.arcs == 0) {
             EXPECT_EQ(doc.arcs.capacity(), 0u) << c.name;
@@ -286,7 +280,6 @@ TEST(JwkReader, LoadReplacesThePreviousFigure) {
     ASSERT_TRUE(doc.LoadFromBytes(second.Bytes()));
     EXPECT_TRUE(doc.lines.empty());
     EXPECT_TRUE(doc.texts.empty());
-    EXPECT_EQ(doc.header.lineCount, 0);
     EXPECT_EQ(doc.header.scale, 1.0f);
     EXPECT_EQ(doc.points.size(), 1u);
     EXPECT_EQ(doc.maxX, 0.0);  // the previous extents are gone too
@@ -304,7 +297,6 @@ TEST(JwkReader, ClearEmptiesEverythingAndResetsTheScale) {
     doc.ComputeExtents();
     doc.Clear();
     EXPECT_TRUE(doc.lines.empty() && doc.arcs.empty() && doc.points.empty() && doc.texts.empty());
-    EXPECT_EQ(doc.header.lineCount + doc.header.arcCount + doc.header.pointCount + doc.header.textCount, 0);
     EXPECT_EQ(doc.header.textPoolSize, 0);
     EXPECT_EQ(doc.header.scale, 1.0f);
     EXPECT_EQ(doc.maxX, 0.0);

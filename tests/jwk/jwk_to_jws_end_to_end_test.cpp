@@ -58,23 +58,23 @@ TEST(JwkToJws, TranslatedFigureIsWrittenAsVersion420AndReadsBackCompletely) {
     ASSERT_EQ(back.layerGroups.size(), 16u);
     EXPECT_EQ(back.layerGroups[15].scale, 100.0);
 
-    ASSERT_EQ(back.lines.count, 3);
-    ASSERT_EQ(back.arcs.count, 2);
-    ASSERT_EQ(back.texts.count, 4);
-    ASSERT_EQ(back.points.count, 2);
-    ASSERT_EQ(back.entityCount, 11);
-    for (std::int32_t i = 0; i < back.entityCount; ++i) {
-        EXPECT_EQ(back.order[static_cast<std::size_t>(i)].kind, doc.order[static_cast<std::size_t>(i)].kind) << i;
-        EXPECT_EQ(back.order[static_cast<std::size_t>(i)].index, doc.order[static_cast<std::size_t>(i)].index) << i;
+    ASSERT_EQ(back.lines.size(), 3u);
+    ASSERT_EQ(back.arcs.size(), 2u);
+    ASSERT_EQ(back.texts.size(), 4u);
+    ASSERT_EQ(back.points.size(), 2u);
+    ASSERT_EQ(back.order.size(), 11u);
+    for (std::size_t i = 0; i < back.order.size(); ++i) {
+        EXPECT_EQ(back.order[i].kind, doc.order[i].kind) << i;
+        EXPECT_EQ(back.order[i].index, doc.order[i].index) << i;
     }
     // Byte-equal records: negative zeros and the narrowed singles survive the file.
-    for (std::int32_t i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_TRUE(SameBytes(back.lines[i], doc.lines[i])) << "line " << i;
         EXPECT_EQ(back.lines[i].header.curveAttr, 1u);
     }
-    for (std::int32_t i = 0; i < 2; ++i) EXPECT_TRUE(SameBytes(back.arcs[i], doc.arcs[i])) << "arc " << i;
-    for (std::int32_t i = 0; i < 2; ++i) EXPECT_TRUE(SameBytes(back.points[i], doc.points[i])) << "point " << i;
-    for (std::int32_t i = 0; i < 4; ++i) {
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_TRUE(SameBytes(back.arcs[i], doc.arcs[i])) << "arc " << i;
+    for (std::size_t i = 0; i < 2; ++i) EXPECT_TRUE(SameBytes(back.points[i], doc.points[i])) << "point " << i;
+    for (std::size_t i = 0; i < 4; ++i) {
         const JwwTextFixed& a = back.texts[i];
         const JwwTextFixed& b = doc.texts[i];
         EXPECT_TRUE(SameBytes(a, b)) << "text " << i;

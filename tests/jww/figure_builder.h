@@ -31,12 +31,9 @@ inline JwsFigure EmptyFigure(std::int32_t version) {
 }
 
 template <class T>
-T& Append(JwwEntitySet& set, CountedList<T>& list, std::int32_t kind, const T& value) {
-    T& element = list.Add(kListStep);
-    element = value;
-    set.order.push_back(JwwOrderEntry{kind, list.count - 1});
-    set.entityCount = static_cast<std::int32_t>(set.order.size());
-    return element;
+T& Append(JwwEntitySet& set, std::vector<T>& list, std::int32_t kind, const T& value) {
+    set.order.push_back(JwwOrderEntry{kind, static_cast<std::int32_t>(list.size())});
+    return list.emplace_back(value);
 }
 
 inline JwwLine& AddLine(JwwEntitySet& set, double x1, JwwEntityHeader h = Hdr()) {
@@ -100,7 +97,6 @@ inline JwwBlockDefinition& AddBlockDef(JwsFigure& doc, std::int32_t number, JwwS
     def.defAttr = 7;
     def.stamp = 11;
     def.name = std::move(name);
-    doc.blockDefCount = static_cast<std::int32_t>(doc.blockDefs.size());
     return def;
 }
 

@@ -28,23 +28,23 @@ inline bool SameDimension(const JwwDimension& a, const JwwDimension& b) {
 }
 
 template <class T, class Same>
-::testing::AssertionResult SameList(const CountedList<T>& a, const CountedList<T>& b, const char* what, Same same) {
-    if (a.count != b.count) {
-        return ::testing::AssertionFailure() << what << " count " << a.count << " vs " << b.count;
+::testing::AssertionResult SameList(const std::vector<T>& a, const std::vector<T>& b, const char* what, Same same) {
+    if (a.size() != b.size()) {
+        return ::testing::AssertionFailure() << what << " count " << a.size() << " vs " << b.size();
     }
-    for (std::int32_t i = 0; i < a.count; ++i) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
         if (!same(a[i], b[i])) return ::testing::AssertionFailure() << what << " " << i << " differs";
     }
     return ::testing::AssertionSuccess();
 }
 
 inline ::testing::AssertionResult SameEntitySet(const JwwEntitySet& a, const JwwEntitySet& b) {
-    if (a.entityCount != b.entityCount) {
-        return ::testing::AssertionFailure() << "entityCount " << a.entityCount << " vs " << b.entityCount;
+    if (a.order.size() != b.order.size()) {
+        return ::testing::AssertionFailure() << "order entries " << a.order.size() << " vs " << b.order.size();
     }
-    for (std::int32_t i = 0; i < a.entityCount; ++i) {
-        const auto& x = a.order[static_cast<std::size_t>(i)];
-        const auto& y = b.order[static_cast<std::size_t>(i)];
+    for (std::size_t i = 0; i < a.order.size(); ++i) {
+        const auto& x = a.order[i];
+        const auto& y = b.order[i];
         if (x.kind != y.kind || x.index != y.index)
             return ::testing::AssertionFailure() << "order entry " << i << " differs";
     }
@@ -72,13 +72,13 @@ inline ::testing::AssertionResult SameFigure(const JwsFigure& a, const JwsFigure
         if (a.layerGroups[g].scale != b.layerGroups[g].scale) return ::testing::AssertionFailure() << "scale " << g;
     }
     if (auto r = SameEntitySet(a, b); !r) return r << " (main list)";
-    if (a.blockDefCount != b.blockDefCount || a.usedBlockCount != b.usedBlockCount) {
-        return ::testing::AssertionFailure() << "block definition counts " << a.blockDefCount << "/" << a.usedBlockCount
-                                             << " vs " << b.blockDefCount << "/" << b.usedBlockCount;
+    if (a.blockDefs.size() != b.blockDefs.size()) {
+        return ::testing::AssertionFailure()
+               << "block definitions " << a.blockDefs.size() << " vs " << b.blockDefs.size();
     }
-    for (std::int32_t j = 0; j < a.blockDefCount; ++j) {
-        const auto& x = a.blockDefs[static_cast<std::size_t>(j)];
-        const auto& y = b.blockDefs[static_cast<std::size_t>(j)];
+    for (std::size_t j = 0; j < a.blockDefs.size(); ++j) {
+        const auto& x = a.blockDefs[j];
+        const auto& y = b.blockDefs[j];
         if (!SameBytes<JwwBlockDefinitionFixed>(x, y) || x.name != y.name || x.used != y.used ||
             x.usedIndex != y.usedIndex) {
             return ::testing::AssertionFailure() << "block definition " << j << " differs";

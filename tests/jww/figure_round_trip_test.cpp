@@ -86,7 +86,6 @@ TEST_P(PlainFigure, StampedFigureIsReproducedExactly) {
     figure.version = WrittenVersion(figure.version);
     if (figure.version >= 700) figure.trailingBytes = std::string(4, '\0');
     std::erase_if(figure.blockDefs, [](const JwwBlockDefinition& def) { return def.used == 0; });
-    figure.blockDefCount = static_cast<std::int32_t>(figure.blockDefs.size());
     EXPECT_EQ(FigureDifference(figure, back), "");
     std::vector<std::uint8_t> again;
     ASSERT_TRUE(back.SaveToBytes(again, back.version));
@@ -120,7 +119,7 @@ TEST(FigureDifference, ReportsAChangeOfAnyValueTheFileCarries) {
         {"definition use", [](JwsFigure& d) { d.blockDefs[2].used ^= 1; }},
         {"definition entity", [](JwsFigure& d) { d.blockDefs[0].lines[0].header.layer ^= 1; }},
         {"image section", [](JwsFigure& d) { d.trailingBytes = "x"; }},
-        {"definition count", [](JwsFigure& d) { d.blockDefCount -= 1; }},
+        {"definition count", [](JwsFigure& d) { d.blockDefs.pop_back(); }},
     };
     for (const auto& [what, change] : changes) {
         JwsFigure changed = figure;

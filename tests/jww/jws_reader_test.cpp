@@ -58,8 +58,8 @@ TEST(JwsReader, HeaderValuesAndAnEmptyFigure) {
     EXPECT_EQ(doc.headerReals[2], 0.5);
     EXPECT_EQ(doc.extentMinX, -100);
     EXPECT_EQ(doc.extentMaxY, 50);
-    EXPECT_EQ(doc.entityCount, 0);
-    EXPECT_EQ(doc.blockDefCount, 0);
+    EXPECT_EQ(doc.order.size(), 0u);
+    EXPECT_EQ(doc.blockDefs.size(), 0u);
     EXPECT_TRUE(doc.trailingBytes.empty());
 }
 
@@ -76,9 +76,9 @@ TEST(JwsReader, ClassIndexesAndObjectsShareOneCounter) {
     f.Count(0);
     JwsFigure doc;
     ASSERT_THAT(Load(doc, f), Succeeds());
-    EXPECT_EQ(doc.lines.count, 2);
-    EXPECT_EQ(doc.arcs.count, 1);
-    EXPECT_EQ(doc.points.count, 2);
+    EXPECT_EQ(doc.lines.size(), 2u);
+    EXPECT_EQ(doc.arcs.size(), 1u);
+    EXPECT_EQ(doc.points.size(), 2u);
     EXPECT_EQ(doc.lines[1].x1, 2);
     EXPECT_EQ(doc.points[1].x, 2);
     ASSERT_EQ(doc.order.size(), 5u);
@@ -101,7 +101,7 @@ TEST(JwsReader, UnknownClassNamesTakeAnIndexAndYieldNoObject) {
     f.Count(0);
     JwsFigure doc;
     ASSERT_THAT(Load(doc, f), Succeeds());
-    EXPECT_EQ(doc.lines.count, 2);
+    EXPECT_EQ(doc.lines.size(), 2u);
     EXPECT_EQ(doc.lines[1].x1, 2);
 }
 
@@ -110,7 +110,7 @@ TEST(JwsReader, LongClassReferencesClearTheTopBit) {
     f.Count(2).NewClass("CDataSen").Line(1, 0, 0, 0).LongRef(1).Line(2, 0, 0, 0).Count(0);
     JwsFigure doc;
     ASSERT_THAT(Load(doc, f), Succeeds());
-    EXPECT_EQ(doc.lines.count, 2);
+    EXPECT_EQ(doc.lines.size(), 2u);
 }
 
 TEST(JwsReader, VersionBelow351WidensEveryFixedPart) {
@@ -245,11 +245,11 @@ TEST(JwsReader, BlockDefinitionTagsOfAnyFormAndEntitiesSharingTheClassTable) {
         .Arc(0, 0, 1);
     JwsFigure doc;
     ASSERT_THAT(Load(doc, f), Succeeds());
-    ASSERT_EQ(doc.blockDefCount, 2);
+    ASSERT_EQ(doc.blockDefs.size(), 2u);
     EXPECT_EQ(doc.blockDefs[0].lines[0].x1, 2);
     EXPECT_EQ(doc.blockDefs[1].lines[0].x1, 3);
-    EXPECT_EQ(doc.blockDefs[1].arcs.count, 1);
-    EXPECT_EQ(doc.blockDefs[1].entityCount, 2);
+    EXPECT_EQ(doc.blockDefs[1].arcs.size(), 1u);
+    EXPECT_EQ(doc.blockDefs[1].order.size(), 2u);
 }
 
 // The entity count fits what is left (each object needs at least its tag and fixed part), but
@@ -271,14 +271,14 @@ TEST(JwsReader, CutOffFileKeepsWhatWasReadAndSaysWhere) {
     EXPECT_EQ(status.reason, "file ends inside entity 3 of 5");
     EXPECT_EQ(status.file, "fixture.jws");
     EXPECT_GT(status.offset, 452u);
-    EXPECT_EQ(doc.lines.count, 1);
-    EXPECT_EQ(doc.texts.count, 1);
+    EXPECT_EQ(doc.lines.size(), 1u);
+    EXPECT_EQ(doc.texts.size(), 1u);
     EXPECT_EQ(doc.texts[0].text, JwwString(longText));
-    EXPECT_EQ(doc.entityCount, 5);
+    EXPECT_EQ(doc.order.size(), 5u);
     ASSERT_EQ(doc.order.size(), 5u);
     EXPECT_EQ(doc.order[1].kind, kKindText);
     for (std::size_t i = 2; i < 5; ++i) EXPECT_EQ(doc.order[i].kind, kKindNone);
-    EXPECT_EQ(doc.blockDefCount, 0);
+    EXPECT_EQ(doc.blockDefs.size(), 0u);
     EXPECT_EQ(doc.layerGroups.size(), 16u);
 }
 
@@ -296,11 +296,11 @@ TEST(JwsReader, LastEntityCutShortStillMakesTheLoadFail) {
         JwsFigure doc;
         const IoStatus status = Load(doc, f);
         EXPECT_THAT(status, FailsWith(IoError::EndsEarly)) << inDefinition;
-        EXPECT_EQ(doc.texts.count, 0);
+        EXPECT_EQ(doc.texts.size(), 0u);
         EXPECT_EQ(status.reason, inDefinition ? "file ends inside entity 1 of 1 of block definition 1 of 1"
                                               : "file ends inside entity 1 of 1");
         if (inDefinition) {
-            EXPECT_EQ(doc.blockDefs[0].texts.count, 0);
+            EXPECT_EQ(doc.blockDefs[0].texts.size(), 0u);
         }
     }
 }
@@ -320,18 +320,18 @@ TEST(JwsReader, CutInsideADefinitionKeepsEverythingBeforeIt) {
     const IoStatus status = Load(doc, f);
     EXPECT_THAT(status, FailsWith(IoError::EndsEarly));
     EXPECT_EQ(status.reason, "file ends inside entity 2 of 3 of block definition 2 of 3");
-    EXPECT_EQ(doc.lines.count, 1);
-    EXPECT_EQ(doc.blocks.count, 1);
-    ASSERT_EQ(doc.blockDefCount, 3);
+    EXPECT_EQ(doc.lines.size(), 1u);
+    EXPECT_EQ(doc.blocks.size(), 1u);
     ASSERT_EQ(doc.blockDefs.size(), 3u);
-    EXPECT_EQ(doc.blockDefs[0].lines.count, 1);
+    ASSERT_EQ(doc.blockDefs.size(), 3u);
+    EXPECT_EQ(doc.blockDefs[0].lines.size(), 1u);
     EXPECT_EQ(doc.blockDefs[0].lines[0].x1, 2);
     const JwwBlockDefinition& cut = doc.blockDefs[1];
     EXPECT_EQ(cut.name, JwwString("second"));
-    EXPECT_EQ(cut.entityCount, 3);
-    EXPECT_EQ(cut.lines.count, 1);
+    EXPECT_EQ(cut.order.size(), 3u);
+    EXPECT_EQ(cut.lines.size(), 1u);
     EXPECT_EQ(cut.lines[0].x1, 3);
-    EXPECT_EQ(cut.texts.count, 0);
+    EXPECT_EQ(cut.texts.size(), 0u);
     ASSERT_EQ(cut.order.size(), 3u);
     EXPECT_EQ(cut.order[0].kind, kKindLine);
     EXPECT_EQ(cut.order[1].kind, kKindNone);
@@ -339,10 +339,10 @@ TEST(JwsReader, CutInsideADefinitionKeepsEverythingBeforeIt) {
     const JwwBlockDefinition& unread = doc.blockDefs[2];
     EXPECT_EQ(unread.number, 0);
     EXPECT_TRUE(unread.name.empty());
-    EXPECT_EQ(unread.entityCount, 0);
+    EXPECT_EQ(unread.order.size(), 0u);
     EXPECT_EQ(unread.ElementCount(), 0);
     EXPECT_EQ(doc.blockDefs[0].used, 1);
-    EXPECT_EQ(doc.usedBlockCount, 1);
+    EXPECT_EQ(doc.UsedBlockCount(), 1u);
 }
 
 // A fixture that must fail to load, the kind of failure and the start of the reason it must give.
@@ -405,7 +405,7 @@ TEST(JwsReader, TextLengthBeyondTheFileIsACutEntity) {
     f.Count(1).NewClass("CDataMoji").TextFixed(1).AnsiText("font").U8(0xFF).U16(0xFFFF).U32(0xFFFFFFF0u).Raw("abc");
     JwsFigure doc;
     EXPECT_EQ(Load(doc, f).reason, "file ends inside entity 1 of 1");
-    EXPECT_EQ(doc.texts.count, 0);
+    EXPECT_EQ(doc.texts.size(), 0u);
 }
 
 TEST(JwsReader, AnsiTextLengthForms) {
@@ -451,7 +451,7 @@ TEST(JwsReader, LoadFromFileReadsAndReportsAMissingFile) {
     const IoStatus missing = doc.LoadFromFile(dir / "missing.jws");
     EXPECT_THAT(missing, FailsWith(IoError::CannotOpen));
     EXPECT_EQ(missing.file, (dir / "missing.jws").string());
-    EXPECT_EQ(doc.lines.count, 0);
+    EXPECT_EQ(doc.lines.size(), 0u);
     EXPECT_TRUE(doc.layerGroups.empty());  // left empty, as Clear leaves it
 }
 
@@ -491,8 +491,8 @@ TEST(JwsReader, NothingOfThePreviousFileSurvivesALoad) {
     ASSERT_TRUE(Load(doc, first));
     EXPECT_EQ(doc.trailingBytes.size(), 4u);
     ASSERT_TRUE(Load(doc, second));
-    EXPECT_EQ(doc.lines.count, 0);
-    EXPECT_EQ(doc.blockDefCount, 0);
+    EXPECT_EQ(doc.lines.size(), 0u);
+    EXPECT_EQ(doc.blockDefs.size(), 0u);
     EXPECT_TRUE(doc.trailingBytes.empty());
 }
 

@@ -40,8 +40,7 @@ std::vector<fs::path> Samples(std::int32_t version) {
 
 // Every object accounted for: no order entry left unfilled, every element named once.
 void ExpectComplete(const JwwEntitySet& set, const std::string& where) {
-    EXPECT_EQ(set.entityCount, set.ElementCount()) << where;
-    EXPECT_EQ(set.order.size(), static_cast<std::size_t>(set.entityCount)) << where;
+    EXPECT_EQ(set.order.size(), set.ElementCount()) << where;
     for (const auto& entry : set.order) EXPECT_NE(entry.kind, kKindNone) << where;
 }
 
@@ -70,9 +69,8 @@ void ExpectConvertsWithoutLoss(const fs::path& path) {
     JwsFigure doc;
     ASSERT_THAT(doc.LoadFromFile(path), Succeeds()) << name;
     ExpectComplete(doc, name);
-    for (std::int32_t j = 0; j < doc.blockDefCount; ++j)
-        ExpectComplete(doc.blockDefs[static_cast<std::size_t>(j)], name);
-    EXPECT_EQ(doc.usedBlockCount, doc.blockDefCount) << name << ": Jw_cad writes only definitions in use";
+    for (const auto& def : doc.blockDefs) ExpectComplete(def, name);
+    EXPECT_EQ(doc.UsedBlockCount(), doc.blockDefs.size()) << name << ": Jw_cad writes only definitions in use";
 
     std::vector<std::uint8_t> unchanged;
     ASSERT_TRUE(doc.SaveToBytes(unchanged, doc.version)) << name;
@@ -86,8 +84,7 @@ void ExpectConvertsWithoutLoss(const fs::path& path) {
     ASSERT_THAT(back.LoadFromBytes(stamped, name), Succeeds()) << name;
     EXPECT_TRUE(testing::SameFigure(back, doc)) << name;
     ExpectCurveAttributeOne(back, name);
-    for (std::int32_t j = 0; j < back.blockDefCount; ++j) {
-        const auto& def = back.blockDefs[static_cast<std::size_t>(j)];
+    for (const auto& def : back.blockDefs) {
         EXPECT_EQ(def.header.curveAttr, 1u) << name;
         ExpectCurveAttributeOne(def, name);
     }
@@ -113,7 +110,7 @@ TEST(JwsRealFiles, Version700FilesConvertWithoutLoss) {
             EXPECT_EQ(def.name.form, TextForm::Unicode) << path.filename();
             for (const auto& t : def.texts) unicodeTexts += t.text.form == TextForm::Unicode ? 1 : 0;
         }
-        EXPECT_GT(unicodeTexts + static_cast<std::size_t>(doc.blockDefCount), 0u) << path.filename();
+        EXPECT_GT(unicodeTexts + doc.blockDefs.size(), 0u) << path.filename();
     }
 }
 

@@ -82,7 +82,7 @@ TEST(JwsRoundTripChanges, NormalisationAndDroppedDefinitionsThenStable) {
     EXPECT_EQ(h.layer, 0);
     EXPECT_EQ(h.layerGroup, 0);
     EXPECT_EQ(read.texts[0].text, JwwString("ab"));
-    ASSERT_EQ(read.blockDefCount, 1);
+    ASSERT_EQ(read.blockDefs.size(), 1u);
     EXPECT_EQ(read.blockDefs[0].name, JwwString("used"));
     EXPECT_EQ(read.blockDefs[0].number, 0);
     EXPECT_EQ(read.blocks[0].blockNumber, 0);

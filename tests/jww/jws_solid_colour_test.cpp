@@ -18,21 +18,20 @@ TEST(JwsWriter, SolidNormalisedToOwnColourPenCarriesItsColour) {
     doc.signature = "JwsData";
     doc.version = 600;
     doc.layerGroups.resize(16);
-    JwwSolid& solid = doc.solids.Add(kListStep);
+    JwwSolid& solid = doc.solids.emplace_back();
     solid.header.penColor = 400;  // no pen colour a solid keeps
     solid.color = 0x123456;
-    doc.lines.Add(kListStep).x2 = 7.5;
+    doc.lines.emplace_back().x2 = 7.5;
     doc.order = {{kKindSolid, 0}, {kKindLine, 0}};
-    doc.entityCount = 2;
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(doc.SaveToBytes(bytes, 600, JwsWriteOptions{.defaultPenStyle = 1, .defaultPenColor = 10}));
 
     JwsFigure back;
     ASSERT_THAT(back.LoadFromBytes(bytes), Succeeds());
-    ASSERT_EQ(back.solids.count, 1);
+    ASSERT_EQ(back.solids.size(), 1u);
     EXPECT_EQ(back.solids[0].header.penColor, 10);
     EXPECT_EQ(back.solids[0].color, 0x123456);
-    ASSERT_EQ(back.lines.count, 1);
+    ASSERT_EQ(back.lines.size(), 1u);
     EXPECT_EQ(back.lines[0].x2, 7.5);
 }
 

@@ -99,7 +99,7 @@ TEST(JwsWriter, ClassIndexesFrom0x7FFFUseTheLongReference) {
             << c.lines;
         JwsFigure back;
         ASSERT_THAT(back.LoadFromBytes(bytes), Succeeds());
-        EXPECT_EQ(back.arcs.count, 2);
+        EXPECT_EQ(back.arcs.size(), 2u);
         EXPECT_EQ(back.arcs[1].radius, 2);
     }
 }
@@ -115,8 +115,8 @@ TEST(JwsWriter, CountsFrom65535UseThe32BitForm) {
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bytes.begin() + 452)) << n;
         JwsFigure back;
         ASSERT_THAT(back.LoadFromBytes(bytes), Succeeds());
-        EXPECT_EQ(back.points.count, n);
-        EXPECT_EQ(back.points[n - 1].x, n - 1);
+        ASSERT_EQ(back.points.size(), static_cast<std::size_t>(n));
+        EXPECT_EQ(back.points.back().x, n - 1);
     }
 }
 
@@ -320,7 +320,7 @@ TEST(JwsWriter, OnlyUsedDefinitionsAreWrittenUnderDenseNumbers) {
     AddBlock(AddBlockDef(doc, 90, "third"), 70);
     doc.MarkUsedBlocks();
     JwsFigure back = SaveAndLoad(doc, 600);
-    ASSERT_EQ(back.blockDefCount, 2);
+    ASSERT_EQ(back.blockDefs.size(), 2u);
     EXPECT_EQ(back.blockDefs[0].number, 0);
     EXPECT_EQ(back.blockDefs[0].name, JwwString("first"));
     EXPECT_EQ(back.blockDefs[1].number, 1);
@@ -329,7 +329,7 @@ TEST(JwsWriter, OnlyUsedDefinitionsAreWrittenUnderDenseNumbers) {
     EXPECT_EQ(back.blocks[1].blockNumber, 1);
     EXPECT_EQ(back.blocks[2].blockNumber, 0);
     EXPECT_EQ(back.blockDefs[1].blocks[0].blockNumber, 0);
-    EXPECT_EQ(back.usedBlockCount, 2);
+    EXPECT_EQ(back.UsedBlockCount(), 2u);
 }
 
 TEST(JwsWriter, DuplicateAndSelfReferencingDefinitionsRoundTrip) {
@@ -345,7 +345,7 @@ TEST(JwsWriter, DuplicateAndSelfReferencingDefinitionsRoundTrip) {
     ASSERT_TRUE(doc.SaveToBytes(first, 600));
     JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(first));
-    ASSERT_EQ(back.blockDefCount, 2);
+    ASSERT_EQ(back.blockDefs.size(), 2u);
     EXPECT_EQ(back.blockDefs[0].name, JwwString("self"));
     EXPECT_EQ(back.blockDefs[0].blocks[0].blockNumber, 0);
     EXPECT_EQ(back.blockDefs[0].blocks[1].blockNumber, 1);
@@ -360,10 +360,9 @@ TEST(JwsWriter, EntriesOfNoKindWriteNothing) {
     AddLine(doc, 1);
     doc.order.push_back(JwwOrderEntry{kKindNone, 0});
     doc.order.push_back(JwwOrderEntry{9, 0});
-    doc.entityCount = 3;
     JwsFigure back = SaveAndLoad(doc, 600);
-    EXPECT_EQ(back.entityCount, 1);
-    EXPECT_EQ(back.lines.count, 1);
+    EXPECT_EQ(back.order.size(), 1u);
+    EXPECT_EQ(back.lines.size(), 1u);
 }
 
 // A figure whose order and lists disagree would give a corrupt file; it is refused instead.
@@ -374,7 +373,7 @@ TEST(JwsWriter, InconsistentFiguresAreRefused) {
     } cases[] = {
         {"index past the list", [](JwsFigure& d) { d.order[0].index = 5; }},
         {"element named by no entry", [](JwsFigure& d) { d.order[0].kind = kKindNone; }},
-        {"count past the list", [](JwsFigure& d) { d.lines.count = 3000; }},
+        {"element past the order", [](JwsFigure& d) { d.lines.emplace_back(); }},
         {"fewer layer groups", [](JwsFigure& d) { d.layerGroups.resize(15); }},
         {"used definition with a bad order",
          [](JwsFigure& d) {

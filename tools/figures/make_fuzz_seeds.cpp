@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
             recipe.awkwardBlocks = awkward;
             morvane::JwsFigure doc;
             morvane::GenerateFigure(recipe, doc);
-            if (version >= 700 && doc.texts.count > 0) {
+            if (version >= 700 && !doc.texts.empty()) {
                 doc.texts[0].text = morvane::JwwString(std::string("\xf3\x56\x62\x5f", 4), morvane::TextForm::Unicode);
             }
             const std::string name = "v" + std::to_string(version) + (awkward ? "-awkward" : "") + ".jws";

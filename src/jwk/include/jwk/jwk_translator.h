@@ -87,7 +87,7 @@ private:
     void SetHeaderFields(const char* kind, std::int32_t curveAttr, std::int32_t penStyle, std::int32_t penColor,
                          std::int32_t penWidth, std::uint8_t layerByte, std::uint16_t flags);
     void ReadHeaderFields(JwwEntityHeader& header) const;
-    void AddOrder(std::int32_t kind, std::int32_t index);
+    void AddOrder(std::int32_t kind, std::size_t index);
     void AddLine();
     void AddArc();
     void AddPoint();
