@@ -45,7 +45,7 @@ bool FileByteReader::Fill(std::size_t n) {
     return true;
 }
 
-bool FileByteReader::ReadBytes(void* dest, std::size_t n) {
+bool FileByteReader::ReadThroughWindow(void* dest, std::size_t n) {
     if (!CanRead(n)) return Fail();
     auto* out = static_cast<std::uint8_t*>(dest);
     while (n > 0) {
