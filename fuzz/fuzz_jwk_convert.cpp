@@ -18,14 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     jwk.ComputeExtents();
 
     JwkTranslator trans;
-    trans.SetPrecision(6);
-    trans.SetTruncate(0);
-    trans.SetKeepDegenerate(0);
-    trans.SetTolerance(6);
     JwsFigure doc;
-    trans.source = &jwk;
-    trans.target = &doc;
-    if (!trans.Convert()) {
+    if (!trans.Translate(jwk, doc, TranslationOptions{.decimals = 6, .snapDecimals = 6})) {
         if (doc.ElementCount() != 0) __builtin_trap();  // a failed translation leaves nothing to write
         return 0;
     }

@@ -72,14 +72,10 @@ private:
         counts_.points = TextToInt(fields[2]);
         counts_.texts = TextToInt(fields[3]);
         h.textPoolSize = TextToInt(fields[7]);
-        try {
-            h.scale = TextToSingle(fields[8]);
-        } catch (const NumberOverflowError&) {
-            h.scale = 1;
-            return false;
-        }
+        const std::optional<float> scale = TextToSingle(fields[8]);
+        h.scale = scale.value_or(1);
         if (static_cast<Extended>(h.scale) <= kSmallestScale) h.scale = 1;
-        return true;
+        return scale.has_value();
     }
 
     // A count is checked against the bytes still left before its array is sized, so a damaged

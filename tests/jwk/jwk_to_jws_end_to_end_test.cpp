@@ -36,13 +36,7 @@ TEST(JwkToJws, TranslatedFigureIsWrittenAsVersion420AndReadsBackCompletely) {
     ASSERT_TRUE(JwkFigure::IsJwkFile(source));
     ASSERT_THAT(jwk.LoadFromFile(source), Succeeds());
     jwk.ComputeExtents();
-    trans.SetPrecision(6);
-    trans.SetTruncate(0);
-    trans.SetKeepDegenerate(0);
-    trans.SetTolerance(6);
-    trans.source = &jwk;
-    trans.target = &doc;
-    ASSERT_TRUE(trans.Convert()) << trans.LastStatus().Describe();
+    ASSERT_THAT(trans.Translate(jwk, doc, TranslationOptions{.decimals = 6, .snapDecimals = 6}), Succeeds());
     StampCurveAttribute(doc);
     ASSERT_THAT(doc.SaveToFile(target, doc.version), Succeeds());
 

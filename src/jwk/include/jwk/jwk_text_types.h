@@ -10,6 +10,8 @@ struct JwkTextType {
     double width = 0;        // character width
     double height = 0;       // character height
     double spacing = 0;      // space between characters
+
+    bool operator==(const JwkTextType&) const = default;
 };
 
 // Ten text types, 1 to 10: entry k - 1 describes text type k.
