@@ -36,19 +36,19 @@ void AddArc(JwwEntitySet& set, JwwEntityHeader header, double cx, double cy, dou
 }
 
 JwwText Text(JwwEntityHeader header, double x, double y, const std::string& text) {
-    JwwText moji{};
-    moji.header = header;
-    moji.x1 = x;
-    moji.y1 = y;
-    moji.x2 = x + 2.5 * static_cast<double>(text.size());
-    moji.y2 = y;
-    moji.textType = 2;
-    moji.sizeX = moji.sizeY = 2.5;
-    moji.spacing = 0.5;
-    moji.angle = 0;
-    moji.fontName = kGothicFont;
-    moji.text = text;
-    return moji;
+    JwwText entity{};
+    entity.header = header;
+    entity.x1 = x;
+    entity.y1 = y;
+    entity.x2 = x + 2.5 * static_cast<double>(text.size());
+    entity.y2 = y;
+    entity.textType = 2;
+    entity.sizeX = entity.sizeY = 2.5;
+    entity.spacing = 0.5;
+    entity.angle = 0;
+    entity.fontName = kGothicFont;
+    entity.text = text;
+    return entity;
 }
 
 JwwPoint Point(JwwEntityHeader header, double x, double y) { return JwwPoint{header, x, y, 0, 0, 0.0, 1.0}; }

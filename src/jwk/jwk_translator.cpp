@@ -257,19 +257,19 @@ bool Translation::Text(const JwkText& text, std::size_t number, JwsFigure& targe
     while (angle >= 360) angle = Stored(static_cast<Extended>(angle) - 360);
     std::optional<std::string> written = RewriteImageReference(text.text);
     if (!written) return Fail("text " + std::to_string(number) + " holds a number beyond the range of a double");
-    JwwText& moji = Append(target, target.texts, kKindText);
-    static_cast<JwwTextFixed&>(moji) = JwwTextFixed{header,
-                                                    s->x1,
-                                                    s->y1,
-                                                    s->x2,
-                                                    s->y2,
-                                                    text.textType,
-                                                    Stored(type.width * 0.1L),
-                                                    Stored(type.height * 0.1L),
-                                                    Stored(type.spacing * 0.1L),
-                                                    angle};
-    moji.fontName = JwwString(std::string(kTranslatedFontName));
-    moji.text = JwwString(std::move(*written));
+    JwwText& entity = Append(target, target.texts, kKindText);
+    static_cast<JwwTextFixed&>(entity) = JwwTextFixed{header,
+                                                      s->x1,
+                                                      s->y1,
+                                                      s->x2,
+                                                      s->y2,
+                                                      text.textType,
+                                                      Stored(type.width * 0.1L),
+                                                      Stored(type.height * 0.1L),
+                                                      Stored(type.spacing * 0.1L),
+                                                      angle};
+    entity.fontName = JwwString(std::string(kTranslatedFontName));
+    entity.text = JwwString(std::move(*written));
     return true;
 }
 

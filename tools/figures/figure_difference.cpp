@@ -106,7 +106,7 @@ private:
         for (std::size_t i = 0; i < e.size() && first_.empty(); ++i) each(Name(where, i), e[i], a[i]);
     }
 
-    void MojiParts(const std::string& where, const JwwText& e, const JwwText& a) {
+    void TextParts(const std::string& where, const JwwText& e, const JwwText& a) {
         Bytes(where, static_cast<const JwwTextFixed&>(e), static_cast<const JwwTextFixed&>(a));
         Text(where + ".fontName", e.fontName, a.fontName);
         Text(where + ".text", e.text, a.text);
@@ -125,12 +125,12 @@ private:
         List(prefix + "solids", e.solids, a.solids, plain);
         List(prefix + "blocks", e.blocks, a.blocks, plain);
         List(prefix + "texts", e.texts, a.texts,
-             [this](const std::string& where, const JwwText& x, const JwwText& y) { MojiParts(where, x, y); });
+             [this](const std::string& where, const JwwText& x, const JwwText& y) { TextParts(where, x, y); });
         List(prefix + "dims", e.dims, a.dims,
              [this](const std::string& where, const JwwDimension& x, const JwwDimension& y) {
                  Bytes(where + ".header", x.header, y.header);
                  Bytes(where + ".dimLine", x.dimLine, y.dimLine);
-                 MojiParts(where + ".dimText", x.dimText, y.dimText);
+                 TextParts(where + ".dimText", x.dimText, y.dimText);
                  Value(where + ".auxMode", x.auxMode, y.auxMode);
                  Bytes(where + ".auxLine1", x.auxLine1, y.auxLine1);
                  Bytes(where + ".auxLine2", x.auxLine2, y.auxLine2);

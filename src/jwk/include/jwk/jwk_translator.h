@@ -40,7 +40,7 @@ struct TranslationOptions {
 };
 
 // A translator lives as long as the run that uses it: the curve numbers it hands out continue
-// from one figure to the next, as in DOS Jw_cad, so it is an object and not a function.
+// from one figure to the next, never reset, and that count needs a home across the calls.
 class JwkTranslator {
 public:
     JwkTranslator() = default;
