@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +9,7 @@
 #include "jwk/jwk_sample_figures.h"
 #include "jwk/jwk_translator.h"
 #include "jww/curve_attribute_stamp.h"
+#include "jww/figure_matchers.h"
 #include "jww/jws_figure.h"
 #include "support/io_status_matchers.h"
 #include "support/scratch_folder.h"
@@ -17,11 +18,6 @@ namespace morvane {
 namespace {
 
 using namespace morvane::testing;
-
-template <class T>
-bool SameBytes(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 TEST(JwkToJws, TranslatedFigureIsWrittenAsVersion420AndReadsBackCompletely) {
     ScratchFolder folder;
@@ -52,29 +48,13 @@ TEST(JwkToJws, TranslatedFigureIsWrittenAsVersion420AndReadsBackCompletely) {
     ASSERT_EQ(back.layerGroups.size(), 16u);
     EXPECT_EQ(back.layerGroups[15].scale, 100.0);
 
-    ASSERT_EQ(back.lines.size(), 3u);
-    ASSERT_EQ(back.arcs.size(), 2u);
-    ASSERT_EQ(back.texts.size(), 4u);
-    ASSERT_EQ(back.points.size(), 2u);
-    ASSERT_EQ(back.order.size(), 11u);
-    for (std::size_t i = 0; i < back.order.size(); ++i) {
-        EXPECT_EQ(back.order[i].kind, doc.order[i].kind) << i;
-        EXPECT_EQ(back.order[i].index, doc.order[i].index) << i;
-    }
-    // Byte-equal records: negative zeros and the narrowed singles survive the file.
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_TRUE(SameBytes(back.lines[i], doc.lines[i])) << "line " << i;
-        EXPECT_EQ(back.lines[i].header.curveAttr, 1u);
-    }
-    for (std::size_t i = 0; i < 2; ++i) EXPECT_TRUE(SameBytes(back.arcs[i], doc.arcs[i])) << "arc " << i;
-    for (std::size_t i = 0; i < 2; ++i) EXPECT_TRUE(SameBytes(back.points[i], doc.points[i])) << "point " << i;
-    for (std::size_t i = 0; i < 4; ++i) {
-        const JwwTextFixed& a = back.texts[i];
-        const JwwTextFixed& b = doc.texts[i];
-        EXPECT_TRUE(SameBytes(a, b)) << "text " << i;
-        EXPECT_EQ(back.texts[i].fontName, doc.texts[i].fontName) << "text " << i;
-        EXPECT_EQ(back.texts[i].text, doc.texts[i].text) << "text " << i;
-    }
+    EXPECT_EQ(back.lines.size(), 3u);
+    EXPECT_EQ(back.arcs.size(), 2u);
+    EXPECT_EQ(back.texts.size(), 4u);
+    EXPECT_EQ(back.points.size(), 2u);
+    // Record for record, byte for byte: negative zeros and the narrowed singles survive the file.
+    EXPECT_THAT(back, IsSameFigureAs(doc));
+    for (const JwwLine& line : back.lines) EXPECT_EQ(line.header.curveAttr, 1u);
     EXPECT_EQ(back.texts[0].text.bytes, "\x90\x7D\x8C\x60 figure");
     EXPECT_EQ(back.texts[1].angle, 270.0);
     EXPECT_EQ(back.texts[2].text.bytes, "^@BMpic.bmp,2,1,0");

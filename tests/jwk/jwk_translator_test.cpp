@@ -9,6 +9,7 @@
 #include "jwk/jwk_fixture_builder.h"
 #include "jwk/jwk_text_types.h"
 #include "jwk/jwk_translator.h"
+#include "jww/figure_matchers.h"
 #include "jww/jws_figure.h"
 #include "support/io_status_matchers.h"
 
@@ -78,7 +79,6 @@ TEST_F(JwkTranslation, TargetCarriesVersionLayerGroupsBasePointAndSourceExtents)
     EXPECT_EQ(doc.basePointX, 0.0);
     EXPECT_EQ(doc.basePointY, 0.0);
     EXPECT_EQ(doc.headerInts[2], 0);
-    EXPECT_EQ(doc.blockDefs.size(), 0u);
     EXPECT_TRUE(doc.blockDefs.empty());
     EXPECT_EQ(doc.extentMinX, -2.0);
     EXPECT_EQ(doc.extentMinY, 0.0);
@@ -99,14 +99,9 @@ TEST_F(JwkTranslation, OrderListsLinesThenArcsThenTextsThenPoints) {
         .Add(LineRecord{.x1 = 3, .x2 = 3})  // degenerate: dropped
         .Add(ArcRecord{.radius = 3});
     Translate(figure);
-    const std::vector<std::pair<std::int32_t, std::int32_t>> expected = {
-        {kKindLine, 0}, {kKindLine, 1}, {kKindArc, 0}, {kKindArc, 1}, {kKindText, 0}, {kKindPoint, 0}};
-    ASSERT_EQ(doc.order.size(), expected.size());
-    ASSERT_EQ(doc.order.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(doc.order[i].kind, expected[i].first) << i;
-        EXPECT_EQ(doc.order[i].index, expected[i].second) << i;
-    }
+    EXPECT_EQ(doc.order,
+              (std::vector<JwwOrderEntry>{
+                  {kKindLine, 0}, {kKindLine, 1}, {kKindArc, 0}, {kKindArc, 1}, {kKindText, 0}, {kKindPoint, 0}}));
     EXPECT_EQ(doc.lines.size(), 2u);
     EXPECT_EQ(doc.arcs.size(), 2u);
     EXPECT_EQ(doc.texts.size(), 1u);
@@ -115,21 +110,25 @@ TEST_F(JwkTranslation, OrderListsLinesThenArcsThenTextsThenPoints) {
     EXPECT_EQ(doc.arcs[1].radius, 3.0);
 }
 
+// Bit 6 of a line's curve flags starts a new curve, bit 7 continues the current one (the first
+// when there is none yet, and it wins over bit 6); a line with neither is on no curve.
 TEST_F(JwkTranslation, CurveNumbersFollowTheLineFlags) {
-    JwkFixtureBuilder figure;
-    for (std::uint8_t flags : std::initializer_list<std::uint8_t>{0x40, 0x80, 0x80, 0x40, 0x00, 0x80})
-        figure.Add(LineRecord{.x2 = 1, .curveFlags = flags});
-    Translate(figure);
-    const std::uint32_t expected[] = {1, 1, 1, 2, 0, 2};
-    ASSERT_EQ(doc.lines.size(), 6u);
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(doc.lines[i].header.curveAttr, expected[i]) << i;
-}
-
-TEST_F(JwkTranslation, FirstContinuingLineStartsCurveOne) {
-    Translate(
-        JwkFixtureBuilder().Add(LineRecord{.x2 = 1, .curveFlags = 0x80}).Add(LineRecord{.x2 = 1, .curveFlags = 0xC0}));
-    EXPECT_EQ(doc.lines[0].header.curveAttr, 1u);
-    EXPECT_EQ(doc.lines[1].header.curveAttr, 1u);  // bit 7 wins over bit 6
+    const struct {
+        std::vector<std::uint8_t> flags;
+        std::vector<std::uint32_t> curves;
+    } cases[] = {
+        {{0x40, 0x80, 0x80, 0x40, 0x00, 0x80}, {1, 1, 1, 2, 0, 2}},
+        {{0x80, 0xC0}, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        trans = JwkTranslator{};
+        JwkFixtureBuilder figure;
+        for (const std::uint8_t flags : c.flags) figure.Add(LineRecord{.x2 = 1, .curveFlags = flags});
+        Translate(figure);
+        std::vector<std::uint32_t> curves;
+        for (const JwwLine& line : doc.lines) curves.push_back(line.header.curveAttr);
+        EXPECT_EQ(curves, c.curves);
+    }
 }
 
 TEST_F(JwkTranslation, CurveNumbersContinueAcrossFiguresAndStopAt5000) {
@@ -184,18 +183,7 @@ TEST_F(JwkTranslation, ProductsAreNarrowedToSinglesBeforeRounding) {
 
 TEST_F(JwkTranslation, PointsGetAPlainHeaderAndNoCodePart) {
     Translate(JwkFixtureBuilder().Add(PointRecord{.x = 1, .y = 2, .layerByte = 0x3C, .color = 7, .flags = 0x5F}));
-    const JwwPoint& p = doc.points[0];
-    EXPECT_EQ(p.header.curveAttr, 0u);
-    EXPECT_EQ(p.header.penStyle, 1);
-    EXPECT_EQ(p.header.penColor, 9);
-    EXPECT_EQ(p.header.penWidth, 0);
-    EXPECT_EQ(p.header.layer, 0xC);
-    EXPECT_EQ(p.header.layerGroup, 3);
-    EXPECT_EQ(p.header.flags, 0x50);
-    EXPECT_EQ(p.pointFlag, 0);
-    EXPECT_EQ(p.pointCode, 0);
-    EXPECT_EQ(p.pointAngle, 0.0);
-    EXPECT_EQ(p.pointScale, 1.0);
+    EXPECT_THAT(doc.points[0], HasBytesOf(JwwPoint{{0, 1, 9, 0, 0xC, 3, 0x50}, 1, 2, 0, 0, 0.0, 1.0}));
 }
 
 TEST_F(JwkTranslation, TruncationAndCoarsePrecision) {
@@ -262,13 +250,8 @@ TEST_F(JwkTranslation, SegmentRuleSnapsRoundsAndDrops) {
 TEST_F(JwkTranslation, LineHeaderMapsTypeColourLayerAndFlags) {
     Translate(JwkFixtureBuilder().Add(
         LineRecord{.x2 = 1, .lineType = 5, .color = 3, .layerByte = 0xA7, .curveFlags = 0xFF, .flagsHigh = 0xFF}));
-    const JwwEntityHeader& h = doc.lines[0].header;
-    EXPECT_EQ(h.penStyle, 5);
-    EXPECT_EQ(h.penColor, 3);
-    EXPECT_EQ(h.penWidth, 0);
-    EXPECT_EQ(h.layer, 7);
-    EXPECT_EQ(h.layerGroup, 0xA);
-    EXPECT_EQ(h.flags, 0xB820);  // bit 5, and bits 3, 4, 5, 7 of the high byte
+    // Continuing the first curve; flags: bit 5, and bits 3, 4, 5 and 7 of the high byte.
+    EXPECT_THAT(doc.lines[0].header, HasBytesOf(JwwEntityHeader{1, 5, 3, 0, 7, 0xA, 0xB820}));
 }
 
 TEST_F(JwkTranslation, ColoursMapOntoJwwPenColours) {
@@ -330,13 +313,7 @@ TEST_F(JwkTranslation, ArcGeometryHeaderAndTilt) {
     EXPECT_EQ(a.radius, 3.0);
     EXPECT_EQ(a.flatness, 0.5);
     EXPECT_DOUBLE_EQ(a.tiltAngle, kPi / 6);
-    EXPECT_EQ(a.header.curveAttr, 0u);
-    EXPECT_EQ(a.header.penStyle, 4);
-    EXPECT_EQ(a.header.penColor, 6);
-    EXPECT_EQ(a.header.penWidth, 0);
-    EXPECT_EQ(a.header.layer, 1);
-    EXPECT_EQ(a.header.layerGroup, 2);
-    EXPECT_EQ(a.header.flags, 0xA0);
+    EXPECT_THAT(a.header, HasBytesOf(JwwEntityHeader{0, 4, 6, 0, 1, 2, 0xA0}));
 }
 
 TEST_F(JwkTranslation, TinyArcsAreDroppedUnlessKept) {
@@ -412,13 +389,7 @@ TEST_F(JwkTranslation, TextTypesGiveSizesAndColour) {
         EXPECT_EQ(t.sizeX, c.size) << int{c.textType};
         EXPECT_EQ(t.sizeY, c.size) << int{c.textType};
         EXPECT_EQ(t.spacing, c.spacing) << int{c.textType};
-        EXPECT_EQ(t.header.penColor, c.penColor) << int{c.textType};
-        EXPECT_EQ(t.header.penStyle, 1);
-        EXPECT_EQ(t.header.penWidth, 1);
-        EXPECT_EQ(t.header.curveAttr, 0u);
-        EXPECT_EQ(t.header.layer, 5);
-        EXPECT_EQ(t.header.layerGroup, 4);
-        EXPECT_EQ(t.header.flags, 0x8130);
+        EXPECT_THAT(t.header, HasBytesOf(JwwEntityHeader{0, 1, c.penColor, 1, 5, 4, 0x8130})) << int{c.textType};
         EXPECT_EQ(t.fontName.bytes, std::string(kTranslatedFontName));
     }
 }

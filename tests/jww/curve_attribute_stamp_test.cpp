@@ -65,7 +65,7 @@ TEST(CurveAttributeStamp, EveryHeaderOfEveryKindGetsOneAndNothingElseChanges) {
 TEST(CurveAttributeStamp, EmptyDocumentStaysEmpty) {
     JwsFigure doc;
     StampCurveAttribute(doc);
-    EXPECT_EQ(doc.ElementCount(), 0);
+    EXPECT_EQ(doc.ElementCount(), 0u);
     EXPECT_TRUE(doc.blockDefs.empty());
 }
 

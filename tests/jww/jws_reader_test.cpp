@@ -5,6 +5,7 @@
 #include <functional>
 #include <span>
 
+#include "figure_matchers.h"
 #include "jws_fixture_builder.h"
 #include "jww/jws_figure.h"
 #include "support/io_status_matchers.h"
@@ -81,13 +82,8 @@ TEST(JwsReader, ClassIndexesAndObjectsShareOneCounter) {
     EXPECT_EQ(doc.points.size(), 2u);
     EXPECT_EQ(doc.lines[1].x1, 2);
     EXPECT_EQ(doc.points[1].x, 2);
-    ASSERT_EQ(doc.order.size(), 5u);
-    const std::int32_t kinds[] = {kKindLine, kKindArc, kKindLine, kKindPoint, kKindPoint};
-    const std::int32_t indexes[] = {0, 0, 1, 0, 1};
-    for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(doc.order[i].kind, kinds[i]);
-        EXPECT_EQ(doc.order[i].index, indexes[i]);
-    }
+    EXPECT_EQ(doc.order, (std::vector<JwwOrderEntry>{
+                             {kKindLine, 0}, {kKindArc, 0}, {kKindLine, 1}, {kKindPoint, 0}, {kKindPoint, 1}}));
 }
 
 TEST(JwsReader, UnknownClassNamesTakeAnIndexAndYieldNoObject) {
@@ -124,14 +120,11 @@ TEST(JwsReader, VersionBelow351WidensEveryFixedPart) {
     JwsFigure doc;
     ASSERT_THAT(Load(doc, f), Succeeds());
     const JwwEntityHeader expected{5, 2, 3, 0, 4, 6, 0x0708};
-    EXPECT_TRUE(std::memcmp(&doc.lines[0].header, &expected, sizeof expected) == 0);
-    EXPECT_EQ(doc.lines[0].y2, 4);
+    EXPECT_THAT(doc.lines[0], HasBytesOf(JwwLine{expected, 1, 2, 3, 4}));
     EXPECT_EQ(doc.texts[0].angle, 90);
     EXPECT_EQ(doc.texts[0].text, JwwString("text"));
-    EXPECT_EQ(doc.blockDefs[0].number, 9);
-    EXPECT_EQ(doc.blockDefs[0].defAttr, 77);
-    EXPECT_EQ(doc.blockDefs[0].header.penWidth, 0);
-    EXPECT_EQ(doc.blockDefs[0].header.flags, 0x0708);
+    EXPECT_THAT(static_cast<const JwwBlockDefinitionFixed&>(doc.blockDefs[0]),
+                HasBytesOf(JwwBlockDefinitionFixed{expected, 9, 77, 0}));
 }
 
 // Before 420 a dimension has no auxiliary part: it gets the dimension's header, points with pen
@@ -144,23 +137,16 @@ TEST(JwsReader, DimensionsBefore420GetTheirAuxiliaryPartFilledIn) {
         JwsFigure doc;
         ASSERT_THAT(Load(doc, f), Succeeds()) << version;
         const JwwDimension& d = doc.dims[0];
-        const std::uint16_t width = version >= 351 ? 8 : 0;
-        EXPECT_EQ(d.header.penWidth, width);
+        const JwwEntityHeader header{5, 2, 3, static_cast<std::uint16_t>(version >= 351 ? 8 : 0), 4, 6, 0x0708};
+        EXPECT_THAT(d.header, HasBytesOf(header));
         EXPECT_EQ(d.dimText.text, JwwString("150"));
         EXPECT_EQ(d.auxMode, 0);
-        for (const JwwLine* line : {&d.auxLine1, &d.auxLine2}) {
-            EXPECT_TRUE(std::memcmp(&line->header, &d.header, sizeof d.header) == 0);
-            EXPECT_EQ(line->x1, 0);
-            EXPECT_EQ(line->y2, 0);
-        }
+        for (const JwwLine* line : {&d.auxLine1, &d.auxLine2})
+            EXPECT_THAT(*line, HasBytesOf(JwwLine{header, 0, 0, 0, 0}));
+        JwwEntityHeader pointHeader = header;
+        pointHeader.penStyle = 0;
         for (const JwwPoint* p : {&d.auxPoint1, &d.auxPoint2, &d.auxPoint3, &d.auxPoint4}) {
-            EXPECT_EQ(p->header.penStyle, 0);
-            EXPECT_EQ(p->header.penColor, 3);
-            EXPECT_EQ(p->header.penWidth, width);
-            EXPECT_EQ(p->header.flags, 0x0708);
-            EXPECT_EQ(p->x, 0);
-            EXPECT_EQ(p->pointFlag, 0);
-            EXPECT_EQ(p->pointScale, 0);
+            EXPECT_THAT(*p, HasBytesOf(JwwPoint{pointHeader, 0, 0, 0, 0, 0, 0}));
         }
     }
 }
@@ -274,10 +260,7 @@ TEST(JwsReader, CutOffFileKeepsWhatWasReadAndSaysWhere) {
     EXPECT_EQ(doc.lines.size(), 1u);
     EXPECT_EQ(doc.texts.size(), 1u);
     EXPECT_EQ(doc.texts[0].text, JwwString(longText));
-    EXPECT_EQ(doc.order.size(), 5u);
-    ASSERT_EQ(doc.order.size(), 5u);
-    EXPECT_EQ(doc.order[1].kind, kKindText);
-    for (std::size_t i = 2; i < 5; ++i) EXPECT_EQ(doc.order[i].kind, kKindNone);
+    EXPECT_EQ(doc.order, (std::vector<JwwOrderEntry>{{kKindLine, 0}, {kKindText, 0}, {}, {}, {}}));
     EXPECT_EQ(doc.blockDefs.size(), 0u);
     EXPECT_EQ(doc.layerGroups.size(), 16u);
 }
@@ -323,24 +306,19 @@ TEST(JwsReader, CutInsideADefinitionKeepsEverythingBeforeIt) {
     EXPECT_EQ(doc.lines.size(), 1u);
     EXPECT_EQ(doc.blocks.size(), 1u);
     ASSERT_EQ(doc.blockDefs.size(), 3u);
-    ASSERT_EQ(doc.blockDefs.size(), 3u);
     EXPECT_EQ(doc.blockDefs[0].lines.size(), 1u);
     EXPECT_EQ(doc.blockDefs[0].lines[0].x1, 2);
     const JwwBlockDefinition& cut = doc.blockDefs[1];
     EXPECT_EQ(cut.name, JwwString("second"));
-    EXPECT_EQ(cut.order.size(), 3u);
     EXPECT_EQ(cut.lines.size(), 1u);
     EXPECT_EQ(cut.lines[0].x1, 3);
     EXPECT_EQ(cut.texts.size(), 0u);
-    ASSERT_EQ(cut.order.size(), 3u);
-    EXPECT_EQ(cut.order[0].kind, kKindLine);
-    EXPECT_EQ(cut.order[1].kind, kKindNone);
-    EXPECT_EQ(cut.order[2].kind, kKindNone);
+    EXPECT_EQ(cut.order, (std::vector<JwwOrderEntry>{{kKindLine, 0}, {}, {}}));
     const JwwBlockDefinition& unread = doc.blockDefs[2];
     EXPECT_EQ(unread.number, 0);
     EXPECT_TRUE(unread.name.empty());
     EXPECT_EQ(unread.order.size(), 0u);
-    EXPECT_EQ(unread.ElementCount(), 0);
+    EXPECT_EQ(unread.ElementCount(), 0u);
     EXPECT_EQ(doc.blockDefs[0].used, 1);
     EXPECT_EQ(doc.UsedBlockCount(), 1u);
 }

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "common/file_bytes.h"
-#include "figure_equality.h"
+#include "figure_matchers.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
 #include "support/io_status_matchers.h"
+#include "support/shared_samples.h"
 
 namespace morvane {
 namespace {
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 std::vector<fs::path> Samples(std::int32_t version) {
     std::vector<fs::path> found;
-    const fs::path folder(MORVANE_SHARED_SAMPLES);
+    const fs::path folder = SharedSamplesFolder();
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return found;
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -82,7 +83,7 @@ void ExpectConvertsWithoutLoss(const fs::path& path) {
     EXPECT_EQ(stamped.size(), source.size()) << name;
     JwsFigure back;
     ASSERT_THAT(back.LoadFromBytes(stamped, name), Succeeds()) << name;
-    EXPECT_TRUE(testing::SameFigure(back, doc)) << name;
+    EXPECT_THAT(back, IsSameFigureAs(doc)) << name;
     ExpectCurveAttributeOne(back, name);
     for (const auto& def : back.blockDefs) {
         EXPECT_EQ(def.header.curveAttr, 1u) << name;
@@ -92,13 +93,13 @@ void ExpectConvertsWithoutLoss(const fs::path& path) {
 
 TEST(JwsRealFiles, Version600FilesReadCompletelyAndRoundTrip) {
     const auto files = Samples(600);
-    if (files.empty()) GTEST_SKIP() << "no version-600 samples in " << MORVANE_SHARED_SAMPLES;
+    if (files.empty()) GTEST_SKIP() << SharedSamplesMissing("version-600 .jws samples");
     for (const auto& path : files) ExpectConvertsWithoutLoss(path);
 }
 
 TEST(JwsRealFiles, Version700FilesConvertWithoutLoss) {
     const auto files = Samples(700);
-    if (files.empty()) GTEST_SKIP() << "no version-700 samples in " << MORVANE_SHARED_SAMPLES;
+    if (files.empty()) GTEST_SKIP() << SharedSamplesMissing("version-700 .jws samples");
     for (const auto& path : files) {
         ExpectConvertsWithoutLoss(path);
         JwsFigure doc;
@@ -115,8 +116,8 @@ TEST(JwsRealFiles, Version700FilesConvertWithoutLoss) {
 }
 
 TEST(JwsRealFiles, BlockDefinitionNameFromJwCad) {
-    const fs::path path = fs::path(MORVANE_SHARED_SAMPLES) / "block_regressions_2blocks.jws";
-    if (!fs::exists(path)) GTEST_SKIP() << "sample absent: " << path;
+    const fs::path path = SharedSamplesFolder() / "block_regressions_2blocks.jws";
+    if (!fs::exists(path)) GTEST_SKIP() << SharedSamplesMissing("block_regressions_2blocks.jws");
     JwsFigure doc;
     ASSERT_THAT(doc.LoadFromFile(path), Succeeds());
     bool found = false;

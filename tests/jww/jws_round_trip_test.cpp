@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "figure_builder.h"
-#include "figure_equality.h"
+#include "figure_matchers.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
 #include "support/io_status_matchers.h"
@@ -28,14 +28,14 @@ TEST_P(JwsRoundTrip, EveryKindSurvivesAndAStampedFigureIsReproduced) {
     JwsFigure read;
     ASSERT_THAT(read.LoadFromBytes(first), Succeeds());
     EXPECT_EQ(read.version, WrittenVersion(version));
-    EXPECT_TRUE(SameFigure(read, original));
+    EXPECT_THAT(read, IsSameFigureAs(original));
 
     StampCurveAttribute(read);
     std::vector<std::uint8_t> stamped;
     ASSERT_TRUE(read.SaveToBytes(stamped, read.version));
     JwsFigure back;
     ASSERT_THAT(back.LoadFromBytes(stamped), Succeeds());
-    EXPECT_TRUE(SameFigure(back, read));
+    EXPECT_THAT(back, IsSameFigureAs(read));
     for (const auto* set :
          {static_cast<const JwwEntitySet*>(&back), static_cast<const JwwEntitySet*>(&back.blockDefs[0]),
           static_cast<const JwwEntitySet*>(&back.blockDefs[1])}) {

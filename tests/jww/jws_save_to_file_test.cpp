@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,28 +57,72 @@ TEST(JwsSaveToFile, ReplacesATargetKeepingItsPermissionBits) {
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
 }
 
-// Read-only is decided by the mode bits, so it holds for root as well.
-TEST(JwsSaveToFile, ReadOnlyTargetIsLeftAsItWas) {
+// What a folder holds: each entry's name and, for a file, its content.
+std::vector<std::string> Snapshot(const ScratchFolder& dir) {
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+        entries.push_back(fs::relative(entry.path(), dir.path()).string() +
+                          (entry.is_regular_file() ? "=" + ReadText(entry.path()) : "/"));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// Targets the writer cannot take: the save fails with the kind of failure and the folder is
+// left exactly as it was. Read-only is decided by the mode bits, so it holds for root as well.
+TEST(JwsSaveToFile, RefusedTargetsLeaveEverythingAsItWas) {
+    const struct {
+        const char* what;
+        std::function<fs::path(const ScratchFolder&)> prepare;  // returns the target
+        IoError code;
+    } cases[] = {
+        {"read-only file",
+         [](const ScratchFolder& dir) {
+             WriteText(dir / "a.jws", "old content");
+             fs::permissions(dir / "a.jws", kWriteBits, fs::perm_options::remove);
+             return dir / "a.jws";
+         },
+         IoError::ReadOnly},
+        {"folder",
+         [](const ScratchFolder& dir) {
+             fs::create_directory(dir / "a.jws");
+             return dir / "a.jws";
+         },
+         IoError::IsFolder},
+        {"file in place of the folder",
+         [](const ScratchFolder& dir) {
+             WriteText(dir / "plain", "x");
+             return dir / "plain" / "a.jws";
+         },
+         IoError::CannotOpen},
+        {"missing folder", [](const ScratchFolder& dir) { return dir / "missing" / "a.jws"; }, IoError::CannotOpen},
+    };
+    const JwsFigure doc = SmallFigure();
+    for (const auto& c : cases) {
+        ScratchFolder dir;
+        const fs::path target = c.prepare(dir);
+        const std::vector<std::string> before = Snapshot(dir);
+        const IoStatus status = doc.SaveToFile(target, 600);
+        EXPECT_THAT(status, FailsWith(c.code)) << c.what;
+        EXPECT_EQ(status.file, target.string()) << c.what;
+        EXPECT_EQ(Snapshot(dir), before) << c.what;
+    }
+}
+
+// The words the run shows for a read-only target.
+TEST(JwsSaveToFile, ReadOnlyTargetSaysSo) {
     ScratchFolder dir;
     WriteText(dir / "a.jws", "old content");
     fs::permissions(dir / "a.jws", kWriteBits, fs::perm_options::remove);
-    JwsFigure doc = SmallFigure();
-    EXPECT_EQ(doc.SaveToFile(dir / "a.jws", 600),
+    EXPECT_EQ(SmallFigure().SaveToFile(dir / "a.jws", 600),
               IoStatus::Failure(IoError::ReadOnly, (dir / "a.jws").string(), 0, "the file is read-only"));
-    EXPECT_EQ(ReadText(dir / "a.jws"), "old content");
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
 }
 
+// A folder without write permission; root writes there all the same, so that part needs a user,
+// and /proc stands in for it as a folder nobody can create files in.
 TEST(JwsSaveToFile, UnwritableFolderCannotTakeTheFile) {
     ScratchFolder dir;
-    WriteText(dir / "plain", "x");
-    JwsFigure doc = SmallFigure();
-    EXPECT_THAT(doc.SaveToFile(dir / "plain" / "a.jws", 600), FailsWith(IoError::CannotOpen));  // a file as folder
-    EXPECT_THAT(doc.SaveToFile(dir / "missing" / "a.jws", 600), FailsWith(IoError::CannotOpen));
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"plain"}));
-
-    // A folder without write permission; root writes there all the same, so that part needs a
-    // user, and /proc stands in for it as a folder nobody can create files in.
+    const JwsFigure doc = SmallFigure();
     fs::create_directory(dir / "locked");
     WriteText(dir / "locked" / "a.jws", "old content");
     fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
@@ -90,19 +136,9 @@ TEST(JwsSaveToFile, UnwritableFolderCannotTakeTheFile) {
     EXPECT_EQ(fs::directory_iterator(dir / "locked")->path().filename(), "a.jws");
 #if defined(__unix__)
     if (fs::is_directory("/proc/self")) {
-        // Root cannot create files here.
         EXPECT_THAT(doc.SaveToFile("/proc/self/a.jws", 600), FailsWith(IoError::CannotOpen));
     }
 #endif
-}
-
-TEST(JwsSaveToFile, FolderAsTargetIsRefused) {
-    ScratchFolder dir;
-    fs::create_directory(dir / "a.jws");
-    JwsFigure doc = SmallFigure();
-    EXPECT_THAT(doc.SaveToFile(dir / "a.jws", 600), FailsWith(IoError::IsFolder));
-    EXPECT_TRUE(fs::is_directory(dir / "a.jws"));
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
 }
 
 // A sink that takes only so many bytes, as a full disk does.

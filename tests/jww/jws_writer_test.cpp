@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "figure_builder.h"
-#include "figure_equality.h"
+#include "figure_matchers.h"
 #include "jws_fixture_builder.h"
 #include "jww/jws_figure.h"
 #include "save_and_load.h"
@@ -29,7 +29,7 @@ TEST(JwsWriter, EmptyFigureIsTheHeaderAndTwoZeroCounts) {
     EXPECT_EQ(Body(bytes), (std::vector<std::uint8_t>{0, 0, 0, 0}));
     JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(bytes));
-    EXPECT_TRUE(SameFigure(back, doc));
+    EXPECT_THAT(back, IsSameFigureAs(doc));
 }
 
 TEST(JwsWriter, TwoLinesAtVersion420ExactBytes) {

@@ -141,6 +141,8 @@ struct JwwDimension {
 struct JwwOrderEntry {
     std::int32_t kind = kKindNone;  // 1..7; 0 for an entry an interrupted read left unfilled
     std::int32_t index = 0;         // 0-based position in that kind's list
+
+    bool operator==(const JwwOrderEntry&) const = default;
 };
 
 struct JwwLayerGroup {
