@@ -13,7 +13,6 @@ namespace morvane {
 
 class ByteReader : public ByteCursor<ByteReader> {
 public:
-    ByteReader() = default;
     explicit ByteReader(std::span<const std::uint8_t> data) : data_(data) {}
 
     std::size_t Size() const { return data_.size(); }
