@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 #include <new>
+#include <optional>
 
 #include "common/byte_reader.h"
 #include "common/extended_float.h"
