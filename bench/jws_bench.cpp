@@ -39,8 +39,8 @@ public:
         JwsFigure doc;
         GenerateFigure(recipe, doc);
         const fs::path path = dir_ / ("figure-" + std::to_string(entities) + ".jws");
-        if (!doc.SaveToFile(path, doc.version)) {
-            std::fprintf(stderr, "jws_bench: cannot write %s: %s\n", path.c_str(), doc.LastStatus().Describe().c_str());
+        if (const morvane::IoStatus saved = doc.SaveToFile(path, doc.version); !saved) {
+            std::fprintf(stderr, "jws_bench: cannot write %s: %s\n", path.c_str(), saved.Describe().c_str());
             std::exit(1);
         }
         return sources_.emplace(entities, path).first->second;
@@ -93,7 +93,7 @@ void Load(benchmark::State& state) {
     for (auto _ : state) {
         JwsFigure doc;
         if (!doc.LoadFromFile(source)) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(doc.entityCount);
+        benchmark::DoNotOptimize(doc.order);
     }
     Report(state, entities, source);
 }

@@ -57,13 +57,13 @@ int main(int argc, char** argv) {
     const Clock::time_point loadStart = Clock::now();
     {
         morvane::JwsFigure doc;
-        if (!doc.LoadFromFile(argv[1])) {
-            std::fprintf(stderr, "jws-peak-memory: %s\n", doc.LastStatus().Describe().c_str());
+        if (const morvane::IoStatus read = doc.LoadFromFile(argv[1]); !read) {
+            std::fprintf(stderr, "jws-peak-memory: %s\n", read.Describe().c_str());
             return 1;
         }
         morvane::StampCurveAttribute(doc);
-        if (!doc.SaveToFile(argv[2], doc.version)) {
-            std::fprintf(stderr, "jws-peak-memory: %s\n", doc.LastStatus().Describe().c_str());
+        if (const morvane::IoStatus saved = doc.SaveToFile(argv[2], doc.version); !saved) {
+            std::fprintf(stderr, "jws-peak-memory: %s\n", saved.Describe().c_str());
             return 1;
         }
     }

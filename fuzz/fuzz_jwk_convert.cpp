@@ -7,40 +7,19 @@
 #include <vector>
 
 #include "jwk/jwk_figure.h"
-#include "jwk/jwk_text_types.h"
 #include "jwk/jwk_translator.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
-#include "jww/jws_writer_defaults.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace morvane;
-    static const bool initialised = [] {
-        InitJwcTextTypes();
-        SetJwsWriterDefaults(1, 1);
-        return true;
-    }();
-    (void)initialised;
-
     JwkFigure jwk;
     jwk.LoadFromBytes(std::span<const std::uint8_t>(data, size), "fuzz.jwk");
-    if (static_cast<std::size_t>(jwk.header.lineCount) != jwk.lines.size() ||
-        static_cast<std::size_t>(jwk.header.arcCount) != jwk.arcs.size() ||
-        static_cast<std::size_t>(jwk.header.pointCount) != jwk.points.size() ||
-        static_cast<std::size_t>(jwk.header.textCount) != jwk.texts.size()) {
-        __builtin_trap();  // a count promising more than its array
-    }
     jwk.ComputeExtents();
 
     JwkTranslator trans;
-    trans.SetPrecision(6);
-    trans.SetTruncate(0);
-    trans.SetKeepDegenerate(0);
-    trans.SetTolerance(6);
     JwsFigure doc;
-    trans.source = &jwk;
-    trans.target = &doc;
-    if (!trans.Convert()) {
+    if (!trans.Translate(jwk, doc, TranslationOptions{.decimals = 6, .snapDecimals = 6})) {
         if (doc.ElementCount() != 0) __builtin_trap();  // a failed translation leaves nothing to write
         return 0;
     }
@@ -49,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!doc.SaveToBytes(bytes, doc.version)) return 0;
     JwsFigure back;
     if (!back.LoadFromBytes(bytes, "fuzz.jws")) __builtin_trap();
-    if (back.version != 420 || back.ElementCount() != doc.ElementCount() || back.entityCount != doc.entityCount) {
+    if (back.version != 420 || back.ElementCount() != doc.ElementCount() || back.order.size() != doc.order.size()) {
         __builtin_trap();
     }
     return 0;

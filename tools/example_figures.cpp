@@ -19,36 +19,36 @@ JwwEntityHeader Header(std::uint32_t curveAttr, std::uint8_t penStyle, std::uint
     return JwwEntityHeader{curveAttr, penStyle, penColor, 0, layer, 0, 0};
 }
 
-void AddOrder(JwwEntitySet& set, EntityKind kind, std::int32_t index) {
-    set.order.push_back({kind, index});
-    set.entityCount = static_cast<std::int32_t>(set.order.size());
+// Appends the entity to its list and names it by the next order entry.
+template <class T>
+void Add(JwwEntitySet& set, std::vector<T>& list, EntityKind kind, const T& entity) {
+    set.order.push_back({kind, static_cast<std::int32_t>(list.size())});
+    list.push_back(entity);
 }
 
 void AddLine(JwwEntitySet& set, JwwEntityHeader header, double x1, double y1, double x2, double y2) {
-    set.lines.Add(kListStep) = JwwLine{header, x1, y1, x2, y2};
-    AddOrder(set, kKindLine, set.lines.count - 1);
+    Add(set, set.lines, kKindLine, JwwLine{header, x1, y1, x2, y2});
 }
 
 void AddArc(JwwEntitySet& set, JwwEntityHeader header, double cx, double cy, double r, double start, double sweep,
             bool full) {
-    set.arcs.Add(kListStep) = JwwArc{header, cx, cy, r, start, sweep, 0.0, 1.0, full ? 1 : 0};
-    AddOrder(set, kKindArc, set.arcs.count - 1);
+    Add(set, set.arcs, kKindArc, JwwArc{header, cx, cy, r, start, sweep, 0.0, 1.0, full ? 1 : 0});
 }
 
 JwwText Text(JwwEntityHeader header, double x, double y, const std::string& text) {
-    JwwText moji{};
-    moji.header = header;
-    moji.x1 = x;
-    moji.y1 = y;
-    moji.x2 = x + 2.5 * static_cast<double>(text.size());
-    moji.y2 = y;
-    moji.textType = 2;
-    moji.sizeX = moji.sizeY = 2.5;
-    moji.spacing = 0.5;
-    moji.angle = 0;
-    moji.fontName = kGothicFont;
-    moji.text = text;
-    return moji;
+    JwwText entity{};
+    entity.header = header;
+    entity.x1 = x;
+    entity.y1 = y;
+    entity.x2 = x + 2.5 * static_cast<double>(text.size());
+    entity.y2 = y;
+    entity.textType = 2;
+    entity.sizeX = entity.sizeY = 2.5;
+    entity.spacing = 0.5;
+    entity.angle = 0;
+    entity.fontName = kGothicFont;
+    entity.text = text;
+    return entity;
 }
 
 JwwPoint Point(JwwEntityHeader header, double x, double y) { return JwwPoint{header, x, y, 0, 0, 0.0, 1.0}; }
@@ -74,19 +74,15 @@ JwsFigure DoorFigure(std::int32_t version) {
     AddArc(doc, Header(0, 1, 1), 0, 0, 10, 0, 6.283185307179586, true);
     AddArc(doc, Header(3, 2, 5), 0, 0, 900, 0, 1.5707963267948966, false);
     // A plain point and a point with a code part (pen style 100).
-    doc.points.Add(kListStep) = Point(Header(0, 1, 1), 450, 1000);
-    AddOrder(doc, kKindPoint, 0);
+    Add(doc, doc.points, kKindPoint, Point(Header(0, 1, 1), 450, 1000));
     JwwPoint coded = Point(Header(0, 100, 1), 900, 1000);
     coded.pointCode = 7;
     coded.pointAngle = 0.5;
     coded.pointScale = 2.0;
-    doc.points.Add(kListStep) = coded;
-    AddOrder(doc, kKindPoint, 1);
+    Add(doc, doc.points, kKindPoint, coded);
     // Texts: the Japanese name and a plain one.
-    doc.texts.Add(kBlockTextStep) = Text(Header(0, 1, 2), 100, 2100, kDoor);
-    AddOrder(doc, kKindText, 0);
-    doc.texts.Add(kBlockTextStep) = Text(Header(5000, 1, 3), 100, 2200, "W900 H2000");
-    AddOrder(doc, kKindText, 1);
+    Add(doc, doc.texts, kKindText, Text(Header(0, 1, 2), 100, 2100, kDoor));
+    Add(doc, doc.texts, kKindText, Text(Header(5000, 1, 3), 100, 2200, "W900 H2000"));
     // The width, dimensioned, with every nested part.
     JwwDimension dim;
     dim.header = Header(0, 1, 1);
@@ -99,14 +95,11 @@ JwsFigure DoorFigure(std::int32_t version) {
     dim.auxPoint2 = Point(Header(0, 1, 1), 900, -100);
     dim.auxPoint3 = Point(Header(0, 1, 1), 0, 0);
     dim.auxPoint4 = Point(Header(0, 1, 1), 900, 0);
-    doc.dims.Add(kListStep) = dim;
-    AddOrder(doc, kKindDimension, 0);
+    Add(doc, doc.dims, kKindDimension, dim);
     // The handle as a solid that carries its own colour (pen colour 10).
-    doc.solids.Add(kListStep) = JwwSolid{Header(3, 1, 10), 800, 950, 850, 950, 850, 1050, 800, 1050, 0x0000FF};
-    AddOrder(doc, kKindSolid, 0);
+    Add(doc, doc.solids, kKindSolid, JwwSolid{Header(3, 1, 10), 800, 950, 850, 950, 850, 1050, 800, 1050, 0x0000FF});
     // The threshold mark, placed twice from block 1.
-    doc.blocks.Add(kListStep) = JwwBlockInsertion{Header(0, 1, 1), 450, 0, 1.0, 1.0, 0.0, 1};
-    AddOrder(doc, kKindBlock, 0);
+    Add(doc, doc.blocks, kKindBlock, JwwBlockInsertion{Header(0, 1, 1), 450, 0, 1.0, 1.0, 0.0, 1});
 
     doc.blockDefs.resize(2);
     JwwBlockDefinition& mark = doc.blockDefs[0];
@@ -122,7 +115,6 @@ JwsFigure DoorFigure(std::int32_t version) {
     unused.stamp = 2;
     unused.name = "spare";
     AddLine(unused, Header(0, 1, 1), 0, 0, 1, 1);
-    doc.blockDefCount = 2;
     doc.MarkUsedBlocks();
     return doc;
 }

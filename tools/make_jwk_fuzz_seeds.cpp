@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = argv[1];
     std::filesystem::create_directories(folder);
-    for (const auto& [name, bytes] : morvane::fixture::FuzzSeedFigures()) {
+    for (const auto& [name, bytes] : morvane::testing::FuzzSeedFigures()) {
         std::ofstream out(folder / name, std::ios::binary);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out) {

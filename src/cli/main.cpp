@@ -14,7 +14,6 @@
 #include "help_formatter.h"
 #include "platform/platform.h"
 #include "run/conversion_run.h"
-#include "run/process_defaults.h"
 #include "run/settings_file.h"
 #include "run/status_texts.h"
 
@@ -142,7 +141,6 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
-    morvane::SetUpProcessDefaults();
     const morvane::DestinationChoice destination = ChooseDestination(options);
 
     std::vector<std::filesystem::path> entries;

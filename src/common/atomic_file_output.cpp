@@ -50,38 +50,38 @@ IoStatus WriteFileAtomically(const fs::path& target,
     std::error_code ec;
     const fs::file_status old = fs::status(target, ec);
     const bool hadTarget = !ec && fs::exists(old);
-    if (hadTarget && fs::is_directory(old)) return IoStatus::Failure(targetText, 0, "cannot write: is a folder");
-    if (hadTarget && !fs::is_regular_file(old))
-        return IoStatus::Failure(targetText, 0, "cannot write: not a regular file");
-    if (IsReadOnlyFile(target)) return IoStatus::Failure(targetText, 0, "cannot write: the file is read-only");
+    if (hadTarget && fs::is_directory(old)) return IoStatus::Failure(IoError::IsFolder, targetText, 0, "is a folder");
+    if (hadTarget && !fs::is_regular_file(old)) {
+        return IoStatus::Failure(IoError::NotRegularFile, targetText, 0, "not a regular file");
+    }
+    if (IsReadOnlyFile(target)) return IoStatus::Failure(IoError::ReadOnly, targetText, 0, "the file is read-only");
 
     fs::path temp;
     FileSink sink;
     for (int attempt = 0; attempt < 16 && !sink.IsOpen(); ++attempt) {
         temp = TemporaryNameFor(target);
         if (fs::exists(temp, ec)) continue;
-        if (!sink.Open(temp)) {
-            return IoStatus::Failure(targetText, 0, "cannot write: " + sink.ErrorText());
-        }
+        if (!sink.Open(temp)) return IoStatus::Failure(IoError::CannotOpen, targetText, 0, sink.ErrorText());
     }
-    if (!sink.IsOpen()) return IoStatus::Failure(targetText, 0, "cannot write: no free temporary name");
+    if (!sink.IsOpen()) return IoStatus::Failure(IoError::CannotOpen, targetText, 0, "no free temporary name");
 
     IoStatus status = IoStatus::Success(targetText);
     bool produced = false;
     try {
         produced = produce(sink, status);
     } catch (const std::exception& e) {
-        status = IoStatus::Failure(targetText, 0, std::string("cannot write: ") + e.what());
+        status = IoStatus::Thrown(e, targetText);
     }
     const bool closed = sink.Close();
-    if (!produced || !closed || !status.ok) {
+    if (!produced || !closed || !status.ok()) {
         RemoveQuietly(temp);
-        status.ok = false;
         status.file = targetText;
         if (!sink.ErrorText().empty()) {
-            status.reason = "cannot write: " + sink.ErrorText();  // the system's words say most
-        } else if (status.reason.empty()) {
-            status.reason = "cannot write: write failed";
+            status.code = IoError::WriteFailed;
+            status.reason = sink.ErrorText();  // the system's words say most
+        } else if (status.ok()) {
+            status.code = IoError::WriteFailed;
+            status.reason = "write failed";
         }
         return status;
     }
@@ -90,13 +90,14 @@ IoStatus WriteFileAtomically(const fs::path& target,
         fs::permissions(temp, old.permissions() & fs::perms::mask, fs::perm_options::replace, ec);
         if (ec) {
             RemoveQuietly(temp);
-            return IoStatus::Failure(targetText, 0, "cannot keep the file's permissions: " + ec.message());
+            return IoStatus::Failure(IoError::CannotReplace, targetText, 0,
+                                     "cannot keep the file's permissions: " + ec.message());
         }
     }
     fs::rename(temp, target, ec);
     if (ec) {
         RemoveQuietly(temp);
-        return IoStatus::Failure(targetText, 0, "cannot replace the file: " + ec.message());
+        return IoStatus::Failure(IoError::CannotReplace, targetText, 0, "cannot replace the file: " + ec.message());
     }
     return IoStatus::Success(targetText);
 }

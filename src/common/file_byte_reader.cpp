@@ -9,14 +9,16 @@ namespace morvane {
 IoStatus FileByteReader::Open(const std::filesystem::path& path) {
     const std::string name = path.string();
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return IoStatus::Failure(name, 0, "cannot open: is a folder");
+    if (std::filesystem::is_directory(path, ec))
+        return IoStatus::Failure(IoError::IsFolder, name, 0, "cannot open: is a folder");
     errno = 0;
     file_.open(path, std::ios::binary);
-    if (!file_) return IoStatus::Failure(name, 0, std::string("cannot open: ") + std::strerror(errno));
+    if (!file_)
+        return IoStatus::Failure(IoError::CannotOpen, name, 0, std::string("cannot open: ") + std::strerror(errno));
     file_.seekg(0, std::ios::end);
     const std::streamoff size = file_.tellg();
     file_.seekg(0, std::ios::beg);
-    if (size < 0 || !file_) return IoStatus::Failure(name, 0, "cannot read: size unknown");
+    if (size < 0 || !file_) return IoStatus::Failure(IoError::ReadError, name, 0, "cannot read: size unknown");
     size_ = static_cast<std::size_t>(size);
     buffer_.resize(std::min(window_, size_));
     return IoStatus::Success(name);
@@ -43,7 +45,7 @@ bool FileByteReader::Fill(std::size_t n) {
     return true;
 }
 
-bool FileByteReader::ReadBytes(void* dest, std::size_t n) {
+bool FileByteReader::ReadThroughWindow(void* dest, std::size_t n) {
     if (!CanRead(n)) return Fail();
     auto* out = static_cast<std::uint8_t*>(dest);
     while (n > 0) {

@@ -159,16 +159,6 @@ Extended TextToExtended(std::string_view text) {
     return value;
 }
 
-std::string OverflowMessage(std::string_view text, const char* type) {
-    constexpr std::size_t kShown = 40;
-    std::string message = "number too large for ";
-    message += type;
-    message += ": \"";
-    message += UpToZeroByte(text).substr(0, kShown);
-    message += '"';
-    return message;
-}
-
 }  // namespace
 
 bool TextToBool(std::string_view text) {
@@ -221,15 +211,15 @@ std::int32_t TextToInt(std::string_view text) {
     return static_cast<std::int32_t>(negative ? 0u - pattern : pattern);
 }
 
-double TextToFloat(std::string_view text) {
+std::optional<double> TextToFloat(std::string_view text) {
     const double value = static_cast<double>(TextToExtended(text));
-    if (std::isinf(value)) throw NumberOverflowError(OverflowMessage(text, "double"));
+    if (std::isinf(value)) return std::nullopt;
     return value;
 }
 
-float TextToSingle(std::string_view text) {
+std::optional<float> TextToSingle(std::string_view text) {
     const float value = static_cast<float>(TextToExtended(text));
-    if (std::isinf(value)) throw NumberOverflowError(OverflowMessage(text, "single"));
+    if (std::isinf(value)) return std::nullopt;
     return value;
 }
 

@@ -106,16 +106,16 @@ void JwkFigure::ComputeExtents() {
     Box box;
     box.scale = header.scale;
     InitExtents(box.minX, box.minY, box.maxX, box.maxY, 0, 0, box.scale);
-    for (const auto& line : Counted(lines, header.lineCount)) {
+    for (const auto& line : lines) {
         box.Add(line.x1, line.y1);
         box.Add(line.x2, line.y2);
     }
-    for (const auto& arc : Counted(arcs, header.arcCount)) AddArcSamples(box, arc);
-    for (const auto& text : Counted(texts, header.textCount)) {
+    for (const auto& arc : arcs) AddArcSamples(box, arc);
+    for (const auto& text : texts) {
         box.Add(text.x1, text.y1);
         box.Add(text.x2, text.y2);
     }
-    for (const auto& point : Counted(points, header.pointCount)) box.Add(point.x, point.y);
+    for (const auto& point : points) box.Add(point.x, point.y);
     minX = box.minX;
     minY = box.minY;
     maxX = box.maxX;

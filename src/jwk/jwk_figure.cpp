@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 #include <new>
+#include <optional>
 
 #include "common/byte_reader.h"
 #include "common/extended_float.h"
@@ -44,19 +45,21 @@ public:
         : doc_(doc), in_(bytes), name_(name) {}
 
     IoStatus Run() {
-        if (!in_.Skip(kJwkHeaderBlockSize)) return Failure("file ends inside header block 1");
+        if (!in_.Skip(kJwkHeaderBlockSize)) return Failure(IoError::EndsEarly, "file ends inside header block 1");
         std::string block2;
-        if (!in_.ReadString(block2, kJwkHeaderBlockSize)) return Failure("file ends inside header block 2");
-        if (!ReadHeaderFields(block2)) return Failure("scale field is beyond the range of a single");
-        if (!FitsInFile(doc_.header.lineCount, kJwkLineSize, "line")) return status_;
+        if (!in_.ReadString(block2, kJwkHeaderBlockSize)) {
+            return Failure(IoError::EndsEarly, "file ends inside header block 2");
+        }
+        if (!ReadHeaderFields(block2)) return Failure(IoError::BadValue, "scale field is beyond the range of a single");
+        if (!FitsInFile(counts_.lines, kJwkLineSize, "line")) return status_;
         ReadLines();
-        if (!FitsInFile(doc_.header.arcCount, kJwkArcSize, "arc")) return status_;
+        if (!FitsInFile(counts_.arcs, kJwkArcSize, "arc")) return status_;
         ReadArcs();
-        if (!FitsInFile(doc_.header.pointCount, kJwkPointSize, "point")) return status_;
+        if (!FitsInFile(counts_.points, kJwkPointSize, "point")) return status_;
         ReadPoints();
-        if (!FitsInFile(doc_.header.textCount, kJwkTextSize, "text")) return status_;
+        if (!FitsInFile(counts_.texts, kJwkTextSize, "text")) return status_;
         ReadTexts();
-        if (!in_.ok()) return Failure("file ends inside a record");
+        if (!in_.ok()) return Failure(IoError::EndsEarly, "file ends inside a record");
         if (!ReadTextPool()) return status_;
         return IoStatus::Success(name_);
     }
@@ -65,44 +68,40 @@ private:
     bool ReadHeaderFields(std::string_view block) {
         const auto fields = SplitHeaderFields(block);
         JwkHeader& h = doc_.header;
-        h.lineCount = TextToInt(fields[0]);
-        h.arcCount = TextToInt(fields[1]);
-        h.pointCount = TextToInt(fields[2]);
-        h.textCount = TextToInt(fields[3]);
+        counts_.lines = TextToInt(fields[0]);
+        counts_.arcs = TextToInt(fields[1]);
+        counts_.points = TextToInt(fields[2]);
+        counts_.texts = TextToInt(fields[3]);
         h.textPoolSize = TextToInt(fields[7]);
-        try {
-            h.scale = TextToSingle(fields[8]);
-        } catch (const NumberOverflowError&) {
-            h.scale = 1;
-            return false;
-        }
+        const std::optional<float> scale = TextToSingle(fields[8]);
+        h.scale = scale.value_or(1);
         if (static_cast<Extended>(h.scale) <= kSmallestScale) h.scale = 1;
-        return true;
+        return scale.has_value();
     }
 
     // A count is checked against the bytes still left before its array is sized, so a damaged
     // header can neither exhaust memory nor make the reader run past the file.
     bool FitsInFile(std::int32_t count, std::size_t recordSize, const char* what) {
         if (count < 0) {
-            Failure(std::string(what) + " count " + std::to_string(count) + " is negative");
+            Failure(IoError::CountTooLarge, std::string(what) + " count " + std::to_string(count) + " is negative");
             return false;
         }
         if (static_cast<std::size_t>(count) > in_.Remaining() / recordSize) {
-            Failure(std::to_string(count) + " " + what + " records need " +
-                    std::to_string(static_cast<std::size_t>(count) * recordSize) + " bytes, the file holds " +
-                    std::to_string(in_.Remaining()) + " more");
+            Failure(IoError::CountTooLarge, std::to_string(count) + " " + what + " records need " +
+                                                std::to_string(static_cast<std::size_t>(count) * recordSize) +
+                                                " bytes, the file holds " + std::to_string(in_.Remaining()) + " more");
             return false;
         }
         return true;
     }
 
     void ReadLines() {
-        doc_.lines.resize(static_cast<std::size_t>(doc_.header.lineCount));
+        doc_.lines.resize(static_cast<std::size_t>(counts_.lines));
         for (auto& line : doc_.lines) in_.ReadBlock(line);
     }
 
     void ReadArcs() {
-        doc_.arcs.resize(static_cast<std::size_t>(doc_.header.arcCount));
+        doc_.arcs.resize(static_cast<std::size_t>(counts_.arcs));
         for (auto& arc : doc_.arcs) {
             arc.centerX = in_.F32();
             arc.centerY = in_.F32();
@@ -126,12 +125,12 @@ private:
     }
 
     void ReadPoints() {
-        doc_.points.resize(static_cast<std::size_t>(doc_.header.pointCount));
+        doc_.points.resize(static_cast<std::size_t>(counts_.points));
         for (auto& point : doc_.points) in_.ReadBlock(point);
     }
 
     void ReadTexts() {
-        doc_.texts.resize(static_cast<std::size_t>(doc_.header.textCount));
+        doc_.texts.resize(static_cast<std::size_t>(counts_.texts));
         for (auto& text : doc_.texts) {
             text.x1 = in_.F32();
             text.y1 = in_.F32();
@@ -152,8 +151,8 @@ private:
         const std::int32_t size = doc_.header.textPoolSize;
         if (size <= 0) return true;
         if (static_cast<std::size_t>(size) > in_.Remaining()) {
-            Failure("text pool of " + std::to_string(size) + " bytes, the file holds " +
-                    std::to_string(in_.Remaining()) + " more");
+            Failure(IoError::CountTooLarge, "text pool of " + std::to_string(size) + " bytes, the file holds " +
+                                                std::to_string(in_.Remaining()) + " more");
             return false;
         }
         const auto pool = in_.Peek(static_cast<std::size_t>(size));
@@ -167,24 +166,22 @@ private:
         return true;
     }
 
-    IoStatus Failure(std::string reason) {
-        status_ = IoStatus::Failure(name_, in_.Offset(), std::move(reason));
+    IoStatus Failure(IoError code, std::string reason) {
+        status_ = IoStatus::Failure(code, name_, in_.Offset(), std::move(reason));
         return status_;
     }
 
+    // The record counts of the header, needed only while the sections are read.
+    struct RecordCounts {
+        std::int32_t lines = 0, arcs = 0, points = 0, texts = 0;
+    };
+
     JwkFigure& doc_;
+    RecordCounts counts_;
     ByteReader in_;
     const std::string& name_;
     IoStatus status_;
 };
-
-// After a failed load no count may promise more elements than its array holds.
-void CutCountsToArrays(JwkFigure& doc) {
-    doc.header.lineCount = static_cast<std::int32_t>(doc.lines.size());
-    doc.header.arcCount = static_cast<std::int32_t>(doc.arcs.size());
-    doc.header.pointCount = static_cast<std::int32_t>(doc.points.size());
-    doc.header.textCount = static_cast<std::int32_t>(doc.texts.size());
-}
 
 }  // namespace
 
@@ -212,34 +209,32 @@ bool JwkFigure::IsJwkFile(const std::filesystem::path& path) {
     }
 }
 
-bool JwkFigure::LoadFromFile(const std::filesystem::path& path) {
+IoStatus JwkFigure::LoadFromFile(const std::filesystem::path& path) {
     std::string name;
     try {
         name = path.string();
         Clear();
         std::vector<std::uint8_t> bytes;
-        status_ = ReadFileBytes(path, bytes);
-        if (!status_) return false;
+        if (IoStatus read = ReadFileBytes(path, bytes); !read) return read;
         return LoadFromBytes(bytes, name);
     } catch (const std::exception& e) {
         // Also a path that has no narrow form on this system.
         Clear();
-        status_ = IoStatus::Failure(name, 0, std::string("cannot read: ") + e.what());
-        return false;
+        return IoStatus::Thrown(e, name, "cannot read: ");
     }
 }
 
-bool JwkFigure::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
+IoStatus JwkFigure::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
     Clear();
+    IoStatus status;
     try {
-        status_ = JwkReader(*this, bytes, name).Run();
+        status = JwkReader(*this, bytes, name).Run();
     } catch (const std::bad_alloc&) {
-        status_ = IoStatus::Failure(name, 0, "not enough memory for the figure");
+        status = IoStatus::Failure(IoError::OutOfMemory, name, 0, "not enough memory for the figure");
     } catch (const std::exception& e) {
-        status_ = IoStatus::Failure(name, 0, e.what());
+        status = IoStatus::Thrown(e, name);
     }
-    if (!status_) CutCountsToArrays(*this);
-    return status_.ok;
+    return status;
 }
 
 }  // namespace morvane

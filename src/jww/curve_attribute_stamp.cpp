@@ -1,7 +1,5 @@
 #include "jww/curve_attribute_stamp.h"
 
-#include <algorithm>
-
 #include "jww/jws_figure.h"
 
 namespace morvane {
@@ -39,11 +37,9 @@ void StampEntities(JwwEntitySet& set) {
 
 void StampCurveAttribute(JwsFigure& doc) {
     StampEntities(doc);
-    const auto defs =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(doc.blockDefCount, 0)), doc.blockDefs.size());
-    for (std::size_t i = 0; i < defs; ++i) {
-        Stamp(doc.blockDefs[i].header);
-        StampEntities(doc.blockDefs[i]);
+    for (JwwBlockDefinition& def : doc.blockDefs) {
+        Stamp(def.header);
+        StampEntities(def);
     }
 }
 

@@ -1,27 +1,25 @@
 #include "jww/jws_figure.h"
 
+#include <algorithm>
+
 namespace morvane {
 
 void JwsFigure::Clear() {
     ClearEntities();
-    layerGroups.clear();
-    blockDefs.clear();
-    blockTree.clear();
-    blockTreeCount = 0;
+    std::vector<JwwLayerGroup>().swap(layerGroups);
+    std::vector<JwwBlockDefinition>().swap(blockDefs);
     signature.clear();
     version = 0;
     basePointX = basePointY = 0;
     headerInts.fill(0);
     headerReals.fill(0);
     extentMinX = extentMinY = extentMaxX = extentMaxY = 0;
-    blockDefCount = 0;
-    usedBlockCount = 0;
     trailingBytes.clear();
 }
 
-void JwsFigure::ClearAll() {
-    for (auto& def : blockDefs) def.ClearEntities();
-    Clear();
+std::size_t JwsFigure::UsedBlockCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(blockDefs.begin(), blockDefs.end(), [](const JwwBlockDefinition& def) { return def.used != 0; }));
 }
 
 }  // namespace morvane

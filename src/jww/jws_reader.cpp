@@ -1,9 +1,18 @@
 // Reading a .jws figure file into JwsFigure: the signature test, the load itself and the pass that
 // marks the block definitions the figure uses.
+//
+// A load walks the file twice. The counting pass stores no entity; it only counts each
+// section's objects by kind, so that the filling pass gives every list its size once. Growing
+// the lists instead (in steps, each growth copying the list) touched about twice the memory the
+// figure needs, and on large figures that cost more time than the reading itself. Both passes
+// are one walk over the format (JwsWalk: the header, the class tags and their table, the counts,
+// the record layouts of every version, the text field forms); a pass only says what becomes of
+// what the walk finds.
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -41,33 +50,25 @@ std::string EntityWhere(std::int64_t i, std::int64_t n, const ObjectPlace& place
     return where;
 }
 
-// Copies all seven attribute header fields.
-void CopyEntityHeader(const JwwEntityHeader& source, JwwEntityHeader& target) { target = source; }
-
 // The number of objects of each kind (indexed by kind code) in one entity section.
-using KindCounts = std::array<std::int32_t, kKindBlock + 1>;
+using KindCounts = std::array<std::size_t, kKindBlock + 1>;
 
-// One walk over the file: the byte cursor, the class table and the shared index counter.
-// A load walks the file twice. The counting walk stores no entity; it only counts each
-// section's objects by kind, so that the filling walk gives every list its size once. Growing
-// the lists instead (in steps, each growth copying the list) touched about twice the memory the
-// figure needs, and on large figures that cost more time than the reading itself.
-// The cursor is a ByteReader over bytes in memory or a FileByteReader over a file.
-enum class ReaderWalk { Count, Fill };
+// Growth steps of the filled lists, for a section that holds more objects than the counting pass
+// found (a file that changed between the passes).
+constexpr std::size_t kListStep = 1000;
+constexpr std::size_t kBlockTextStep = 500;  // texts and dimensions inside a block definition
 
-template <class Cursor>
-class JwsReader {
+// One walk over a .jws file from its first byte: the cursor, the class table and the shared
+// index counter. Pass decides what becomes of the sections, entities and texts the walk finds
+// (CountingPass, FillingPass below).
+template <class Cursor, class Pass>
+class JwsWalk {
 public:
-    JwsReader(JwsFigure& doc, Cursor& in, std::string name, ReaderWalk walk)
-        : doc_(doc), in_(in), name_(std::move(name)), counting_(walk == ReaderWalk::Count) {}
+    JwsWalk(JwsFigure& doc, Cursor& in, std::string name, Pass& pass)
+        : doc_(doc), in_(in), name_(std::move(name)), pass_(pass) {}
 
-    // True when the whole file was read; the document holds what was read in any case.
-    bool Load();
-    const IoStatus& Status() const { return status_; }
-    // After a counting walk: the counts of the main entity section, then of each block definition.
-    std::vector<KindCounts> TakeCounts() { return std::move(counts_); }
-    // Before a filling walk: the counts a counting walk found.
-    void SizeListsBy(std::vector<KindCounts> counts) { counts_ = std::move(counts); }
+    // Success when the whole file was read; the document holds what was read in any case.
+    IoStatus Walk();
 
 private:
     bool ReadHeader();
@@ -75,9 +76,9 @@ private:
     bool CheckRoom(std::int64_t count, std::size_t bytesEach, const std::string& what, const std::string& of = {});
     bool ReadObjects(JwwEntitySet& set, std::int32_t count, const ObjectPlace& place);
     bool ReadTag(std::int32_t& kind);
-    bool ReadEntityBody(JwwEntitySet& set, std::int32_t kind, bool inBlockDef);
+    bool ReadEntity(JwwEntitySet& set, std::int32_t kind, bool inBlockDef);
     template <class T>
-    bool ReadElement(CountedList<T>& list, std::int32_t step, bool (JwsReader::*readBody)(T&));
+    bool ReadElement(std::vector<T>& list, std::size_t step, bool (JwsWalk::*readBody)(T&));
     bool ReadLine(JwwLine& line) { return ReadFixedPart(RecordBytes(line)); }
     bool ReadArc(JwwArc& arc) { return ReadFixedPart(RecordBytes(arc)); }
     bool ReadMainPoint(JwwPoint& point) { return ReadPoint(point, 1.0); }
@@ -93,13 +94,12 @@ private:
     bool ReadFixedPart(std::span<std::uint8_t> record);
     bool ReadString(JwwString& text);
     bool ReadUnicodeLength(std::uint64_t& units);
-    bool CountEntityBody(std::int32_t kind);
-    void SizeLists(JwwEntitySet& set, std::size_t section) const;
 
-    bool Fail(const std::string& reason);
+    bool Fail(IoError code, const std::string& reason);
     // A read that stopped inside `where`: at the end of the file, or on a failed read.
     bool FailInside(const std::string& where) {
-        return Fail((in_.ReadFailed() ? "read error inside " : "file ends inside ") + where);
+        if (in_.ReadFailed()) return Fail(IoError::ReadError, "read error inside " + where);
+        return Fail(IoError::EndsEarly, "file ends inside " + where);
     }
     bool Narrow() const { return doc_.version < kFirstVersionWithPenWidth; }
     std::size_t FileSize(std::size_t recordSize) const { return Narrow() ? recordSize - kPenWidthSize : recordSize; }
@@ -107,64 +107,158 @@ private:
     JwsFigure& doc_;
     Cursor& in_;
     std::string name_;
+    Pass& pass_;
     IoStatus status_;
     std::array<std::int64_t, 8> classIndex_{-1, -1, -1, -1, -1, -1, -1, -1};  // by kind; -1 = not seen
     std::int64_t counter_ = 1;
-    const bool counting_;
-    std::vector<KindCounts> counts_;  // per section: 0 the main list, j block definition j
 };
 
-template <class Cursor>
-bool JwsReader<Cursor>::Fail(const std::string& reason) {
-    if (status_.ok) status_ = IoStatus::Failure(name_, in_.Offset(), reason);
+// The first pass: reads every entity into a scratch element of its kind and counts it, per
+// section (0 the main list, j block definition j); texts are skipped, nothing is stored.
+class CountingPass {
+public:
+    void BeginSection(JwwEntitySet& /*set*/, std::size_t /*count*/) { counts_.emplace_back(); }
+    void EndSection(JwwEntitySet& /*set*/) {}
+    template <class T>
+    T& NewElement(std::vector<T>& /*list*/, std::size_t /*step*/) {
+        T& scratch = std::get<T>(scratch_);
+        scratch = T{};
+        return scratch;
+    }
+    template <class T>
+    void LoseElement(std::vector<T>& /*list*/) {}
+    void KeepElement(JwwEntitySet& /*set*/, std::int32_t kind, std::size_t /*position*/) {
+        ++counts_.back()[static_cast<std::size_t>(kind)];
+    }
+    void BeginDefinitions(JwsFigure& /*doc*/, std::size_t /*count*/) {}
+    JwwBlockDefinition& Definition(JwsFigure& /*doc*/, std::size_t /*j*/) {
+        scratchDefinition_ = JwwBlockDefinition{};
+        return scratchDefinition_;
+    }
+    template <class Cursor>
+    bool TextField(Cursor& in, std::size_t n, TextForm /*form*/, JwwString& /*text*/) {
+        return in.Skip(n);
+    }
+    template <class Cursor>
+    void RestOfFile(Cursor& /*in*/, JwsFigure& /*doc*/) {}
+
+    std::vector<KindCounts> TakeCounts() { return std::move(counts_); }
+
+private:
+    std::vector<KindCounts> counts_;
+    std::tuple<JwwLine, JwwArc, JwwPoint, JwwText, JwwDimension, JwwSolid, JwwBlockInsertion> scratch_;
+    JwwBlockDefinition scratchDefinition_;
+};
+
+// The second pass: reads every entity into a new element of its list and names it in the
+// section's order; texts are kept, cleaned of control characters. Each list is given the room
+// the counting pass found for its section.
+class FillingPass {
+public:
+    explicit FillingPass(std::vector<KindCounts> counts) : counts_(std::move(counts)) {}
+
+    void BeginSection(JwwEntitySet& set, std::size_t count) {
+        set.order.assign(count, JwwOrderEntry{});
+        const std::size_t section = nextSection_++;
+        if (section >= counts_.size()) return;
+        const KindCounts& n = counts_[section];
+        set.lines.reserve(n[kKindLine]);
+        set.arcs.reserve(n[kKindArc]);
+        set.points.reserve(n[kKindPoint]);
+        set.texts.reserve(n[kKindText]);
+        set.dims.reserve(n[kKindDimension]);
+        set.solids.reserve(n[kKindSolid]);
+        set.blocks.reserve(n[kKindBlock]);
+    }
+    void EndSection(JwwEntitySet& set) {
+        CutBack(set.lines);
+        CutBack(set.arcs);
+        CutBack(set.points);
+        CutBack(set.texts);
+        CutBack(set.dims);
+        CutBack(set.solids);
+        CutBack(set.blocks);
+    }
+    // A zero-filled element at the end of the list, first making room for the next multiple of
+    // step elements when the list is full.
+    template <class T>
+    T& NewElement(std::vector<T>& list, std::size_t step) {
+        if (list.size() == list.capacity()) list.reserve((list.size() / step + 1) * step);
+        return list.emplace_back();
+    }
+    template <class T>
+    void LoseElement(std::vector<T>& list) {
+        list.pop_back();
+    }
+    void KeepElement(JwwEntitySet& set, std::int32_t kind, std::size_t position) {
+        set.order[position] = JwwOrderEntry{kind, static_cast<std::int32_t>(set.CountOf(kind) - 1)};
+    }
+    void BeginDefinitions(JwsFigure& doc, std::size_t count) { doc.blockDefs.resize(count); }
+    JwwBlockDefinition& Definition(JwsFigure& doc, std::size_t j) { return doc.blockDefs[j]; }
+    // Cleaned in place where the cursor can show the bytes (a file cursor shows at most its
+    // window), else from a copy.
+    template <class Cursor>
+    bool TextField(Cursor& in, std::size_t n, TextForm form, JwwString& text) {
+        const auto shown = in.Peek(n);
+        const bool inPlace = shown.size() == n;
+        std::string copy;
+        if (!inPlace && !in.ReadString(copy, n)) return false;
+        const std::string_view raw = inPlace ? std::string_view(reinterpret_cast<const char*>(shown.data()), n) : copy;
+        if (form == TextForm::Unicode) {
+            text = JwwString(StripControlsUtf16(raw), TextForm::Unicode);
+        } else if (IsFreeOfControls(raw)) {
+            text.bytes.assign(raw);  // the usual case: nothing to strip
+            text.form = TextForm::Ansi;
+        } else {
+            text = JwwString(StripControls(raw));
+        }
+        return !inPlace || in.Skip(n);
+    }
+    // Everything after the last block definition: the image section of newer versions.
+    template <class Cursor>
+    void RestOfFile(Cursor& in, JwsFigure& doc) {
+        in.ReadString(doc.trailingBytes, in.Remaining());
+    }
+
+private:
+    // Gives back the room of a list whose elements are all read when more than half of it would
+    // stay unused: a short list (one per block definition) must not keep a whole growth step,
+    // and a long one is not copied again for the little its last step left over.
+    template <class T>
+    static void CutBack(std::vector<T>& list) {
+        if (list.capacity() - list.size() > list.size()) list.shrink_to_fit();
+    }
+
+    std::vector<KindCounts> counts_;
+    std::size_t nextSection_ = 0;  // sections come in the order the counting pass met them
+};
+
+template <class Cursor, class Pass>
+bool JwsWalk<Cursor, Pass>::Fail(IoError code, const std::string& reason) {
+    if (status_.ok()) status_ = IoStatus::Failure(code, name_, in_.Offset(), reason);
     return false;
 }
 
-template <class Cursor>
-bool JwsReader<Cursor>::Load() {
+template <class Cursor, class Pass>
+IoStatus JwsWalk<Cursor, Pass>::Walk() {
     status_ = IoStatus::Success(name_);
     doc_.layerGroups.assign(kJwsLayerGroups, JwwLayerGroup{});
-    if (!ReadHeader()) return FailInside("the header");
-
     std::int64_t count = 0;
-    if (!ReadCount(count)) return FailInside("the entity count");
-    if (!CheckRoom(count, 2 + FileSize(kPointSize), "entity count")) return false;
-    doc_.entityCount = static_cast<std::int32_t>(count);
-    if (counting_) {
-        counts_.push_back(KindCounts{});
-    } else {
-        doc_.order.assign(static_cast<std::size_t>(count), JwwOrderEntry{});
-        SizeLists(doc_, 0);
+    if (!ReadHeader()) {
+        FailInside("the header");
+    } else if (!ReadCount(count)) {
+        FailInside("the entity count");
+    } else if (CheckRoom(count, 2 + FileSize(kPointSize), "entity count")) {
+        pass_.BeginSection(doc_, static_cast<std::size_t>(count));
+        if (ReadObjects(doc_, static_cast<std::int32_t>(count), ObjectPlace{}) && ReadBlockDefinitions()) {
+            pass_.RestOfFile(in_, doc_);
+        }
     }
-    if (!ReadObjects(doc_, doc_.entityCount, ObjectPlace{})) return false;
-    if (!ReadBlockDefinitions()) return false;
-
-    const auto rest = in_.Remaining();
-    if (!counting_) in_.ReadString(doc_.trailingBytes, rest);
-    return true;
+    return status_;
 }
 
-// Gives each list of the section the size the counting walk found, all at once; a list that
-// finds more objects than counted still grows in steps.
-template <class Cursor>
-void JwsReader<Cursor>::SizeLists(JwwEntitySet& set, std::size_t section) const {
-    if (section >= counts_.size()) return;
-    const KindCounts& n = counts_[section];
-    const auto size = [&n](auto& list, std::int32_t kind) {
-        const auto wanted = static_cast<std::size_t>(n[static_cast<std::size_t>(kind)]);
-        if (wanted > list.items.size()) list.items.resize(wanted);
-    };
-    size(set.lines, kKindLine);
-    size(set.arcs, kKindArc);
-    size(set.points, kKindPoint);
-    size(set.texts, kKindText);
-    size(set.dims, kKindDimension);
-    size(set.solids, kKindSolid);
-    size(set.blocks, kKindBlock);
-}
-
-template <class Cursor>
-bool JwsReader<Cursor>::ReadHeader() {
+template <class Cursor, class Pass>
+bool JwsWalk<Cursor, Pass>::ReadHeader() {
     std::string signature;
     if (!in_.ReadString(signature, kJwsSignatureSize) || !in_.Skip(kJwsFillerSize)) return false;
     doc_.signature = signature;
@@ -181,8 +275,8 @@ bool JwsReader<Cursor>::ReadHeader() {
     return in_.ok();
 }
 
-template <class Cursor>
-bool JwsReader<Cursor>::ReadCount(std::int64_t& count) {
+template <class Cursor, class Pass>
+bool JwsWalk<Cursor, Pass>::ReadCount(std::int64_t& count) {
     const std::uint16_t shortCount = in_.U16();
     count = shortCount == kLongCountMarker ? in_.I32() : shortCount;
     return in_.ok();
@@ -190,42 +284,38 @@ bool JwsReader<Cursor>::ReadCount(std::int64_t& count) {
 
 // A count read from the file must fit in what the file still holds, each object needing at least
 // bytesEach bytes, before anything is allocated for it.
-template <class Cursor>
-bool JwsReader<Cursor>::CheckRoom(std::int64_t count, std::size_t bytesEach, const std::string& what,
-                                  const std::string& of) {
+template <class Cursor, class Pass>
+bool JwsWalk<Cursor, Pass>::CheckRoom(std::int64_t count, std::size_t bytesEach, const std::string& what,
+                                      const std::string& of) {
     const std::string stated = what + " " + std::to_string(count) + of;
-    if (count < 0) return Fail(stated + " is negative");
+    if (count < 0) return Fail(IoError::CountTooLarge, stated + " is negative");
     const auto room = static_cast<std::uint64_t>(in_.Remaining()) / bytesEach;
     if (static_cast<std::uint64_t>(count) > room) {
-        return Fail(stated + " cannot fit in the " + std::to_string(in_.Remaining()) + " bytes left");
+        return Fail(IoError::CountTooLarge,
+                    stated + " cannot fit in the " + std::to_string(in_.Remaining()) + " bytes left");
     }
     return true;
 }
 
-template <class Cursor>
-bool JwsReader<Cursor>::ReadObjects(JwwEntitySet& set, std::int32_t count, const ObjectPlace& place) {
+template <class Cursor, class Pass>
+bool JwsWalk<Cursor, Pass>::ReadObjects(JwwEntitySet& set, std::int32_t count, const ObjectPlace& place) {
     const bool inBlockDef = place.definition > 0;
     std::int32_t read = 0;
-    std::size_t orderPos = 0;  // the order list was sized to count before
     while (read < count) {
         std::int32_t kind = kKindNone;
         if (!ReadTag(kind)) return FailInside("the class tag of " + EntityWhere(read + 1, count, place));
         if (kind == kKindNone) continue;  // an unknown class: the next two bytes are the next tag
-        if (counting_) {
-            if (!CountEntityBody(kind)) return FailInside(EntityWhere(read + 1, count, place));
-        } else {
-            if (!ReadEntityBody(set, kind, inBlockDef)) return FailInside(EntityWhere(read + 1, count, place));
-            set.order[orderPos++] = JwwOrderEntry{kind, set.CountOf(kind) - 1};
-        }
+        if (!ReadEntity(set, kind, inBlockDef)) return FailInside(EntityWhere(read + 1, count, place));
+        pass_.KeepElement(set, kind, static_cast<std::size_t>(read));
         ++read;
         ++counter_;
     }
-    set.CutBackLists();
+    pass_.EndSection(set);
     return true;
 }
 
-template <class Cursor>
-bool JwsReader<Cursor>::ReadTag(std::int32_t& kind) {
+template <class Cursor, class Pass>
+bool JwsWalk<Cursor, Pass>::ReadTag(std::int32_t& kind) {
     kind = kKindNone;
     const std::uint16_t tag = in_.U16();
     if (!in_.ok()) return false;
@@ -261,59 +351,36 @@ bool JwsReader<Cursor>::ReadTag(std::int32_t& kind) {
     return true;
 }
 
-// Adds a zero-filled element and reads its body; a body cut short drops the element again.
-template <class Cursor>
+// Reads a body into the element the pass gives; a body cut short loses the element again.
+template <class Cursor, class Pass>
 template <class T>
-bool JwsReader<Cursor>::ReadElement(CountedList<T>& list, std::int32_t step, bool (JwsReader::*readBody)(T&)) {
-    T& element = list.Add(step);
-    if ((this->*readBody)(element)) return true;
-    element = T{};
-    list.DropLast();
+bool JwsWalk<Cursor, Pass>::ReadElement(std::vector<T>& list, std::size_t step, bool (JwsWalk::*readBody)(T&)) {
+    if ((this->*readBody)(pass_.NewElement(list, step))) return true;
+    pass_.LoseElement(list);
     return false;
 }
 
-// Reads one entity body into a scratch element and counts it for the current section.
-template <class Cursor>
-bool JwsReader<Cursor>::CountEntityBody(std::int32_t kind) {
-    const auto scratch = [this](auto element, bool (JwsReader::*readBody)(decltype(element)&)) {
-        return (this->*readBody)(element);
-    };
-    bool read = false;
+template <class Cursor, class Pass>
+bool JwsWalk<Cursor, Pass>::ReadEntity(JwwEntitySet& set, std::int32_t kind, bool inBlockDef) {
+    const std::size_t textStep = inBlockDef ? kBlockTextStep : kListStep;
     switch (kind) {
-        case kKindLine: read = scratch(JwwLine{}, &JwsReader::ReadLine); break;
-        case kKindArc: read = scratch(JwwArc{}, &JwsReader::ReadArc); break;
-        case kKindPoint: read = scratch(JwwPoint{}, &JwsReader::ReadMainPoint); break;
-        case kKindText: read = scratch(JwwText{}, &JwsReader::ReadText); break;
-        case kKindDimension: read = scratch(JwwDimension{}, &JwsReader::ReadDimension); break;
-        case kKindSolid: read = scratch(JwwSolid{}, &JwsReader::ReadSolid); break;
-        case kKindBlock: read = scratch(JwwBlockInsertion{}, &JwsReader::ReadBlock); break;
-        default: return false;
-    }
-    if (read) ++counts_.back()[static_cast<std::size_t>(kind)];
-    return read;
-}
-
-template <class Cursor>
-bool JwsReader<Cursor>::ReadEntityBody(JwwEntitySet& set, std::int32_t kind, bool inBlockDef) {
-    const std::int32_t textStep = inBlockDef ? kBlockTextStep : kListStep;
-    switch (kind) {
-        case kKindLine: return ReadElement(set.lines, kListStep, &JwsReader::ReadLine);
-        case kKindArc: return ReadElement(set.arcs, kListStep, &JwsReader::ReadArc);
+        case kKindLine: return ReadElement(set.lines, kListStep, &JwsWalk::ReadLine);
+        case kKindArc: return ReadElement(set.arcs, kListStep, &JwsWalk::ReadArc);
         case kKindPoint:
             return ReadElement(set.points, kListStep,
-                               inBlockDef ? &JwsReader::ReadBlockDefPoint : &JwsReader::ReadMainPoint);
-        case kKindText: return ReadElement(set.texts, textStep, &JwsReader::ReadText);
-        case kKindDimension: return ReadElement(set.dims, textStep, &JwsReader::ReadDimension);
-        case kKindSolid: return ReadElement(set.solids, kListStep, &JwsReader::ReadSolid);
-        case kKindBlock: return ReadElement(set.blocks, kListStep, &JwsReader::ReadBlock);
+                               inBlockDef ? &JwsWalk::ReadBlockDefPoint : &JwsWalk::ReadMainPoint);
+        case kKindText: return ReadElement(set.texts, textStep, &JwsWalk::ReadText);
+        case kKindDimension: return ReadElement(set.dims, textStep, &JwsWalk::ReadDimension);
+        case kKindSolid: return ReadElement(set.solids, kListStep, &JwsWalk::ReadSolid);
+        case kKindBlock: return ReadElement(set.blocks, kListStep, &JwsWalk::ReadBlock);
         default: return false;
     }
 }
 
 // Reads a fixed part straight into the record, or, for files without pen widths, through a
 // buffer, leaving penWidth at 0.
-template <class Cursor>
-bool JwsReader<Cursor>::ReadFixedPart(std::span<std::uint8_t> record) {
+template <class Cursor, class Pass>
+bool JwsWalk<Cursor, Pass>::ReadFixedPart(std::span<std::uint8_t> record) {
     if (!Narrow()) return in_.ReadBytes(record.data(), record.size());
     constexpr std::size_t kPenWidthAt = offsetof(JwwEntityHeader, penWidth);
     std::array<std::uint8_t, kTextFixedSize> buffer{};
@@ -325,8 +392,8 @@ bool JwsReader<Cursor>::ReadFixedPart(std::span<std::uint8_t> record) {
     return true;
 }
 
-template <class Cursor>
-bool JwsReader<Cursor>::ReadPoint(JwwPoint& point, double plainScale) {
+template <class Cursor, class Pass>
+bool JwsWalk<Cursor, Pass>::ReadPoint(JwwPoint& point, double plainScale) {
     if (!ReadFixedPart(RecordBytes(point, kPointSize))) return false;
     if (point.header.penStyle == 100) {
         point.pointCode = in_.I32();
@@ -340,16 +407,16 @@ bool JwsReader<Cursor>::ReadPoint(JwwPoint& point, double plainScale) {
     return true;
 }
 
-template <class Cursor>
-bool JwsReader<Cursor>::ReadText(JwwText& text) {
+template <class Cursor, class Pass>
+bool JwsWalk<Cursor, Pass>::ReadText(JwwText& text) {
     JwwTextFixed fixed{};
     if (!ReadFixedPart(RecordBytes(fixed))) return false;
     static_cast<JwwTextFixed&>(text) = fixed;
     return ReadString(text.fontName) && ReadString(text.text);
 }
 
-template <class Cursor>
-bool JwsReader<Cursor>::ReadDimension(JwwDimension& dim) {
+template <class Cursor, class Pass>
+bool JwsWalk<Cursor, Pass>::ReadDimension(JwwDimension& dim) {
     if (!ReadEntityHeader(dim.header) || !ReadLine(dim.dimLine) || !ReadText(dim.dimText)) return false;
     if (doc_.version >= kFirstVersionWithDimensionAux) {
         dim.auxMode = in_.U16();
@@ -360,46 +427,39 @@ bool JwsReader<Cursor>::ReadDimension(JwwDimension& dim) {
     dim.auxMode = 0;
     for (JwwLine* line : {&dim.auxLine1, &dim.auxLine2}) {
         *line = JwwLine{};
-        CopyEntityHeader(dim.header, line->header);
+        line->header = dim.header;
     }
     for (JwwPoint* point : {&dim.auxPoint1, &dim.auxPoint2, &dim.auxPoint3, &dim.auxPoint4}) {
         *point = JwwPoint{};
-        CopyEntityHeader(dim.header, point->header);
+        point->header = dim.header;
         point->header.penStyle = 0;
     }
     return true;
 }
 
-template <class Cursor>
-bool JwsReader<Cursor>::ReadSolid(JwwSolid& solid) {
+template <class Cursor, class Pass>
+bool JwsWalk<Cursor, Pass>::ReadSolid(JwwSolid& solid) {
     if (!ReadFixedPart(RecordBytes(solid, kSolidSize))) return false;
     solid.color = solid.header.penColor == 10 ? in_.I32() : 0;
     return in_.ok();
 }
 
-template <class Cursor>
-bool JwsReader<Cursor>::ReadBlockDefinitions() {
+template <class Cursor, class Pass>
+bool JwsWalk<Cursor, Pass>::ReadBlockDefinitions() {
     std::int64_t count = 0;
     if (!ReadCount(count)) return FailInside("the block definition count");
     // Tag, fixed part, a one-byte name length and a 16-bit entity count at the least.
     if (!CheckRoom(count, 2 + FileSize(kBlockDefFixedSize) + 1 + 2, "block definition count")) return false;
-    doc_.blockDefCount = static_cast<std::int32_t>(count);
-    if (counting_) {
-        for (std::int32_t j = 0; j < doc_.blockDefCount; ++j) {
-            JwwBlockDefinition scratch;
-            if (!ReadBlockDefinition(scratch, j + 1, doc_.blockDefCount)) return false;
-        }
-        return true;
-    }
-    doc_.blockDefs.resize(static_cast<std::size_t>(count));
-    for (std::int32_t j = 0; j < doc_.blockDefCount; ++j) {
-        if (!ReadBlockDefinition(doc_.blockDefs[static_cast<std::size_t>(j)], j + 1, doc_.blockDefCount)) return false;
+    const auto total = static_cast<std::int32_t>(count);
+    pass_.BeginDefinitions(doc_, static_cast<std::size_t>(count));
+    for (std::int32_t j = 0; j < total; ++j) {
+        if (!ReadBlockDefinition(pass_.Definition(doc_, static_cast<std::size_t>(j)), j + 1, total)) return false;
     }
     return true;
 }
 
-template <class Cursor>
-bool JwsReader<Cursor>::ReadBlockDefinition(JwwBlockDefinition& def, std::int32_t position, std::int32_t total) {
+template <class Cursor, class Pass>
+bool JwsWalk<Cursor, Pass>::ReadBlockDefinition(JwwBlockDefinition& def, std::int32_t position, std::int32_t total) {
     const std::string where = "block definition " + std::to_string(position) + " of " + std::to_string(total);
     // Whatever the tag names, a block definition follows; only a new class takes an index.
     const std::uint16_t tag = in_.U16();
@@ -424,22 +484,16 @@ bool JwsReader<Cursor>::ReadBlockDefinition(JwwBlockDefinition& def, std::int32_
     std::int64_t count = 0;
     if (!ReadCount(count)) return FailInside("the entity count of " + where);
     if (!CheckRoom(count, 2 + FileSize(kPointSize), "entity count", " of " + where)) return false;
-    def.entityCount = static_cast<std::int32_t>(count);
-    if (counting_) {
-        counts_.push_back(KindCounts{});
-    } else {
-        def.order.assign(static_cast<std::size_t>(count), JwwOrderEntry{});
-        SizeLists(def, static_cast<std::size_t>(position));
-    }
+    pass_.BeginSection(def, static_cast<std::size_t>(count));
     ++counter_;  // the definition object itself, before its entities
-    return ReadObjects(def, def.entityCount, ObjectPlace{position, total});
+    return ReadObjects(def, static_cast<std::int32_t>(count), ObjectPlace{position, total});
 }
 
 // A text field: the Ansi form (a byte length, or 0xFF and a 16-bit length, or 0xFF 0xFFFF and a
 // 32-bit length) or the Unicode form (0xFF 0xFFFE, then a length in code units in the same
-// three steps). Control characters are removed.
-template <class Cursor>
-bool JwsReader<Cursor>::ReadString(JwwString& text) {
+// three steps).
+template <class Cursor, class Pass>
+bool JwsWalk<Cursor, Pass>::ReadString(JwwString& text) {
     const std::uint8_t shortLength = in_.U8();
     if (!in_.ok()) return false;
     std::uint64_t length = shortLength;
@@ -457,45 +511,11 @@ bool JwsReader<Cursor>::ReadString(JwwString& text) {
         }
     }
     if (!in_.ok() || length > in_.Remaining()) return false;
-    const auto n = static_cast<std::size_t>(length);
-    if (counting_) return in_.Skip(n);
-    // Cleaned in place where the cursor can show the bytes (a file cursor shows at most its
-    // window), else from a copy.
-    const auto shown = in_.Peek(n);
-    const bool inPlace = shown.size() == n;
-    std::string copy;
-    if (!inPlace && !in_.ReadString(copy, n)) return false;
-    const std::string_view raw = inPlace ? std::string_view(reinterpret_cast<const char*>(shown.data()), n) : copy;
-    if (form == TextForm::Unicode) {
-        text = JwwString(StripControlsUtf16(raw), TextForm::Unicode);
-    } else if (IsFreeOfControls(raw)) {
-        text.bytes.assign(raw);  // the usual case: nothing to strip
-        text.form = TextForm::Ansi;
-    } else {
-        text = JwwString(StripControls(raw));
-    }
-    return !inPlace || in_.Skip(n);
+    return pass_.TextField(in_, static_cast<std::size_t>(length), form, text);
 }
 
-// The counting walk, then the filling walk, each over a cursor of its own.
-template <class Cursor>
-bool LoadTwice(JwsFigure& doc, Cursor& counting, Cursor& filling, const std::string& name, IoStatus& status) {
-    std::vector<KindCounts> counts;
-    {
-        JwsFigure scratch;
-        JwsReader<Cursor> counter(scratch, counting, name, ReaderWalk::Count);
-        counter.Load();
-        counts = counter.TakeCounts();
-    }
-    JwsReader<Cursor> reader(doc, filling, name, ReaderWalk::Fill);
-    reader.SizeListsBy(std::move(counts));
-    const bool complete = reader.Load();
-    status = reader.Status();
-    return complete;
-}
-
-template <class Cursor>
-bool JwsReader<Cursor>::ReadUnicodeLength(std::uint64_t& units) {
+template <class Cursor, class Pass>
+bool JwsWalk<Cursor, Pass>::ReadUnicodeLength(std::uint64_t& units) {
     units = in_.U8();
     if (units == kLongTextByte) {
         units = in_.U16();
@@ -504,12 +524,24 @@ bool JwsReader<Cursor>::ReadUnicodeLength(std::uint64_t& units) {
     return in_.ok();
 }
 
+// The counting pass into a scratch figure, then the filling pass, each over a cursor of its own.
+template <class Cursor>
+IoStatus LoadTwice(JwsFigure& doc, Cursor& counting, Cursor& filling, const std::string& name) {
+    CountingPass counter;
+    {
+        JwsFigure scratch;
+        JwsWalk<Cursor, CountingPass>(scratch, counting, name, counter).Walk();
+    }
+    FillingPass filler(counter.TakeCounts());
+    return JwsWalk<Cursor, FillingPass>(doc, filling, name, filler).Walk();
+}
+
 }  // namespace
 
 bool JwsFigure::IsJwsFile(const std::filesystem::path& path) {
     try {
         std::vector<std::uint8_t> prefix;
-        if (!ReadFilePrefix(path, kJwsSignatureSize, prefix).ok || prefix.size() != kJwsSignatureSize) return false;
+        if (!ReadFilePrefix(path, kJwsSignatureSize, prefix) || prefix.size() != kJwsSignatureSize) return false;
         return std::equal(prefix.begin(), prefix.end(), kJwsSignature.begin());
     } catch (...) {
         return false;
@@ -518,72 +550,63 @@ bool JwsFigure::IsJwsFile(const std::filesystem::path& path) {
 
 // The file is read through windows, never whole: a large figure needs no copy of its file in
 // memory beside the figure.
-bool JwsFigure::LoadFromFile(const std::filesystem::path& path) {
+IoStatus JwsFigure::LoadFromFile(const std::filesystem::path& path) {
+    std::string name;
     try {
+        name = path.string();
         Clear();
         FileByteReader counting;
         FileByteReader filling;
-        status_ = counting.Open(path);
-        if (status_.ok) status_ = filling.Open(path);
-        if (!status_.ok) return false;
-        const bool complete = LoadTwice(*this, counting, filling, path.string(), status_);
+        if (IoStatus opened = counting.Open(path); !opened) return opened;
+        if (IoStatus opened = filling.Open(path); !opened) return opened;
+        IoStatus status = LoadTwice(*this, counting, filling, name);
         MarkUsedBlocks();
-        return complete;
-    } catch (const std::exception& e) {
-        status_ = IoStatus::Failure(path.string(), 0, std::string("cannot read: ") + e.what());
-        return false;
+        return status;
+    } catch (const std::exception& e) {  // allocation, or a path without a narrow form
+        return IoStatus::Thrown(e, name, "cannot read: ");
     }
 }
 
-bool JwsFigure::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
+IoStatus JwsFigure::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
     try {
         Clear();
         ByteReader counting(bytes);
         ByteReader filling(bytes);
-        const bool complete = LoadTwice(*this, counting, filling, name, status_);
+        IoStatus status = LoadTwice(*this, counting, filling, name);
         MarkUsedBlocks();
-        return complete;
-    } catch (const std::exception& e) {  // allocation failure: nothing else throws here
-        status_ = IoStatus::Failure(name, 0, std::string("cannot read: ") + e.what());
-        return false;
+        return status;
+    } catch (const std::exception& e) {  // allocation: nothing else throws here
+        return IoStatus::Thrown(e, name, "cannot read: ");
     }
 }
 
-// Marks the definitions reachable from the main list's block insertions. Every insertion gets a
-// tree entry, but each definition's own insertions are added only the first time it is reached,
-// so definitions that reach themselves end the walk instead of growing it without end.
+// Marks the definitions reachable from the main list's block insertions. The walk goes through a
+// list of the definitions reached; a definition's own insertions are followed only the first
+// time it is reached, so definitions that reach themselves end the walk instead of growing it
+// without end.
 void JwsFigure::MarkUsedBlocks() {
-    blockTree.clear();
-    blockTreeCount = 0;
-    const auto defCount = std::min(static_cast<std::size_t>(std::max(blockDefCount, 0)), blockDefs.size());
     for (auto& def : blockDefs) {
         def.used = 0;
         def.usedIndex = -1;
     }
-    usedBlockCount = 0;
-    if (blocks.count <= 0) return;
+    if (blocks.empty()) return;
 
-    std::unordered_map<std::int32_t, std::int32_t> firstByNumber;
-    for (std::size_t i = defCount; i-- > 0;) firstByNumber[blockDefs[i].number] = static_cast<std::int32_t>(i);
-    std::vector<std::uint8_t> expanded(defCount, 0);
-    auto addEntry = [&](std::int32_t depth, std::int32_t parent, std::int32_t number) {
-        const auto found = firstByNumber.find(number);
-        const std::int32_t defIndex = found == firstByNumber.end() ? -1 : found->second;
-        if (defIndex >= 0) blockDefs[static_cast<std::size_t>(defIndex)].used = 1;
-        blockTree.push_back(BlockTreeEntry{depth, parent, number, defIndex});
+    std::unordered_map<std::int32_t, std::size_t> firstByNumber;
+    for (std::size_t i = blockDefs.size(); i-- > 0;) firstByNumber[blockDefs[i].number] = i;
+    std::vector<std::size_t> reached;  // definitions in the order they were first reached
+    const auto reach = [&](const std::vector<JwwBlockInsertion>& insertions) {
+        for (const auto& insertion : insertions) {
+            const auto found = firstByNumber.find(insertion.blockNumber);
+            if (found == firstByNumber.end() || blockDefs[found->second].used != 0) continue;
+            blockDefs[found->second].used = 1;
+            reached.push_back(found->second);
+        }
     };
-    for (const auto& insertion : blocks) addEntry(0, -1, insertion.blockNumber);
-    for (std::size_t at = 0; at < blockTree.size(); ++at) {
-        const BlockTreeEntry entry = blockTree[at];
-        if (entry.defIndex < 0 || expanded[static_cast<std::size_t>(entry.defIndex)] != 0) continue;
-        expanded[static_cast<std::size_t>(entry.defIndex)] = 1;
-        const auto& def = blockDefs[static_cast<std::size_t>(entry.defIndex)];
-        for (const auto& insertion : def.blocks)
-            addEntry(entry.depth + 1, static_cast<std::int32_t>(at), insertion.blockNumber);
-    }
-    blockTreeCount = static_cast<std::int32_t>(blockTree.size());
-    for (std::size_t i = 0; i < defCount; ++i) {
-        if (blockDefs[i].used != 0) blockDefs[i].usedIndex = usedBlockCount++;
+    reach(blocks);
+    for (std::size_t at = 0; at < reached.size(); ++at) reach(blockDefs[reached[at]].blocks);
+    std::int32_t next = 0;
+    for (auto& def : blockDefs) {
+        if (def.used != 0) def.usedIndex = next++;
     }
 }
 

@@ -13,7 +13,6 @@
 #include "common/utf16_cleaning.h"
 #include "jww/jws_figure.h"
 #include "jww/jws_format.h"
-#include "jww/jws_writer_defaults.h"
 
 namespace morvane {
 
@@ -40,6 +39,12 @@ constexpr std::array<std::uint8_t, 15> kOldPenStyleFrom31 = {1, 4, 3, 6, 8, 8, 2
 constexpr std::array<std::uint16_t, 16> kOldPenColorFrom101 = {2, 8, 3, 6, 4, 5, 1, 2, 5, 8, 4, 3, 6, 5, 2, 2};
 
 constexpr bool InRange(unsigned v, unsigned low, unsigned high) { return v >= low && v <= high; }
+
+// The position an order entry names (checked by CheckFigure before anything is written).
+std::size_t At(const JwwOrderEntry& entry) { return static_cast<std::size_t>(entry.index); }
+
+// Counts are written as 32-bit signed values at most.
+constexpr std::size_t kLargestCount = 0x7FFFFFFF;
 
 constexpr std::uint8_t kPointCodeStyle = 100;  // a point that carries its code part
 constexpr std::uint16_t kOwnColorPen = 10;     // a solid that carries its own colour
@@ -71,23 +76,24 @@ void DropTempImagePath(JwwString& text) {
 // The state of one save: the target version, the class indexes and the next index.
 class JwsWriter {
 public:
-    JwsWriter(const JwsFigure& doc, ByteWriter& out, std::int32_t version) : doc_(doc), out_(out), version_(version) {}
+    JwsWriter(const JwsFigure& doc, ByteWriter& out, std::int32_t version, const JwsWriteOptions& options)
+        : doc_(doc), out_(out), version_(version), options_(options) {}
 
-    // False with a reason when the figure cannot be written as it stands; nothing is written then.
-    bool CheckFigure(std::string& reason) const;
+    // A failure when the figure cannot be written as it stands; nothing is written then.
+    IoStatus CheckFigure() const;
     void WriteHeader();
     void WriteEntities();
     // True when a text was too long for any text form (and the output is incomplete).
     bool TextTooLong() const { return tooLong_; }
 
 private:
-    void WriteObjects(const JwwEntitySet& set, std::size_t entries);
+    void WriteObjects(const JwwEntitySet& set);
     void WriteObject(const JwwEntitySet& set, const JwwOrderEntry& entry);
     void WriteClassTag(std::int32_t kind);
     JwwEntityHeader WriteEntityHeader(std::int32_t kind, JwwEntityHeader header);
     void WriteString(const JwwString& text, bool imageReference = false);
     void WriteTextField(std::string_view bytes, bool unicode);
-    void WriteCount(std::int32_t n);
+    void WriteCount(std::size_t n);
     void WriteClassRef(std::int64_t index);
     std::int32_t BlockNumberFor(std::int32_t number) const;
 
@@ -104,16 +110,11 @@ private:
     bool Wide() const { return version_ >= kFirstVersionWithPenWidth; }
     bool WritesImageSection() const { return version_ >= kFirstVersionWithImageSection; }
     bool KeepsImageReferences() const;
-    std::size_t DefinitionCount() const {
-        return std::min(static_cast<std::size_t>(std::max(doc_.blockDefCount, 0)), doc_.blockDefs.size());
-    }
-    std::size_t OrderEntries(const JwwBlockDefinition& def) const {
-        return std::min(static_cast<std::size_t>(std::max(def.entityCount, 0)), def.order.size());
-    }
 
     const JwsFigure& doc_;
     ByteWriter& out_;
     std::int32_t version_;
+    JwsWriteOptions options_;
     std::array<std::int64_t, 9> classIndex_{};  // by kind code; 0 = not yet written
     std::int64_t next_ = 1;
     bool rewriteImageReferences_ = true;
@@ -121,49 +122,49 @@ private:
     std::unordered_map<std::int32_t, std::size_t> firstByNumber_;
 };
 
+IoStatus Refused(IoError code, std::string reason) { return IoStatus::Failure(code, {}, 0, std::move(reason)); }
+
 // A figure whose lists and order disagree would be written as a corrupt file (or read outside a
 // list), so such a figure is refused instead.
-bool CheckEntitySet(const JwwEntitySet& set, std::size_t entries, const std::string& where, std::string& reason) {
-    const auto listsHold = [](const auto& list) {
-        return list.count >= 0 && static_cast<std::size_t>(list.count) <= list.items.size();
-    };
-    if (!listsHold(set.lines) || !listsHold(set.arcs) || !listsHold(set.points) || !listsHold(set.texts) ||
-        !listsHold(set.dims) || !listsHold(set.solids) || !listsHold(set.blocks)) {
-        reason = "a list of " + where + " holds fewer elements than its count";
-        return false;
-    }
-    std::int64_t named = 0;
-    for (std::size_t i = 0; i < entries; ++i) {
+IoStatus CheckEntitySet(const JwwEntitySet& set, const std::string& where) {
+    std::size_t named = 0;
+    for (std::size_t i = 0; i < set.order.size(); ++i) {
         const JwwOrderEntry& entry = set.order[i];
         if (entry.kind < kKindLine || entry.kind > kKindBlock) continue;
-        if (entry.index < 0 || entry.index >= set.CountOf(entry.kind)) {
-            reason = "order entry " + std::to_string(i + 1) + " of " + where + " names no element";
-            return false;
+        if (entry.index < 0 || static_cast<std::size_t>(entry.index) >= set.CountOf(entry.kind)) {
+            return Refused(IoError::InconsistentFigure,
+                           "order entry " + std::to_string(i + 1) + " of " + where + " names no element");
         }
         ++named;
     }
     if (named != set.ElementCount()) {
-        reason = "the order of " + where + " names " + std::to_string(named) + " entities, its lists hold " +
-                 std::to_string(set.ElementCount());
-        return false;
+        return Refused(IoError::InconsistentFigure, "the order of " + where + " names " + std::to_string(named) +
+                                                        " entities, its lists hold " +
+                                                        std::to_string(set.ElementCount()));
     }
-    return true;
+    if (named > kLargestCount) {
+        return Refused(IoError::CountTooLarge, where + " holds more entities than a count can say");
+    }
+    return IoStatus::Success();
 }
 
-bool JwsWriter::CheckFigure(std::string& reason) const {
+IoStatus JwsWriter::CheckFigure() const {
     if (doc_.layerGroups.size() < kJwsLayerGroups) {
-        reason = "the figure has " + std::to_string(doc_.layerGroups.size()) + " layer groups, 16 are needed";
-        return false;
+        return Refused(IoError::InconsistentFigure,
+                       "the figure has " + std::to_string(doc_.layerGroups.size()) + " layer groups, 16 are needed");
     }
-    if (!CheckEntitySet(doc_, doc_.order.size(), "the figure", reason)) return false;
-    for (std::size_t i = 0; i < DefinitionCount(); ++i) {
+    if (IoStatus checked = CheckEntitySet(doc_, "the figure"); !checked) return checked;
+    for (std::size_t i = 0; i < doc_.blockDefs.size(); ++i) {
         const auto& def = doc_.blockDefs[i];
-        if (def.used != 0 &&
-            !CheckEntitySet(def, OrderEntries(def), "block definition " + std::to_string(i + 1), reason)) {
-            return false;
+        if (def.used == 0) continue;
+        if (IoStatus checked = CheckEntitySet(def, "block definition " + std::to_string(i + 1)); !checked) {
+            return checked;
         }
     }
-    return true;
+    if (doc_.UsedBlockCount() > kLargestCount) {
+        return Refused(IoError::CountTooLarge, "the figure uses more block definitions than a count can say");
+    }
+    return IoStatus::Success();
 }
 
 void JwsWriter::WriteHeader() {
@@ -195,16 +196,14 @@ bool JwsWriter::KeepsImageReferences() const {
 
 void JwsWriter::WriteEntities() {
     rewriteImageReferences_ = !KeepsImageReferences();
-    for (std::size_t i = DefinitionCount(); i-- > 0;) firstByNumber_[doc_.blockDefs[i].number] = i;
+    for (std::size_t i = doc_.blockDefs.size(); i-- > 0;) firstByNumber_[doc_.blockDefs[i].number] = i;
 
     WriteCount(doc_.ElementCount());
-    WriteObjects(doc_, doc_.order.size());
+    WriteObjects(doc_);
 
-    std::int32_t used = 0;
-    for (std::size_t i = 0; i < DefinitionCount(); ++i) used += doc_.blockDefs[i].used != 0 ? 1 : 0;
-    WriteCount(used);
-    for (std::size_t i = 0; i < DefinitionCount(); ++i) {
-        if (doc_.blockDefs[i].used != 0) WriteBlockDefinition(doc_.blockDefs[i]);
+    WriteCount(doc_.UsedBlockCount());
+    for (const auto& def : doc_.blockDefs) {
+        if (def.used != 0) WriteBlockDefinition(def);
     }
     if (WritesImageSection()) WriteTrailingSection();
 }
@@ -217,9 +216,8 @@ void JwsWriter::WriteTrailingSection() {
     }
 }
 
-void JwsWriter::WriteObjects(const JwwEntitySet& set, std::size_t entries) {
-    for (std::size_t i = 0; i < entries; ++i) {
-        const JwwOrderEntry& entry = set.order[i];
+void JwsWriter::WriteObjects(const JwwEntitySet& set) {
+    for (const JwwOrderEntry& entry : set.order) {
         if (entry.kind < kKindLine || entry.kind > kKindBlock) continue;
         WriteClassTag(entry.kind);
         WriteObject(set, entry);
@@ -229,13 +227,13 @@ void JwsWriter::WriteObjects(const JwwEntitySet& set, std::size_t entries) {
 
 void JwsWriter::WriteObject(const JwwEntitySet& set, const JwwOrderEntry& entry) {
     switch (entry.kind) {
-        case kKindLine: return WriteLine(set.lines[entry.index]);
-        case kKindArc: return WriteArc(set.arcs[entry.index]);
-        case kKindPoint: return WritePoint(set.points[entry.index]);
-        case kKindText: return WriteText(set.texts[entry.index], true);
-        case kKindDimension: return WriteDimension(set.dims[entry.index]);
-        case kKindSolid: return WriteSolid(set.solids[entry.index]);
-        case kKindBlock: return WriteBlock(set.blocks[entry.index]);
+        case kKindLine: return WriteLine(set.lines[At(entry)]);
+        case kKindArc: return WriteArc(set.arcs[At(entry)]);
+        case kKindPoint: return WritePoint(set.points[At(entry)]);
+        case kKindText: return WriteText(set.texts[At(entry)], true);
+        case kKindDimension: return WriteDimension(set.dims[At(entry)]);
+        case kKindSolid: return WriteSolid(set.solids[At(entry)]);
+        case kKindBlock: return WriteBlock(set.blocks[At(entry)]);
         default: return;
     }
 }
@@ -260,20 +258,21 @@ void JwsWriter::WriteClassRef(std::int64_t index) {
     }
 }
 
-void JwsWriter::WriteCount(std::int32_t n) {
-    if (n >= 0 && n < kLongCountMarker) {
+// CheckFigure has made sure that every count fits the 32-bit form.
+void JwsWriter::WriteCount(std::size_t n) {
+    if (n < kLongCountMarker) {
         out_.U16(static_cast<std::uint16_t>(n));
     } else {
         out_.U16(kLongCountMarker);
-        out_.I32(n);
+        out_.I32(static_cast<std::int32_t>(n));
     }
 }
 
 // Normalises a copy of the header to values the target version knows, then writes it.
 // Returns the header as written.
 JwwEntityHeader JwsWriter::WriteEntityHeader(std::int32_t kind, JwwEntityHeader h) {
-    const std::uint8_t defaultStyle = JwsWriterDefaultPenStyle();
-    const std::uint16_t defaultColor = JwsWriterDefaultPenColor();
+    const std::uint8_t defaultStyle = options_.defaultPenStyle;
+    const std::uint16_t defaultColor = options_.defaultPenColor;
     const bool lineOrArc = kind == kKindLine || kind == kKindArc;
     if (version_ < kFirstVersionWithDimensionAux) {
         if (lineOrArc) {
@@ -426,57 +425,48 @@ void JwsWriter::WriteBlockDefinition(const JwwBlockDefinition& def) {
     WriteString(def.name);
     WriteCount(def.ElementCount());
     ++next_;  // the definition object, before its entities
-    WriteObjects(def, OrderEntries(def));
+    WriteObjects(def);
 }
 
 }  // namespace
 
-bool JwsFigure::SaveToSink(ByteSink& sink, std::int32_t requestedVersion) {
+IoStatus JwsFigure::SaveToSink(ByteSink& sink, std::int32_t requestedVersion, const JwsWriteOptions& options) const {
     try {
         ByteWriter out(sink);
-        JwsWriter writer(*this, out, AdjustedVersion(requestedVersion));
-        std::string reason;
-        if (!writer.CheckFigure(reason)) {
-            status_ = IoStatus::Failure({}, 0, "cannot write: " + reason);
-            return false;
-        }
+        JwsWriter writer(*this, out, AdjustedVersion(requestedVersion), options);
+        if (IoStatus checked = writer.CheckFigure(); !checked) return checked;
         writer.WriteHeader();
         writer.WriteEntities();
         if (writer.TextTooLong()) {
-            status_ = IoStatus::Failure({}, out.Offset(), "cannot write: a text is longer than 4294967295 bytes");
-            return false;
+            return IoStatus::Failure(IoError::TextTooLong, {}, out.Offset(), "a text is longer than 4294967295 bytes");
         }
         if (!out.Flush()) {
-            status_ = IoStatus::Failure({}, out.Offset(), "cannot write: the output took fewer bytes than given");
-            return false;
+            return IoStatus::Failure(IoError::WriteFailed, {}, out.Offset(), "the output took fewer bytes than given");
         }
-        status_ = IoStatus::Success();
-        return true;
-    } catch (const std::exception& e) {  // allocation failure: nothing else throws here
-        status_ = IoStatus::Failure({}, 0, std::string("cannot write: ") + e.what());
-        return false;
+        return IoStatus::Success();
+    } catch (const std::exception& e) {  // allocation: nothing else throws here
+        return IoStatus::Thrown(e, {});
     }
 }
 
-bool JwsFigure::SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion) {
+IoStatus JwsFigure::SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion,
+                                const JwsWriteOptions& options) const {
     out.clear();
     MemorySink sink(out);
-    if (SaveToSink(sink, requestedVersion)) return true;
-    out.clear();
-    return false;
+    IoStatus status = SaveToSink(sink, requestedVersion, options);
+    if (!status) out.clear();
+    return status;
 }
 
-bool JwsFigure::SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion) {
+IoStatus JwsFigure::SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion,
+                               const JwsWriteOptions& options) const {
     try {
-        status_ = WriteFileAtomically(path, [&](ByteSink& sink, IoStatus& status) {
-            const bool written = SaveToSink(sink, requestedVersion);
-            status = status_;
-            return written;
+        return WriteFileAtomically(path, [&](ByteSink& sink, IoStatus& status) {
+            status = SaveToSink(sink, requestedVersion, options);
+            return status.ok();
         });
-        return status_.ok;
-    } catch (const std::exception& e) {
-        status_ = IoStatus::Failure(path.string(), 0, std::string("cannot write: ") + e.what());
-        return false;
+    } catch (const std::exception& e) {  // a path without a narrow form
+        return IoStatus::Thrown(e, {});
     }
 }
 

@@ -127,7 +127,7 @@ FileResult ConversionRun::ConvertEntry(RunHost& host, const ResolvedDestination&
         result.outcome = FileOutcome::Failed;
         result.reason = "unexpected error; nothing written";
     }
-    jws_->ClearAll();  // the JWK route empties its own document
+    jws_->Clear();  // the JWK route empties its own document
     host.ProcessMessages();
     return result;
 }

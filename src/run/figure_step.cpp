@@ -23,13 +23,12 @@ FigureStep ReadFailed(const std::string& readerReason) {
     return {FileOutcome::Failed, readerReason + "; nothing written"};
 }
 
-FigureStep SaveStampedFigure(JwsFigure& jws, const std::filesystem::path& target) {
+FigureStep SaveStampedFigure(const JwsFigure& jws, const std::filesystem::path& target) {
     std::error_code ec;
     const bool existed = std::filesystem::exists(target, ec);
-    if (jws.SaveToFile(target, jws.version)) return {};
-    std::string why = jws.LastStatus().Describe();
-    if (const std::string lead = "cannot write: "; why.rfind(lead, 0) == 0) why.erase(0, lead.size());
-    return {FileOutcome::Failed, "cannot write " + PathDisplayText(target) + ": " + why +
+    const IoStatus written = jws.SaveToFile(target, jws.version);
+    if (written) return {};
+    return {FileOutcome::Failed, "cannot write " + PathDisplayText(target) + ": " + written.Describe() +
                                      (existed ? "; previous file kept" : "; nothing written")};
 }
 

@@ -9,6 +9,10 @@ namespace morvane {
 
 namespace {
 
+// Coordinates rounded half away from zero to 0.000001, entities that round to nothing dropped,
+// lines and texts within 0.000001000001 of vertical or horizontal made exactly so.
+const TranslationOptions kRunTranslation{.decimals = 6, .snapDecimals = 6};
+
 // Empties the JWK document however the route ends, so nothing of one file reaches the next.
 class ClearOnExit {
 public:
@@ -27,16 +31,10 @@ FigureStep ConvertJwkFile(const std::filesystem::path& source, const std::filesy
                           JwkTranslator& translator, JwsFigure& jws) {
     const ClearOnExit clear(jwk);
     if (!JwkFigure::IsJwkFile(source)) return SignatureRejected(source, "not a DOS Jw_cad figure file (signature)");
-    if (!jwk.LoadFromFile(source)) return ReadFailed(jwk.LastStatus().Describe());
+    if (const IoStatus read = jwk.LoadFromFile(source); !read) return ReadFailed(read.Describe());
     jwk.ComputeExtents();
-    translator.SetPrecision(6);
-    translator.SetTruncate(0);
-    translator.SetKeepDegenerate(0);
-    translator.SetTolerance(6);
-    translator.source = &jwk;
-    translator.target = &jws;
-    if (!translator.Convert()) {
-        return {FileOutcome::Failed, "cannot translate: " + translator.LastStatus().Describe() + "; nothing written"};
+    if (const IoStatus translated = translator.Translate(jwk, jws, kRunTranslation); !translated) {
+        return {FileOutcome::Failed, "cannot translate: " + translated.Describe() + "; nothing written"};
     }
     StampCurveAttribute(jws);
     return SaveStampedFigure(jws, target);

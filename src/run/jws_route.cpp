@@ -7,7 +7,7 @@ namespace morvane {
 
 FigureStep ConvertJwsFile(const std::filesystem::path& source, const std::filesystem::path& target, JwsFigure& jws) {
     if (!JwsFigure::IsJwsFile(source)) return SignatureRejected(source, "not a Jww figure file (signature)");
-    if (!jws.LoadFromFile(source)) return ReadFailed(jws.LastStatus().Describe());
+    if (const IoStatus read = jws.LoadFromFile(source); !read) return ReadFailed(read.Describe());
     StampCurveAttribute(jws);
     return SaveStampedFigure(jws, target);
 }

@@ -7,7 +7,6 @@
 #include "platform/platform.h"
 #include "run/conversion_run.h"
 #include "run/figure_name.h"
-#include "run/process_defaults.h"
 #include "run/settings_file.h"
 #include "run/temp_folder.h"
 #include "window/list_entry_filter.h"
@@ -53,8 +52,6 @@ bool MainWindowLogic::Start(const std::vector<std::string>& arguments) {
         CreateTempFolder(tempFolder_);
     }
     run_ = std::make_unique<ConversionRun>();
-    // The default DOS Jw_cad text types, then the writer's default pen style and colour (1, 1).
-    SetUpProcessDefaults();
 
     controls_.ListClear();
     for (const std::string& argument : arguments) AppendIfAccepted(argument);

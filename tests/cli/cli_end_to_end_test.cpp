@@ -16,6 +16,7 @@
 
 #include "cli_process.h"
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 #include "support/odd_second_time.h"
 #include "support/scratch_folder.h"
 
@@ -404,7 +405,7 @@ TEST(CliRealFiles, JwCadFiguresConvertAndReadBackStamped) {
     for (std::size_t i = 2; i < args.size(); ++i) {
         const fs::path written = dir / "out" / fs::path(args[i]).filename();
         JwsFigure doc;
-        ASSERT_TRUE(doc.LoadFromFile(written)) << written << ": " << doc.LastStatus().Describe();
+        ASSERT_THAT(doc.LoadFromFile(written), testing::Succeeds()) << written;
         std::size_t headers = 0;
         auto check = [&headers, &written](const JwwEntityHeader& h) {
             ++headers;

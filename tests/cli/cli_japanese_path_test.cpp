@@ -9,6 +9,7 @@
 
 #include "cli_process.h"
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -54,7 +55,7 @@ TEST_F(CliJapanesePath, RelativeJapaneseArgumentsAreConvertedUnderTheirNames) {
     EXPECT_THAT(result.out, HasSubstr("1/2 converted 図形/扉.jws -> 出力/扉.jws"));
     EXPECT_THAT(result.out, HasSubstr("2/2 converted 図形/窓.jwk -> 出力/窓.JWS"));
     JwsFigure doc;
-    EXPECT_TRUE(doc.LoadFromFile(dir / u8"出力" / u8"窓.JWS")) << doc.LastStatus().reason;
+    EXPECT_THAT(doc.LoadFromFile(dir / u8"出力" / u8"窓.JWS"), testing::Succeeds());
 }
 
 TEST_F(CliJapanesePath, AbsoluteJapanesePathsAndTheBackupName) {

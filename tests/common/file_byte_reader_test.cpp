@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "common/byte_reader.h"
-#include "scratch_folder.h"
+#include "support/io_status_matchers.h"
+#include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
+
+using namespace morvane::testing;
 
 std::string Pattern(std::size_t n) {
     std::string bytes(n, '\0');
@@ -22,14 +25,14 @@ std::string Pattern(std::size_t n) {
 // The file cursor must give exactly what ByteReader gives over the same bytes, whatever the
 // window: the same values, offsets and failures, also across the window's edges.
 TEST(FileByteReader, AgreesWithByteReaderAcrossWindowEdges) {
-    test::ScratchFolder dir;
+    ScratchFolder dir;
     const std::string bytes = Pattern(5000);
-    test::WriteTestFile(dir / "f.bin", bytes);
+    WriteText(dir / "f.bin", bytes);
     const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     for (const std::size_t window : {64u, 100u, 4096u, 1u << 20}) {
         SCOPED_TRACE("window " + std::to_string(window));
         FileByteReader file(window);
-        ASSERT_TRUE(file.Open(dir / "f.bin").ok);
+        ASSERT_THAT(file.Open(dir / "f.bin"), Succeeds());
         ByteReader memory(span);
         EXPECT_EQ(file.Size(), memory.Size());
         std::uint32_t step = 1;
@@ -63,11 +66,11 @@ TEST(FileByteReader, AgreesWithByteReaderAcrossWindowEdges) {
 }
 
 TEST(FileByteReader, ShortReadFailsWithoutMovingAndLongPiecesStream) {
-    test::ScratchFolder dir;
+    ScratchFolder dir;
     const std::string bytes = Pattern(1000);
-    test::WriteTestFile(dir / "f.bin", bytes);
+    WriteText(dir / "f.bin", bytes);
     FileByteReader file(64);
-    ASSERT_TRUE(file.Open(dir / "f.bin").ok);
+    ASSERT_THAT(file.Open(dir / "f.bin"), Succeeds());
     std::string text;
     ASSERT_TRUE(file.ReadString(text, 998));  // much longer than the window
     EXPECT_EQ(text, bytes.substr(0, 998));
@@ -81,16 +84,16 @@ TEST(FileByteReader, ShortReadFailsWithoutMovingAndLongPiecesStream) {
 // Bytes the file's size promised but the file could not give are a read failure, which a
 // caller must be able to tell from the plain end of the file.
 TEST(FileByteReader, TellsAFailedReadFromTheEndOfTheFile) {
-    test::ScratchFolder dir;
-    test::WriteTestFile(dir / "f.bin", Pattern(1000));
+    ScratchFolder dir;
+    WriteText(dir / "f.bin", Pattern(1000));
     FileByteReader atEnd(64);
-    ASSERT_TRUE(atEnd.Open(dir / "f.bin").ok);
+    ASSERT_THAT(atEnd.Open(dir / "f.bin"), Succeeds());
     EXPECT_FALSE(atEnd.Skip(1001));
     EXPECT_FALSE(atEnd.ok());
     EXPECT_FALSE(atEnd.ReadFailed());
 
     FileByteReader shrunk(64);
-    ASSERT_TRUE(shrunk.Open(dir / "f.bin").ok);
+    ASSERT_THAT(shrunk.Open(dir / "f.bin"), Succeeds());
     std::filesystem::resize_file(dir / "f.bin", 100);  // cut while open
     std::vector<std::uint8_t> piece(200);
     EXPECT_FALSE(shrunk.ReadBytes(piece.data(), piece.size()));
@@ -99,16 +102,16 @@ TEST(FileByteReader, TellsAFailedReadFromTheEndOfTheFile) {
 }
 
 TEST(FileByteReader, OpenSaysWhyAFileCannotBeRead) {
-    test::ScratchFolder dir;
+    ScratchFolder dir;
     FileByteReader missing;
     const IoStatus status = missing.Open(dir / "missing.bin");
-    EXPECT_FALSE(status.ok);
-    EXPECT_EQ(status.reason.rfind("cannot open", 0), 0u);
+    EXPECT_THAT(status, FailsWith(IoError::CannotOpen));
     FileByteReader folder;
-    EXPECT_EQ(folder.Open(dir.path()).reason, "cannot open: is a folder");
-    test::WriteTestFile(dir / "empty.bin", "");
+    EXPECT_EQ(folder.Open(dir.path()),
+              IoStatus::Failure(IoError::IsFolder, dir.path().string(), 0, "cannot open: is a folder"));
+    WriteText(dir / "empty.bin", "");
     FileByteReader empty;
-    ASSERT_TRUE(empty.Open(dir / "empty.bin").ok);
+    ASSERT_THAT(empty.Open(dir / "empty.bin"), Succeeds());
     EXPECT_EQ(empty.U8(), 0u);
     EXPECT_FALSE(empty.ok());
 }

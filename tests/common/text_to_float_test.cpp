@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <locale>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -59,25 +60,25 @@ TEST(TextToFloat, ReadsTheWholeTextOrGivesZero) {
 }
 
 TEST(TextToFloat, TinyNegativeValuesKeepTheirSign) {
-    EXPECT_TRUE(std::signbit(TextToFloat("-1e-400")));
-    EXPECT_TRUE(std::signbit(TextToFloat("-0")));
-    EXPECT_TRUE(std::signbit(TextToSingle("-1e-50")));
+    EXPECT_TRUE(std::signbit(TextToFloat("-1e-400").value()));
+    EXPECT_TRUE(std::signbit(TextToFloat("-0").value()));
+    EXPECT_TRUE(std::signbit(TextToSingle("-1e-50").value()));
 }
 
-TEST(TextToFloat, ValuesBeyondTheRangeThrow) {
-    EXPECT_THROW(TextToFloat("1e309"), NumberOverflowError);
-    EXPECT_THROW(TextToFloat("-1e309"), NumberOverflowError);
-    EXPECT_THROW(TextToFloat("1e5000"), NumberOverflowError);  // beyond the extended range too
-    EXPECT_THROW(TextToFloat("1e99999999999999999999"), NumberOverflowError);
-    EXPECT_THROW(TextToFloat("0.00001e314"), NumberOverflowError);
-    EXPECT_THROW(TextToSingle("3.5e38"), NumberOverflowError);
-    EXPECT_THROW(TextToSingle("-1e39"), NumberOverflowError);
+TEST(TextToFloat, ValuesBeyondTheRangeHaveNoValue) {
+    EXPECT_EQ(TextToFloat("1e309"), std::nullopt);
+    EXPECT_EQ(TextToFloat("-1e309"), std::nullopt);
+    EXPECT_EQ(TextToFloat("1e5000"), std::nullopt);  // beyond the extended range too
+    EXPECT_EQ(TextToFloat("1e99999999999999999999"), std::nullopt);
+    EXPECT_EQ(TextToFloat("0.00001e314"), std::nullopt);
+    EXPECT_EQ(TextToSingle("3.5e38"), std::nullopt);
+    EXPECT_EQ(TextToSingle("-1e39"), std::nullopt);
     EXPECT_EQ(TextToSingle("1e38"), 1e38f);
     // Still within range once rounded: just below half an ulp above the largest double.
     EXPECT_EQ(TextToFloat("1.7976931348623158e308"), std::numeric_limits<double>::max());
     // Nearer to the halfway point above the largest double than to any other extended value: the
     // extended value is that halfway point, which rounds to even, beyond the range.
-    EXPECT_THROW(TextToFloat("1.79769313486231580793e308"), NumberOverflowError);
+    EXPECT_EQ(TextToFloat("1.79769313486231580793e308"), std::nullopt);
 }
 
 TEST(TextToFloat, MalformedTextGivesZeroEvenWhenHuge) {
@@ -89,7 +90,7 @@ TEST(TextToSingle, RoundsOnceToSinglePrecision) {
     EXPECT_EQ(TextToSingle("56.78"), 56.78f);
     EXPECT_EQ(TextToFloat("56.78"), 56.78);
     // The single result is not the double result narrowed again after the fact.
-    EXPECT_NE(static_cast<double>(TextToSingle("56.78")), TextToFloat("56.78"));
+    EXPECT_NE(static_cast<double>(TextToSingle("56.78").value()), TextToFloat("56.78").value());
     EXPECT_EQ(TextToSingle("0.1"), 0.1f);
     EXPECT_EQ(TextToSingle("1e-45"), std::numeric_limits<float>::denorm_min());
     EXPECT_EQ(TextToSingle("1e-50"), 0.0f);

@@ -7,11 +7,12 @@
 #include "jwk/jwk_extents.h"
 #include "jwk/jwk_figure.h"
 #include "jwk/jwk_fixture_builder.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
 
-using namespace fixture;
+using namespace morvane::testing;
 
 struct Box {
     double minX, minY, maxX, maxY;
@@ -19,7 +20,7 @@ struct Box {
 
 Box ExtentsOf(const JwkFixtureBuilder& builder) {
     JwkFigure doc;
-    EXPECT_TRUE(doc.LoadFromBytes(builder.Bytes())) << doc.LastStatus().Describe();
+    EXPECT_THAT(doc.LoadFromBytes(builder.Bytes()), Succeeds());
     doc.ComputeExtents();
     return {doc.minX, doc.minY, doc.maxX, doc.maxY};
 }

@@ -6,13 +6,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-namespace morvane::fixture {
+namespace morvane::testing {
 
 struct LineRecord {
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -40,13 +38,6 @@ struct TextRecord {
 
 // An angle in degrees as the file stores it.
 inline std::int32_t Degrees(double degrees) { return static_cast<std::int32_t>(std::lround(degrees * 65536)); }
-
-// Writes built bytes to a file and returns its path.
-inline std::filesystem::path WriteFixture(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return path;
-}
 
 class JwkFixtureBuilder {
 public:
@@ -147,4 +138,4 @@ private:
     std::string trailer_;
 };
 
-}  // namespace morvane::fixture
+}  // namespace morvane::testing

@@ -6,13 +6,14 @@
 
 #include "jwk/jwk_figure.h"
 #include "jwk/jwk_fixture_builder.h"
-#include "scratch_folder.h"
+#include "support/io_status_matchers.h"
+#include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
 
 using namespace std::string_literals;
-using namespace fixture;
+using namespace morvane::testing;
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
@@ -31,9 +32,9 @@ TEST(JwkReader, IsJwkFileNeedsTheExactSignatureInTheFirstTwentyBytes) {
         {"other", "JwsData and more bytes here", false},
         {"empty", "", false},
     };
-    test::ScratchFolder folder;
+    ScratchFolder folder;
     for (const auto& c : cases)
-        EXPECT_EQ(JwkFigure::IsJwkFile(WriteFixture(folder / c.name, Bytes(c.bytes))), c.expected) << c.name;
+        EXPECT_EQ(JwkFigure::IsJwkFile(WriteAll(folder / c.name, Bytes(c.bytes))), c.expected) << c.name;
     EXPECT_FALSE(JwkFigure::IsJwkFile(folder.path() / "no such file.jwk"));
     EXPECT_FALSE(JwkFigure::IsJwkFile(folder.path()));
 }
@@ -69,15 +70,13 @@ TEST(JwkReader, HeaderFieldsReadInTheirKnownForms) {
         for (int i = 0; i < c.lines; ++i) builder.Add(LineRecord{.x2 = 1});
         for (int i = 0; i < c.arcs; ++i) builder.Add(ArcRecord{.radius = 1});
         JwkFigure doc;
-        EXPECT_TRUE(doc.LoadFromBytes(builder.Bytes())) << c.name << ": " << doc.LastStatus().Describe();
-        EXPECT_EQ(doc.header.lineCount, c.lineCount) << c.name;
-        EXPECT_EQ(doc.header.arcCount, c.arcCount) << c.name;
-        EXPECT_EQ(doc.header.pointCount, c.pointCount) << c.name;
-        EXPECT_EQ(doc.header.textCount, c.textCount) << c.name;
+        EXPECT_THAT(doc.LoadFromBytes(builder.Bytes()), Succeeds()) << c.name;
         EXPECT_EQ(doc.header.textPoolSize, c.textPoolSize) << c.name;
         EXPECT_EQ(doc.header.scale, c.scale) << c.name;
         EXPECT_EQ(doc.lines.size(), static_cast<std::size_t>(c.lineCount)) << c.name;
         EXPECT_EQ(doc.arcs.size(), static_cast<std::size_t>(c.arcCount)) << c.name;
+        EXPECT_EQ(doc.points.size(), static_cast<std::size_t>(c.pointCount)) << c.name;
+        EXPECT_EQ(doc.texts.size(), static_cast<std::size_t>(c.textCount)) << c.name;
     }
 }
 
@@ -153,7 +152,7 @@ TEST(JwkReader, TextsComeFromThePoolWithoutControlCharacters) {
         .Add(TextRecord{.poolOffset = 60000})
         .Add(TextRecord{.poolOffset = 4});
     JwkFigure doc;
-    ASSERT_TRUE(doc.LoadFromBytes(builder.Bytes())) << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.LoadFromBytes(builder.Bytes()), Succeeds());
     ASSERT_EQ(doc.texts.size(), 8u);
     EXPECT_EQ(doc.texts[0].text, "ABC");  // the line feed is dropped
     EXPECT_EQ(doc.texts[1].text, "ABC");  // same offset, same text
@@ -199,7 +198,8 @@ TEST(JwkReader, BytesAfterThePoolAreNotRead) {
 struct FailureCase {
     const char* name;
     std::vector<std::uint8_t> bytes;
-    std::size_t lines, arcs, points, texts;  // what is kept; the counts are cut to these
+    IoError code;
+    std::size_t lines, arcs, points, texts;  // what is kept
     std::uint64_t offset;                    // where reading stopped
 };
 
@@ -208,7 +208,7 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> bytes, std::size_t remov
     return bytes;
 }
 
-TEST(JwkReader, DamagedFilesFailWithAReasonAndNeverPromiseMoreThanTheyHold) {
+TEST(JwkReader, DamagedFilesFailWithAReasonAndKeepOnlyWholeSections) {
     JwkFixtureBuilder twoLinesThreeArcs;
     twoLinesThreeArcs.Add(LineRecord{.x2 = 1}).Add(LineRecord{.x2 = 2});
     for (int i = 0; i < 3; ++i) twoLinesThreeArcs.Add(ArcRecord{.radius = 1});
@@ -216,25 +216,28 @@ TEST(JwkReader, DamagedFilesFailWithAReasonAndNeverPromiseMoreThanTheyHold) {
     textWithPool.Add(LineRecord{.x2 = 1}).Add(TextRecord{.text = "hello"});
 
     const FailureCase cases[] = {
-        {"shorter than header block 1", std::vector<std::uint8_t>(150, 0), 0, 0, 0, 0, 0},
-        {"shorter than header block 2", Cut(JwkFixtureBuilder().Bytes(), 50), 0, 0, 0, 0, 200},
-        {"negative line count", JwkFixtureBuilder().Header("-1,0,0,0,0,0,0,0,1").Bytes(), 0, 0, 0, 0, 400},
+        {"shorter than header block 1", std::vector<std::uint8_t>(150, 0), IoError::EndsEarly, 0, 0, 0, 0, 0},
+        {"shorter than header block 2", Cut(JwkFixtureBuilder().Bytes(), 50), IoError::EndsEarly, 0, 0, 0, 0, 200},
+        {"negative line count", JwkFixtureBuilder().Header("-1,0,0,0,0,0,0,0,1").Bytes(), IoError::CountTooLarge, 0, 0,
+         0, 0, 400},
         {"negative point count after good lines",
-         JwkFixtureBuilder().Header("1,0,-5,0,0,0,0,0,1").Add(LineRecord{}).Bytes(), 1, 0, 0, 0, 422},
-        {"line count beyond the file", JwkFixtureBuilder().Header("100000000,0,0,0,0,0,0,0,1").Bytes(), 0, 0, 0, 0,
-         400},
-        {"largest text count", JwkFixtureBuilder().Header("0,0,0,2147483647,0,0,0,0,1").Bytes(), 0, 0, 0, 0, 400},
-        {"file cut inside the arcs", Cut(twoLinesThreeArcs.Bytes(), 40), 2, 0, 0, 0, 444},
-        {"file cut inside the pool", Cut(textWithPool.Bytes(), 2), 1, 0, 0, 1, 446},
-        {"pool size beyond the file", JwkFixtureBuilder().Header("0,0,0,0,0,0,0,2147483647,1").Bytes(), 0, 0, 0, 0,
-         400},
-        {"scale beyond a single", JwkFixtureBuilder().Header("0,0,0,0,0,0,0,0,1e39").Bytes(), 0, 0, 0, 0, 400},
+         JwkFixtureBuilder().Header("1,0,-5,0,0,0,0,0,1").Add(LineRecord{}).Bytes(), IoError::CountTooLarge, 1, 0, 0, 0,
+         422},
+        {"line count beyond the file", JwkFixtureBuilder().Header("100000000,0,0,0,0,0,0,0,1").Bytes(),
+         IoError::CountTooLarge, 0, 0, 0, 0, 400},
+        {"largest text count", JwkFixtureBuilder().Header("0,0,0,2147483647,0,0,0,0,1").Bytes(), IoError::CountTooLarge,
+         0, 0, 0, 0, 400},
+        {"file cut inside the arcs", Cut(twoLinesThreeArcs.Bytes(), 40), IoError::CountTooLarge, 2, 0, 0, 0, 444},
+        {"file cut inside the pool", Cut(textWithPool.Bytes(), 2), IoError::CountTooLarge, 1, 0, 0, 1, 446},
+        {"pool size beyond the file", JwkFixtureBuilder().Header("0,0,0,0,0,0,0,2147483647,1").Bytes(),
+         IoError::CountTooLarge, 0, 0, 0, 0, 400},
+        {"scale beyond a single", JwkFixtureBuilder().Header("0,0,0,0,0,0,0,0,1e39").Bytes(), IoError::BadValue, 0, 0,
+         0, 0, 400},
     };
     for (const auto& c : cases) {
         JwkFigure doc;
-        EXPECT_FALSE(doc.LoadFromBytes(c.bytes, "bad.jwk")) << c.name;
-        const IoStatus& status = doc.LastStatus();
-        EXPECT_FALSE(status.ok) << c.name;
+        const IoStatus status = doc.LoadFromBytes(c.bytes, "bad.jwk");
+        EXPECT_THAT(status, FailsWith(c.code)) << c.name;
         EXPECT_FALSE(status.reason.empty()) << c.name;
         EXPECT_EQ(status.file, "bad.jwk") << c.name;
         EXPECT_EQ(status.offset, c.offset) << c.name << ": " << status.Describe();
@@ -242,10 +245,6 @@ TEST(JwkReader, DamagedFilesFailWithAReasonAndNeverPromiseMoreThanTheyHold) {
         EXPECT_EQ(doc.arcs.size(), c.arcs) << c.name;
         EXPECT_EQ(doc.points.size(), c.points) << c.name;
         EXPECT_EQ(doc.texts.size(), c.texts) << c.name;
-        EXPECT_EQ(doc.header.lineCount, static_cast<std::int32_t>(c.lines)) << c.name;
-        EXPECT_EQ(doc.header.arcCount, static_cast<std::int32_t>(c.arcs)) << c.name;
-        EXPECT_EQ(doc.header.pointCount, static_cast<std::int32_t>(c.points)) << c.name;
-        EXPECT_EQ(doc.header.textCount, static_cast<std::int32_t>(c.texts)) << c.name;
         // A section that did not fit was never allocated.
         if (c.arcs == 0) {
             EXPECT_EQ(doc.arcs.capacity(), 0u) << c.name;
@@ -263,7 +262,7 @@ TEST(JwkReader, ACutPoolKeepsTheRecordsWithEmptyTexts) {
     JwkFixtureBuilder builder;
     builder.Add(TextRecord{.x1 = 4, .text = "hello"});
     JwkFigure doc;
-    EXPECT_FALSE(doc.LoadFromBytes(Cut(builder.Bytes(), 1)));
+    EXPECT_THAT(doc.LoadFromBytes(Cut(builder.Bytes(), 1)), FailsWith(IoError::CountTooLarge));
     ASSERT_EQ(doc.texts.size(), 1u);
     EXPECT_EQ(doc.texts[0].x1, 4.0f);
     EXPECT_EQ(doc.texts[0].text, "");
@@ -281,7 +280,6 @@ TEST(JwkReader, LoadReplacesThePreviousFigure) {
     ASSERT_TRUE(doc.LoadFromBytes(second.Bytes()));
     EXPECT_TRUE(doc.lines.empty());
     EXPECT_TRUE(doc.texts.empty());
-    EXPECT_EQ(doc.header.lineCount, 0);
     EXPECT_EQ(doc.header.scale, 1.0f);
     EXPECT_EQ(doc.points.size(), 1u);
     EXPECT_EQ(doc.maxX, 0.0);  // the previous extents are gone too
@@ -299,7 +297,6 @@ TEST(JwkReader, ClearEmptiesEverythingAndResetsTheScale) {
     doc.ComputeExtents();
     doc.Clear();
     EXPECT_TRUE(doc.lines.empty() && doc.arcs.empty() && doc.points.empty() && doc.texts.empty());
-    EXPECT_EQ(doc.header.lineCount + doc.header.arcCount + doc.header.pointCount + doc.header.textCount, 0);
     EXPECT_EQ(doc.header.textPoolSize, 0);
     EXPECT_EQ(doc.header.scale, 1.0f);
     EXPECT_EQ(doc.maxX, 0.0);
@@ -308,18 +305,18 @@ TEST(JwkReader, ClearEmptiesEverythingAndResetsTheScale) {
 TEST(JwkReader, LoadFromFileReadsTheFileAndNamesItInTheStatus) {
     JwkFixtureBuilder builder;
     builder.Add(LineRecord{.x2 = 1});
-    test::ScratchFolder folder;
+    ScratchFolder folder;
     JwkFigure doc;
-    EXPECT_TRUE(doc.LoadFromFile(WriteFixture(folder / "good.jwk", builder.Bytes())));
+    EXPECT_THAT(doc.LoadFromFile(WriteAll(folder / "good.jwk", builder.Bytes())), Succeeds());
     EXPECT_EQ(doc.lines.size(), 1u);
 
-    const auto cut = WriteFixture(folder / "cut.jwk", Cut(builder.Bytes(), 1));
-    EXPECT_FALSE(doc.LoadFromFile(cut));
-    EXPECT_EQ(doc.LastStatus().file, cut.string());
+    const auto cut = WriteAll(folder / "cut.jwk", Cut(builder.Bytes(), 1));
+    EXPECT_EQ(doc.LoadFromFile(cut).file, cut.string());
 
     const auto missing = folder.path() / "missing.jwk";
-    EXPECT_FALSE(doc.LoadFromFile(missing));
-    EXPECT_FALSE(doc.LastStatus().reason.empty());
+    const IoStatus status = doc.LoadFromFile(missing);
+    EXPECT_THAT(status, FailsWith(IoError::CannotOpen));
+    EXPECT_EQ(status.file, missing.string());
     EXPECT_TRUE(doc.lines.empty());
 }
 

@@ -8,7 +8,7 @@
 
 #include "jwk/jwk_fixture_builder.h"
 
-namespace morvane::fixture {
+namespace morvane::testing {
 
 // Every kind, curves, snapped and dropped entities, several text types, a cp932 text and
 // image references, at scale 100.
@@ -66,4 +66,4 @@ inline std::vector<std::pair<std::string, std::vector<std::uint8_t>>> FuzzSeedFi
     return seeds;
 }
 
-}  // namespace morvane::fixture
+}  // namespace morvane::testing

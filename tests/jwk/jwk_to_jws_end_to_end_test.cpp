@@ -1,57 +1,44 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "jwk/jwk_figure.h"
 #include "jwk/jwk_sample_figures.h"
-#include "jwk/jwk_text_types.h"
 #include "jwk/jwk_translator.h"
 #include "jww/curve_attribute_stamp.h"
+#include "jww/figure_matchers.h"
 #include "jww/jws_figure.h"
-#include "jww/jws_writer_defaults.h"
-#include "scratch_folder.h"
+#include "support/io_status_matchers.h"
+#include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
 
-using namespace fixture;
-
-template <class T>
-bool SameBytes(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
+using namespace morvane::testing;
 
 TEST(JwkToJws, TranslatedFigureIsWrittenAsVersion420AndReadsBackCompletely) {
-    InitJwcTextTypes();
-    SetJwsWriterDefaults(1, 1);
-    test::ScratchFolder folder;
+    ScratchFolder folder;
     const auto source = folder.path() / "b.jwk";
     const auto target = folder.path() / "b.JWS";
-    WriteFixture(source, MixedFigure().Bytes());
+    WriteAll(source, MixedFigure().Bytes());
 
     // The JWK route of a conversion run.
     JwkFigure jwk;
     JwkTranslator trans;
     JwsFigure doc;
     ASSERT_TRUE(JwkFigure::IsJwkFile(source));
-    ASSERT_TRUE(jwk.LoadFromFile(source)) << jwk.LastStatus().Describe();
+    ASSERT_THAT(jwk.LoadFromFile(source), Succeeds());
     jwk.ComputeExtents();
-    trans.SetPrecision(6);
-    trans.SetTruncate(0);
-    trans.SetKeepDegenerate(0);
-    trans.SetTolerance(6);
-    trans.source = &jwk;
-    trans.target = &doc;
-    ASSERT_TRUE(trans.Convert()) << trans.LastStatus().Describe();
+    ASSERT_THAT(trans.Translate(jwk, doc, TranslationOptions{.decimals = 6, .snapDecimals = 6}), Succeeds());
     StampCurveAttribute(doc);
-    ASSERT_TRUE(doc.SaveToFile(target, doc.version)) << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.SaveToFile(target, doc.version), Succeeds());
 
     ASSERT_TRUE(JwsFigure::IsJwsFile(target));
     JwsFigure back;
-    ASSERT_TRUE(back.LoadFromFile(target)) << back.LastStatus().Describe();
+    ASSERT_THAT(back.LoadFromFile(target), Succeeds());
     EXPECT_EQ(back.signature, "JwsData");
     EXPECT_EQ(back.version, 420);
     EXPECT_EQ(back.extentMinX, jwk.minX);
@@ -61,29 +48,13 @@ TEST(JwkToJws, TranslatedFigureIsWrittenAsVersion420AndReadsBackCompletely) {
     ASSERT_EQ(back.layerGroups.size(), 16u);
     EXPECT_EQ(back.layerGroups[15].scale, 100.0);
 
-    ASSERT_EQ(back.lines.count, 3);
-    ASSERT_EQ(back.arcs.count, 2);
-    ASSERT_EQ(back.texts.count, 4);
-    ASSERT_EQ(back.points.count, 2);
-    ASSERT_EQ(back.entityCount, 11);
-    for (std::int32_t i = 0; i < back.entityCount; ++i) {
-        EXPECT_EQ(back.order[static_cast<std::size_t>(i)].kind, doc.order[static_cast<std::size_t>(i)].kind) << i;
-        EXPECT_EQ(back.order[static_cast<std::size_t>(i)].index, doc.order[static_cast<std::size_t>(i)].index) << i;
-    }
-    // Byte-equal records: negative zeros and the narrowed singles survive the file.
-    for (std::int32_t i = 0; i < 3; ++i) {
-        EXPECT_TRUE(SameBytes(back.lines[i], doc.lines[i])) << "line " << i;
-        EXPECT_EQ(back.lines[i].header.curveAttr, 1u);
-    }
-    for (std::int32_t i = 0; i < 2; ++i) EXPECT_TRUE(SameBytes(back.arcs[i], doc.arcs[i])) << "arc " << i;
-    for (std::int32_t i = 0; i < 2; ++i) EXPECT_TRUE(SameBytes(back.points[i], doc.points[i])) << "point " << i;
-    for (std::int32_t i = 0; i < 4; ++i) {
-        const JwwTextFixed& a = back.texts[i];
-        const JwwTextFixed& b = doc.texts[i];
-        EXPECT_TRUE(SameBytes(a, b)) << "text " << i;
-        EXPECT_EQ(back.texts[i].fontName, doc.texts[i].fontName) << "text " << i;
-        EXPECT_EQ(back.texts[i].text, doc.texts[i].text) << "text " << i;
-    }
+    EXPECT_EQ(back.lines.size(), 3u);
+    EXPECT_EQ(back.arcs.size(), 2u);
+    EXPECT_EQ(back.texts.size(), 4u);
+    EXPECT_EQ(back.points.size(), 2u);
+    // Record for record, byte for byte: negative zeros and the narrowed singles survive the file.
+    EXPECT_THAT(back, IsSameFigureAs(doc));
+    for (const JwwLine& line : back.lines) EXPECT_EQ(line.header.curveAttr, 1u);
     EXPECT_EQ(back.texts[0].text.bytes, "\x90\x7D\x8C\x60 figure");
     EXPECT_EQ(back.texts[1].angle, 270.0);
     EXPECT_EQ(back.texts[2].text.bytes, "^@BMpic.bmp,2,1,0");

@@ -9,39 +9,32 @@
 #include "jwk/jwk_fixture_builder.h"
 #include "jwk/jwk_text_types.h"
 #include "jwk/jwk_translator.h"
+#include "jww/figure_matchers.h"
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
 
-using namespace fixture;
+using namespace morvane::testing;
 
 constexpr double kPi = std::numbers::pi;
 
-// The settings the conversion run uses for every .jwk file.
-void UseRunSettings(JwkTranslator& trans) {
-    trans.SetPrecision(6);
-    trans.SetTruncate(0);
-    trans.SetKeepDegenerate(0);
-    trans.SetTolerance(6);
-}
+// The options the conversion run uses for every .jwk file.
+const TranslationOptions kRunOptions{.decimals = 6, .snapDecimals = 6};
 
-class JwTransTest : public ::testing::Test {
+class JwkTranslation : public ::testing::Test {
 protected:
-    void SetUp() override {
-        InitJwcTextTypes();
-        UseRunSettings(trans);
-    }
-
-    // Loads the figure, computes its extents and translates it; the result is in doc.
-    void Translate(const JwkFixtureBuilder& figure) {
-        ASSERT_TRUE(jwk.LoadFromBytes(figure.Bytes())) << jwk.LastStatus().Describe();
+    // Loads the figure, computes its extents and translates it with options; the outcome of the
+    // translation is returned, the result is in doc.
+    IoStatus TranslateWithStatus(const JwkFixtureBuilder& figure) {
+        EXPECT_THAT(jwk.LoadFromBytes(figure.Bytes()), Succeeds());
         jwk.ComputeExtents();
-        trans.source = &jwk;
-        trans.target = &doc;
-        ASSERT_TRUE(trans.Convert()) << trans.LastStatus().Describe();
+        return trans.Translate(jwk, doc, options);
     }
+    void Translate(const JwkFixtureBuilder& figure) { ASSERT_THAT(TranslateWithStatus(figure), Succeeds()); }
 
+    TranslationOptions options = kRunOptions;
     JwkFigure jwk;
     JwsFigure doc;
     JwkTranslator trans;
@@ -50,16 +43,15 @@ protected:
 bool IsNegativeZero(double v) { return v == 0 && std::signbit(v); }
 bool IsPositiveZero(double v) { return v == 0 && !std::signbit(v); }
 
-TEST(JwTransSettings, StartValuesAndClampedSetters) {
-    JwkTranslator trans;
-    EXPECT_EQ(trans.precisionFactor, 1000.0);
-    EXPECT_FALSE(trans.truncate);
-    EXPECT_FALSE(trans.keepDegenerate);
-    EXPECT_EQ(trans.tolerance, 0.0);
-    EXPECT_EQ(trans.curveNumber, 0);
-    EXPECT_EQ(trans.fontName, "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E");  // ＭＳ ゴシック
-    EXPECT_EQ(trans.source, nullptr);
-    EXPECT_EQ(trans.target, nullptr);
+TEST(TranslationOptions, DefaultsAndClampedDecimals) {
+    const TranslationOptions defaults;
+    EXPECT_EQ(defaults.PrecisionFactor(), 1000.0);
+    EXPECT_FALSE(defaults.truncate);
+    EXPECT_FALSE(defaults.keepDegenerate);
+    EXPECT_EQ(defaults.SnapTolerance(), 0.0);  // nothing is snapped
+    EXPECT_EQ(defaults.textTypes, kDosTextTypes);
+    EXPECT_EQ(JwkTranslator().LastCurveNumber(), 0);
+    EXPECT_EQ(kTranslatedFontName, "\x82\x6C\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4E");  // ＭＳ ゴシック
 
     struct Case {
         std::int32_t n;
@@ -70,24 +62,14 @@ TEST(JwTransSettings, StartValuesAndClampedSetters) {
         {3, 1000, 0.001000000001}, {6, 1000000, 0.000001000001}, {9, 1000000, 0.000001000001},
     };
     for (const auto& c : cases) {
-        trans.SetPrecision(c.n);
-        trans.SetTolerance(c.n);
-        EXPECT_EQ(trans.precisionFactor, c.factor) << c.n;
-        EXPECT_EQ(trans.tolerance, c.tolerance) << c.n;
+        const TranslationOptions options{.decimals = c.n, .snapDecimals = c.n};
+        EXPECT_EQ(options.PrecisionFactor(), c.factor) << c.n;
+        EXPECT_EQ(options.SnapTolerance(), c.tolerance) << c.n;
     }
-    trans.SetTruncate(-3);
-    trans.SetKeepDegenerate(2);
-    EXPECT_TRUE(trans.truncate);
-    EXPECT_TRUE(trans.keepDegenerate);
-    trans.SetTruncate(0);
-    trans.SetKeepDegenerate(0);
-    EXPECT_FALSE(trans.truncate);
-    EXPECT_FALSE(trans.keepDegenerate);
 }
 
-TEST_F(JwTransTest, TargetCarriesVersionLayerGroupsBasePointAndSourceExtents) {
-    doc.blockDefCount = 3;  // anything of an earlier figure must go
-    doc.blockDefs.resize(3);
+TEST_F(JwkTranslation, TargetCarriesVersionLayerGroupsBasePointAndSourceExtents) {
+    doc.blockDefs.resize(3);  // anything of an earlier figure must go
     doc.headerInts[2] = 9;
     Translate(JwkFixtureBuilder().Add(LineRecord{-100, 50, 400, 300}).Scale("50"));
     EXPECT_EQ(doc.signature, "JwsData");
@@ -97,18 +79,17 @@ TEST_F(JwTransTest, TargetCarriesVersionLayerGroupsBasePointAndSourceExtents) {
     EXPECT_EQ(doc.basePointX, 0.0);
     EXPECT_EQ(doc.basePointY, 0.0);
     EXPECT_EQ(doc.headerInts[2], 0);
-    EXPECT_EQ(doc.blockDefCount, 0);
     EXPECT_TRUE(doc.blockDefs.empty());
     EXPECT_EQ(doc.extentMinX, -2.0);
     EXPECT_EQ(doc.extentMinY, 0.0);
     EXPECT_EQ(doc.extentMaxX, 8.0);
     EXPECT_EQ(doc.extentMaxY, 6.0);
-    ASSERT_EQ(doc.lines.count, 1);
+    ASSERT_EQ(doc.lines.size(), 1u);
     EXPECT_EQ(doc.lines[0].x1, -2.0);
     EXPECT_EQ(doc.lines[0].y2, 6.0);
 }
 
-TEST_F(JwTransTest, OrderListsLinesThenArcsThenTextsThenPoints) {
+TEST_F(JwkTranslation, OrderListsLinesThenArcsThenTextsThenPoints) {
     JwkFixtureBuilder figure;
     figure.Add(PointRecord{.x = 1})
         .Add(TextRecord{.x2 = 5, .text = "a"})
@@ -118,40 +99,39 @@ TEST_F(JwTransTest, OrderListsLinesThenArcsThenTextsThenPoints) {
         .Add(LineRecord{.x1 = 3, .x2 = 3})  // degenerate: dropped
         .Add(ArcRecord{.radius = 3});
     Translate(figure);
-    const std::vector<std::pair<std::int32_t, std::int32_t>> expected = {
-        {kKindLine, 0}, {kKindLine, 1}, {kKindArc, 0}, {kKindArc, 1}, {kKindText, 0}, {kKindPoint, 0}};
-    ASSERT_EQ(doc.entityCount, static_cast<std::int32_t>(expected.size()));
-    ASSERT_EQ(doc.order.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(doc.order[i].kind, expected[i].first) << i;
-        EXPECT_EQ(doc.order[i].index, expected[i].second) << i;
-    }
-    EXPECT_EQ(doc.lines.count, 2);
-    EXPECT_EQ(doc.arcs.count, 2);
-    EXPECT_EQ(doc.texts.count, 1);
-    EXPECT_EQ(doc.points.count, 1);
+    EXPECT_EQ(doc.order,
+              (std::vector<JwwOrderEntry>{
+                  {kKindLine, 0}, {kKindLine, 1}, {kKindArc, 0}, {kKindArc, 1}, {kKindText, 0}, {kKindPoint, 0}}));
+    EXPECT_EQ(doc.lines.size(), 2u);
+    EXPECT_EQ(doc.arcs.size(), 2u);
+    EXPECT_EQ(doc.texts.size(), 1u);
+    EXPECT_EQ(doc.points.size(), 1u);
     EXPECT_EQ(doc.lines[1].x2, 2.0);
     EXPECT_EQ(doc.arcs[1].radius, 3.0);
 }
 
-TEST_F(JwTransTest, CurveNumbersFollowTheLineFlags) {
-    JwkFixtureBuilder figure;
-    for (std::uint8_t flags : std::initializer_list<std::uint8_t>{0x40, 0x80, 0x80, 0x40, 0x00, 0x80})
-        figure.Add(LineRecord{.x2 = 1, .curveFlags = flags});
-    Translate(figure);
-    const std::uint32_t expected[] = {1, 1, 1, 2, 0, 2};
-    ASSERT_EQ(doc.lines.count, 6);
-    for (std::int32_t i = 0; i < 6; ++i) EXPECT_EQ(doc.lines[i].header.curveAttr, expected[i]) << i;
+// Bit 6 of a line's curve flags starts a new curve, bit 7 continues the current one (the first
+// when there is none yet, and it wins over bit 6); a line with neither is on no curve.
+TEST_F(JwkTranslation, CurveNumbersFollowTheLineFlags) {
+    const struct {
+        std::vector<std::uint8_t> flags;
+        std::vector<std::uint32_t> curves;
+    } cases[] = {
+        {{0x40, 0x80, 0x80, 0x40, 0x00, 0x80}, {1, 1, 1, 2, 0, 2}},
+        {{0x80, 0xC0}, {1, 1}},
+    };
+    for (const auto& c : cases) {
+        trans = JwkTranslator{};
+        JwkFixtureBuilder figure;
+        for (const std::uint8_t flags : c.flags) figure.Add(LineRecord{.x2 = 1, .curveFlags = flags});
+        Translate(figure);
+        std::vector<std::uint32_t> curves;
+        for (const JwwLine& line : doc.lines) curves.push_back(line.header.curveAttr);
+        EXPECT_EQ(curves, c.curves);
+    }
 }
 
-TEST_F(JwTransTest, FirstContinuingLineStartsCurveOne) {
-    Translate(
-        JwkFixtureBuilder().Add(LineRecord{.x2 = 1, .curveFlags = 0x80}).Add(LineRecord{.x2 = 1, .curveFlags = 0xC0}));
-    EXPECT_EQ(doc.lines[0].header.curveAttr, 1u);
-    EXPECT_EQ(doc.lines[1].header.curveAttr, 1u);  // bit 7 wins over bit 6
-}
-
-TEST_F(JwTransTest, CurveNumbersContinueAcrossFiguresAndStopAt5000) {
+TEST_F(JwkTranslation, CurveNumbersContinueAcrossFiguresAndStopAt5000) {
     Translate(
         JwkFixtureBuilder().Add(LineRecord{.x2 = 1, .curveFlags = 0x40}).Add(LineRecord{.x2 = 1, .curveFlags = 0x40}));
     Translate(
@@ -159,23 +139,24 @@ TEST_F(JwTransTest, CurveNumbersContinueAcrossFiguresAndStopAt5000) {
     EXPECT_EQ(doc.lines[0].header.curveAttr, 2u);
     EXPECT_EQ(doc.lines[1].header.curveAttr, 3u);
 
-    trans.curveNumber = 4998;
     JwkFixtureBuilder many;
-    for (int i = 0; i < 4; ++i) many.Add(LineRecord{.x2 = 1, .curveFlags = 0x40});
+    for (int i = 0; i < 5000; ++i) many.Add(LineRecord{.x2 = 1, .curveFlags = 0x40});
     Translate(many);
-    const std::uint32_t expected[] = {4999, 5000, 5000, 5000};
-    for (std::int32_t i = 0; i < 4; ++i) EXPECT_EQ(doc.lines[i].header.curveAttr, expected[i]) << i;
+    EXPECT_EQ(trans.LastCurveNumber(), 5000);
+    EXPECT_EQ(doc.lines[4995].header.curveAttr, 4999u);
+    EXPECT_EQ(doc.lines[4996].header.curveAttr, 5000u);
+    EXPECT_EQ(doc.lines[4999].header.curveAttr, 5000u);  // no number after the last
 }
 
-TEST_F(JwTransTest, DroppedLineStillMovesTheCurveNumber) {
+TEST_F(JwkTranslation, DroppedLineStillMovesTheCurveNumber) {
     Translate(JwkFixtureBuilder()
                   .Add(LineRecord{.x1 = 5, .y1 = 5, .x2 = 5, .y2 = 5, .curveFlags = 0x40})
                   .Add(LineRecord{.x2 = 1, .curveFlags = 0x40}));
-    ASSERT_EQ(doc.lines.count, 1);
+    ASSERT_EQ(doc.lines.size(), 1u);
     EXPECT_EQ(doc.lines[0].header.curveAttr, 2u);
 }
 
-TEST_F(JwTransTest, ZeroCoordinatesAreNegativeZeros) {
+TEST_F(JwkTranslation, ZeroCoordinatesAreNegativeZeros) {
     Translate(JwkFixtureBuilder()
                   .Add(LineRecord{0, 0, 10, 0.0000004f})
                   .Add(PointRecord{0, 0})
@@ -191,7 +172,7 @@ TEST_F(JwTransTest, ZeroCoordinatesAreNegativeZeros) {
     EXPECT_TRUE(IsNegativeZero(doc.points[1].y));
 }
 
-TEST_F(JwTransTest, ProductsAreNarrowedToSinglesBeforeRounding) {
+TEST_F(JwkTranslation, ProductsAreNarrowedToSinglesBeforeRounding) {
     Translate(JwkFixtureBuilder().Add(PointRecord{1234, 5678}).Scale("100"));
     EXPECT_EQ(doc.points[0].x, 12.34);
     EXPECT_EQ(doc.points[0].y, 56.779999);
@@ -200,31 +181,19 @@ TEST_F(JwTransTest, ProductsAreNarrowedToSinglesBeforeRounding) {
     EXPECT_EQ(doc.points[0].y, 56.779999);
 }
 
-TEST_F(JwTransTest, PointsGetAPlainHeaderAndNoCodePart) {
+TEST_F(JwkTranslation, PointsGetAPlainHeaderAndNoCodePart) {
     Translate(JwkFixtureBuilder().Add(PointRecord{.x = 1, .y = 2, .layerByte = 0x3C, .color = 7, .flags = 0x5F}));
-    const JwwPoint& p = doc.points[0];
-    EXPECT_EQ(p.header.curveAttr, 0u);
-    EXPECT_EQ(p.header.penStyle, 1);
-    EXPECT_EQ(p.header.penColor, 9);
-    EXPECT_EQ(p.header.penWidth, 0);
-    EXPECT_EQ(p.header.layer, 0xC);
-    EXPECT_EQ(p.header.layerGroup, 3);
-    EXPECT_EQ(p.header.flags, 0x50);
-    EXPECT_EQ(p.pointFlag, 0);
-    EXPECT_EQ(p.pointCode, 0);
-    EXPECT_EQ(p.pointAngle, 0.0);
-    EXPECT_EQ(p.pointScale, 1.0);
+    EXPECT_THAT(doc.points[0], HasBytesOf(JwwPoint{{0, 1, 9, 0, 0xC, 3, 0x50}, 1, 2, 0, 0, 0.0, 1.0}));
 }
 
-TEST_F(JwTransTest, TruncationAndCoarsePrecision) {
-    trans.SetPrecision(2);
-    trans.SetTruncate(1);
+TEST_F(JwkTranslation, TruncationAndCoarsePrecision) {
+    options = TranslationOptions{.decimals = 2, .truncate = true, .snapDecimals = 6};
     Translate(JwkFixtureBuilder().Add(PointRecord{1.239f, -1.239f}).Add(PointRecord{0.009f, -0.009f}));
     EXPECT_EQ(doc.points[0].x, 1.23);
     EXPECT_EQ(doc.points[0].y, -1.23);
     EXPECT_TRUE(IsPositiveZero(doc.points[1].x));
     EXPECT_TRUE(IsNegativeZero(doc.points[1].y));
-    trans.SetTruncate(0);
+    options.truncate = false;
     Translate(JwkFixtureBuilder().Add(PointRecord{1.235f, -1.235f}));
     EXPECT_EQ(doc.points[0].x, 1.24);  // halves away from zero
     EXPECT_EQ(doc.points[0].y, -1.24);
@@ -238,7 +207,7 @@ struct SegmentCase {
     double x1, y1, x2, y2;
 };
 
-TEST_F(JwTransTest, SegmentRuleSnapsRoundsAndDrops) {
+TEST_F(JwkTranslation, SegmentRuleSnapsRoundsAndDrops) {
     const SegmentCase cases[] = {
         {"nearly vertical is snapped", {0, 0, 0.0000009f, 10}, false, true, -0.0, -0.0, -0.0, 10},
         {"beyond the tolerance stays slanted", {0, 0, 0.000002f, 10}, false, true, -0.0, -0.0, 0.000002, 10},
@@ -264,10 +233,10 @@ TEST_F(JwTransTest, SegmentRuleSnapsRoundsAndDrops) {
         {"one point but not tiny: kept at 1e-12", {0.0000006f, 0, 0.0000014f, 0}, false, true, 6e-7, 0, 1.4e-6, 0},
     };
     for (const auto& c : cases) {
-        trans.SetKeepDegenerate(c.keepDegenerate ? 1 : 0);
+        options.keepDegenerate = c.keepDegenerate;
         Translate(JwkFixtureBuilder().Add(c.line));
-        ASSERT_EQ(doc.lines.count, c.kept ? 1 : 0) << c.name;
-        EXPECT_EQ(doc.entityCount, c.kept ? 1 : 0) << c.name;
+        ASSERT_EQ(doc.lines.size(), c.kept ? 1u : 0u) << c.name;
+        EXPECT_EQ(doc.order.size(), c.kept ? 1u : 0u) << c.name;
         if (!c.kept) continue;
         const JwwLine& l = doc.lines[0];
         EXPECT_EQ(l.x1, c.x1) << c.name;
@@ -278,19 +247,14 @@ TEST_F(JwTransTest, SegmentRuleSnapsRoundsAndDrops) {
     }
 }
 
-TEST_F(JwTransTest, LineHeaderMapsTypeColourLayerAndFlags) {
+TEST_F(JwkTranslation, LineHeaderMapsTypeColourLayerAndFlags) {
     Translate(JwkFixtureBuilder().Add(
         LineRecord{.x2 = 1, .lineType = 5, .color = 3, .layerByte = 0xA7, .curveFlags = 0xFF, .flagsHigh = 0xFF}));
-    const JwwEntityHeader& h = doc.lines[0].header;
-    EXPECT_EQ(h.penStyle, 5);
-    EXPECT_EQ(h.penColor, 3);
-    EXPECT_EQ(h.penWidth, 0);
-    EXPECT_EQ(h.layer, 7);
-    EXPECT_EQ(h.layerGroup, 0xA);
-    EXPECT_EQ(h.flags, 0xB820);  // bit 5, and bits 3, 4, 5, 7 of the high byte
+    // Continuing the first curve; flags: bit 5, and bits 3, 4, 5 and 7 of the high byte.
+    EXPECT_THAT(doc.lines[0].header, HasBytesOf(JwwEntityHeader{1, 5, 3, 0, 7, 0xA, 0xB820}));
 }
 
-TEST_F(JwTransTest, ColoursMapOntoJwwPenColours) {
+TEST_F(JwkTranslation, ColoursMapOntoJwwPenColours) {
     const std::pair<std::uint8_t, std::uint16_t> cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 3}, {4, 4},  {5, 5},
                                                             {6, 6}, {7, 9}, {8, 1}, {9, 1}, {255, 1}};
     JwkFixtureBuilder figure;
@@ -300,7 +264,7 @@ TEST_F(JwTransTest, ColoursMapOntoJwwPenColours) {
             .Add(PointRecord{.color = color});
     }
     Translate(figure);
-    std::int32_t i = 0;
+    std::size_t i = 0;
     for (const auto& [color, pen] : cases) {
         EXPECT_EQ(doc.lines[i].header.penColor, pen) << int{color};
         EXPECT_EQ(doc.arcs[i].header.penColor, pen) << int{color};
@@ -316,7 +280,7 @@ struct ArcCase {
     std::int32_t fullCircle;
 };
 
-TEST_F(JwTransTest, ArcAnglesSweepsAndFullCircles) {
+TEST_F(JwkTranslation, ArcAnglesSweepsAndFullCircles) {
     const auto arc = [](double from, double to) {
         return ArcRecord{.radius = 5, .startAngle = Degrees(from), .endAngle = Degrees(to)};
     };
@@ -333,7 +297,7 @@ TEST_F(JwTransTest, ArcAnglesSweepsAndFullCircles) {
     };
     for (const auto& c : cases) {
         Translate(JwkFixtureBuilder().Add(c.arc));
-        ASSERT_EQ(doc.arcs.count, 1) << c.name;
+        ASSERT_EQ(doc.arcs.size(), 1u) << c.name;
         const JwwArc& a = doc.arcs[0];
         EXPECT_NEAR(a.startAngle, c.startAngle, 1e-12) << c.name;
         EXPECT_NEAR(a.arcAngle, c.arcAngle, 1e-12) << c.name;
@@ -341,7 +305,7 @@ TEST_F(JwTransTest, ArcAnglesSweepsAndFullCircles) {
     }
 }
 
-TEST_F(JwTransTest, ArcGeometryHeaderAndTilt) {
+TEST_F(JwkTranslation, ArcGeometryHeaderAndTilt) {
     Translate(JwkFixtureBuilder().Add(ArcRecord{100, -50, 30, 5000, 0, 0, Degrees(30), 4, 6, 0x21, 0xAB}).Scale("10"));
     const JwwArc& a = doc.arcs[0];
     EXPECT_EQ(a.centerX, 10.0);
@@ -349,24 +313,18 @@ TEST_F(JwTransTest, ArcGeometryHeaderAndTilt) {
     EXPECT_EQ(a.radius, 3.0);
     EXPECT_EQ(a.flatness, 0.5);
     EXPECT_DOUBLE_EQ(a.tiltAngle, kPi / 6);
-    EXPECT_EQ(a.header.curveAttr, 0u);
-    EXPECT_EQ(a.header.penStyle, 4);
-    EXPECT_EQ(a.header.penColor, 6);
-    EXPECT_EQ(a.header.penWidth, 0);
-    EXPECT_EQ(a.header.layer, 1);
-    EXPECT_EQ(a.header.layerGroup, 2);
-    EXPECT_EQ(a.header.flags, 0xA0);
+    EXPECT_THAT(a.header, HasBytesOf(JwwEntityHeader{0, 4, 6, 0, 1, 2, 0xA0}));
 }
 
-TEST_F(JwTransTest, TinyArcsAreDroppedUnlessKept) {
+TEST_F(JwkTranslation, TinyArcsAreDroppedUnlessKept) {
     Translate(JwkFixtureBuilder().Add(ArcRecord{.radius = 0.0000004f}).Add(ArcRecord{.radius = 0.0000006f}));
-    ASSERT_EQ(doc.arcs.count, 1);
+    ASSERT_EQ(doc.arcs.size(), 1u);
     EXPECT_EQ(doc.arcs[0].radius, 0.000001);
-    EXPECT_EQ(doc.entityCount, 1);
+    EXPECT_EQ(doc.order.size(), 1u);
 
-    trans.SetKeepDegenerate(1);
+    options.keepDegenerate = true;
     Translate(JwkFixtureBuilder().Add(ArcRecord{.radius = 0.0000004f}));
-    ASSERT_EQ(doc.arcs.count, 1);
+    ASSERT_EQ(doc.arcs.size(), 1u);
     EXPECT_EQ(doc.arcs[0].radius, static_cast<double>(0.0000004f));  // unrounded
 }
 
@@ -376,7 +334,7 @@ struct TextAngleCase {
     double angle;
 };
 
-TEST_F(JwTransTest, TextAnglesComeFromTheDirection) {
+TEST_F(JwkTranslation, TextAnglesComeFromTheDirection) {
     const TextAngleCase cases[] = {
         {"right", 10, 0, 0},
         {"up", 0, 10, 90},
@@ -389,20 +347,20 @@ TEST_F(JwTransTest, TextAnglesComeFromTheDirection) {
     };
     for (const auto& c : cases) {
         Translate(JwkFixtureBuilder().Add(TextRecord{.x2 = c.x2, .y2 = c.y2, .text = "t"}));
-        ASSERT_EQ(doc.texts.count, 1) << c.name;
+        ASSERT_EQ(doc.texts.size(), 1u) << c.name;
         EXPECT_EQ(doc.texts[0].angle, c.angle) << c.name;
     }
 }
 
-TEST_F(JwTransTest, TextsThatRoundToNothingAreDropped) {
+TEST_F(JwkTranslation, TextsThatRoundToNothingAreDropped) {
     Translate(JwkFixtureBuilder()
                   .Add(TextRecord{.x1 = 2, .x2 = 2, .y2 = 0.0000001f, .text = "gone"})
                   .Add(TextRecord{.x2 = 1, .text = "kept"}));
-    ASSERT_EQ(doc.texts.count, 1);
+    ASSERT_EQ(doc.texts.size(), 1u);
     EXPECT_EQ(doc.texts[0].text.bytes, "kept");
-    trans.SetKeepDegenerate(1);
+    options.keepDegenerate = true;
     Translate(JwkFixtureBuilder().Add(TextRecord{.x1 = 2, .x2 = 2, .text = "dot"}));
-    ASSERT_EQ(doc.texts.count, 1);
+    ASSERT_EQ(doc.texts.size(), 1u);
     EXPECT_EQ(doc.texts[0].angle, 0.0);
 }
 
@@ -412,7 +370,7 @@ struct TextTypeCase {
     std::uint16_t penColor;
 };
 
-TEST_F(JwTransTest, TextTypesGiveSizesAndColour) {
+TEST_F(JwkTranslation, TextTypesGiveSizesAndColour) {
     const TextTypeCase cases[] = {
         {0, 0, 0, 1},   {1, 2, 0, 1},  {2, 2.5, 0.5, 1}, {3, 3, 0.5, 2}, {4, 4, 0.5, 2},
         {5, 5, 1, 3},   {6, 6, 1, 3},  {7, 7, 1, 4},     {8, 8, 1, 4},   {9, 9, 1, 5},
@@ -423,30 +381,22 @@ TEST_F(JwTransTest, TextTypesGiveSizesAndColour) {
         figure.Add(TextRecord{
             .x2 = 1, .text = "t", .textType = c.textType, .layerByte = 0x45, .flags = 0x3F, .flagsHigh = 0x81});
     Translate(figure);
-    ASSERT_EQ(doc.texts.count, static_cast<std::int32_t>(std::size(cases)));
-    std::int32_t i = 0;
+    ASSERT_EQ(doc.texts.size(), std::size(cases));
+    std::size_t i = 0;
     for (const auto& c : cases) {
         const JwwText& t = doc.texts[i++];
         EXPECT_EQ(t.textType, c.textType);
         EXPECT_EQ(t.sizeX, c.size) << int{c.textType};
         EXPECT_EQ(t.sizeY, c.size) << int{c.textType};
         EXPECT_EQ(t.spacing, c.spacing) << int{c.textType};
-        EXPECT_EQ(t.header.penColor, c.penColor) << int{c.textType};
-        EXPECT_EQ(t.header.penStyle, 1);
-        EXPECT_EQ(t.header.penWidth, 1);
-        EXPECT_EQ(t.header.curveAttr, 0u);
-        EXPECT_EQ(t.header.layer, 5);
-        EXPECT_EQ(t.header.layerGroup, 4);
-        EXPECT_EQ(t.header.flags, 0x8130);
-        EXPECT_EQ(t.fontName.bytes, std::string(kJwTransFontName));
+        EXPECT_THAT(t.header, HasBytesOf(JwwEntityHeader{0, 1, c.penColor, 1, 5, 4, 0x8130})) << int{c.textType};
+        EXPECT_EQ(t.fontName.bytes, std::string(kTranslatedFontName));
     }
 }
 
-TEST_F(JwTransTest, TextTypeTableIsReadAtEveryConvert) {
-    const JwkTextType saved = JwcTextTypes[2];
-    JwcTextTypes[2] = {7, 3.14, 0.25, 0.75};  // tenths rounded, halves to even: 31, 2, 8
+TEST_F(JwkTranslation, TextTypesOfTheOptionsGiveTheSizesInTenths) {
+    options.textTypes[2] = {7, 3.14, 0.25, 0.75};  // tenths rounded, halves to even: 31, 2, 8
     Translate(JwkFixtureBuilder().Add(TextRecord{.x2 = 1, .text = "t", .textType = 3}));
-    JwcTextTypes[2] = saved;
     const JwwText& t = doc.texts[0];
     EXPECT_EQ(t.sizeX, 3.1);
     EXPECT_EQ(t.sizeY, 0.2);
@@ -461,7 +411,7 @@ struct ImageCase {
     std::string expected;
 };
 
-TEST_F(JwTransTest, ImageReferencesHaveTheirFirstTwoNumbersScaled) {
+TEST_F(JwkTranslation, ImageReferencesHaveTheirFirstTwoNumbersScaled) {
     const ImageCase cases[] = {
         {"temp folder dropped, three numbers", "2", "^@BM%temp%a.bmp,100,50,0", "^@BMa.bmp,50,25,0"},
         {"one number", "2", "^@BMa.bmp,100", "^@BMa.bmp,50"},
@@ -480,34 +430,39 @@ TEST_F(JwTransTest, ImageReferencesHaveTheirFirstTwoNumbersScaled) {
     };
     for (const auto& c : cases) {
         Translate(JwkFixtureBuilder().Add(TextRecord{.x2 = 1, .text = c.text}).Scale(c.scale));
-        ASSERT_EQ(doc.texts.count, 1) << c.name;
+        ASSERT_EQ(doc.texts.size(), 1u) << c.name;
         EXPECT_EQ(doc.texts[0].text.bytes, c.expected) << c.name;
     }
 }
 
-TEST_F(JwTransTest, NumberBeyondADoubleInAnImageReferenceFailsTheTranslation) {
+TEST_F(JwkTranslation, NumberBeyondADoubleInAnImageReferenceFailsTheTranslation) {
     Translate(JwkFixtureBuilder().Add(LineRecord{.x2 = 1}));
-    ASSERT_EQ(doc.lines.count, 1);
-    ASSERT_TRUE(jwk.LoadFromBytes(JwkFixtureBuilder()
-                                      .Add(LineRecord{.x2 = 1})
-                                      .Add(TextRecord{.x2 = 1, .text = "ok"})
-                                      .Add(TextRecord{.x2 = 1, .text = "^@BMa.bmp,1e400"})
-                                      .Bytes()));
-    jwk.ComputeExtents();
-    EXPECT_FALSE(trans.Convert());
-    EXPECT_FALSE(trans.LastStatus().ok);
-    EXPECT_NE(trans.LastStatus().reason.find("text 2"), std::string::npos) << trans.LastStatus().reason;
+    ASSERT_EQ(doc.lines.size(), 1u);
+    const IoStatus status = TranslateWithStatus(JwkFixtureBuilder()
+                                                    .Add(LineRecord{.x2 = 1})
+                                                    .Add(TextRecord{.x2 = 1, .text = "ok"})
+                                                    .Add(TextRecord{.x2 = 1, .text = "^@BMa.bmp,1e400"}));
+    EXPECT_EQ(status,
+              IoStatus::Failure(IoError::CannotTranslate, "", 0, "text 2 holds a number beyond the range of a double"));
     // Nothing half-translated is left to be written.
-    EXPECT_EQ(doc.ElementCount(), 0);
-    EXPECT_EQ(doc.entityCount, 0);
+    EXPECT_EQ(doc.ElementCount(), 0u);
+    EXPECT_EQ(doc.order.size(), 0u);
     EXPECT_EQ(doc.version, 0);
-    EXPECT_TRUE(trans.fields.empty());
     // The translator is usable again afterwards.
     Translate(JwkFixtureBuilder().Add(TextRecord{.x2 = 1, .text = "^@BMa.bmp,1e300"}));
     EXPECT_EQ(doc.texts[0].text.bytes, "^@BMa.bmp,1E300");
 }
 
-TEST_F(JwTransTest, CoordinateBeyondASingleAfterTheScaleFailsTheTranslation) {
+// The image reference of a text is only rewritten when the text is kept.
+TEST_F(JwkTranslation, DroppedTextWithAnOverlargeNumberTranslates) {
+    Translate(JwkFixtureBuilder()
+                  .Add(TextRecord{.x1 = 2, .x2 = 2, .text = "^@BMa.bmp,1e400"})
+                  .Add(TextRecord{.x2 = 1, .text = "kept"}));
+    ASSERT_EQ(doc.texts.size(), 1u);
+    EXPECT_EQ(doc.texts[0].text.bytes, "kept");
+}
+
+TEST_F(JwkTranslation, CoordinateBeyondASingleAfterTheScaleFailsTheTranslation) {
     // 1e30 / 1e-10 is 1e40, which no single holds: it would be written as an infinite coordinate.
     const JwkFixtureBuilder figures[] = {
         JwkFixtureBuilder().Add(PointRecord{.x = 1e30f, .y = 1}).Scale("1e-10"),
@@ -516,13 +471,10 @@ TEST_F(JwTransTest, CoordinateBeyondASingleAfterTheScaleFailsTheTranslation) {
         JwkFixtureBuilder().Add(ArcRecord{.centerX = 1, .radius = 1e30f}).Scale("1e-10"),
     };
     for (const auto& figure : figures) {
-        ASSERT_TRUE(jwk.LoadFromBytes(figure.Bytes()));
-        jwk.ComputeExtents();
-        trans.source = &jwk;
-        trans.target = &doc;
-        EXPECT_FALSE(trans.Convert());
-        EXPECT_NE(trans.LastStatus().reason.find("single"), std::string::npos) << trans.LastStatus().reason;
-        EXPECT_EQ(doc.ElementCount(), 0);
+        EXPECT_EQ(TranslateWithStatus(figure),
+                  IoStatus::Failure(IoError::CannotTranslate, "", 0,
+                                    "a coordinate divided by the scale is beyond the range of a single"));
+        EXPECT_EQ(doc.ElementCount(), 0u);
     }
     // The largest products a single holds still translate.
     Translate(JwkFixtureBuilder().Add(PointRecord{.x = 3e28f, .y = -3e28f}).Scale("1e-10"));
@@ -530,36 +482,26 @@ TEST_F(JwTransTest, CoordinateBeyondASingleAfterTheScaleFailsTheTranslation) {
     EXPECT_TRUE(std::isfinite(doc.points[0].y));
 }
 
-TEST_F(JwTransTest, ConvertWithoutSourceOrTargetFails) {
-    JwkTranslator fresh;
-    EXPECT_FALSE(fresh.Convert());
-    EXPECT_FALSE(fresh.LastStatus().reason.empty());
-    fresh.source = &jwk;
-    EXPECT_FALSE(fresh.Convert());
+// The line whose coordinates cannot be translated still took its curve number; nothing after it
+// takes one.
+TEST_F(JwkTranslation, FailedTranslationKeepsTheCurveNumbersHandedOutBeforeIt) {
+    const IoStatus status = TranslateWithStatus(JwkFixtureBuilder()
+                                                    .Add(LineRecord{.x2 = 1, .curveFlags = 0x40})
+                                                    .Add(LineRecord{.x2 = 1, .y2 = -1e30f, .curveFlags = 0x40})
+                                                    .Add(LineRecord{.x2 = 1, .curveFlags = 0x40})
+                                                    .Scale("1e-10"));
+    EXPECT_THAT(status, FailsWith(IoError::CannotTranslate));
+    EXPECT_EQ(trans.LastCurveNumber(), 2);
 }
 
-TEST_F(JwTransTest, CountsBeyondTheArraysAreNeverFollowed) {
-    ASSERT_TRUE(jwk.LoadFromBytes(JwkFixtureBuilder().Add(LineRecord{.x2 = 1}).Bytes()));
-    jwk.header.lineCount = 50;  // a hand-made document that promises more than it has
-    jwk.header.arcCount = -3;
-    jwk.header.pointCount = 2;
-    trans.source = &jwk;
-    trans.target = &doc;
-    ASSERT_TRUE(trans.Convert());
-    EXPECT_EQ(doc.lines.count, 1);
-    EXPECT_EQ(doc.points.count, 0);
-    EXPECT_EQ(doc.entityCount, 1);
-}
-
-TEST_F(JwTransTest, SecondFigureHoldsNothingOfTheFirst) {
+TEST_F(JwkTranslation, SecondFigureHoldsNothingOfTheFirst) {
     Translate(
         JwkFixtureBuilder().Add(LineRecord{.x2 = 1}).Add(TextRecord{.x2 = 1, .text = "first"}).Add(PointRecord{}));
     Translate(JwkFixtureBuilder().Add(ArcRecord{.radius = 1}));
-    EXPECT_EQ(doc.lines.count, 0);
-    EXPECT_EQ(doc.texts.count, 0);
-    EXPECT_EQ(doc.points.count, 0);
-    EXPECT_EQ(doc.arcs.count, 1);
-    EXPECT_EQ(doc.entityCount, 1);
+    EXPECT_EQ(doc.lines.size(), 0u);
+    EXPECT_EQ(doc.texts.size(), 0u);
+    EXPECT_EQ(doc.points.size(), 0u);
+    EXPECT_EQ(doc.arcs.size(), 1u);
     EXPECT_EQ(doc.order.size(), 1u);
 }
 

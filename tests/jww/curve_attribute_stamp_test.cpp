@@ -28,13 +28,13 @@ std::vector<JwwEntityHeader*> AllHeaders(JwwEntitySet& set) {
 }
 
 void FillEveryKind(JwwEntitySet& set, std::uint32_t curve) {
-    set.lines.Add(kListStep).header.curveAttr = curve;
-    set.arcs.Add(kListStep).header.curveAttr = curve;
-    set.points.Add(kListStep).header.curveAttr = curve;
-    set.texts.Add(kListStep).header.curveAttr = curve;
-    set.solids.Add(kListStep).header.curveAttr = curve;
-    set.blocks.Add(kListStep).header.curveAttr = curve;
-    JwwDimension& dim = set.dims.Add(kListStep);
+    set.lines.emplace_back().header.curveAttr = curve;
+    set.arcs.emplace_back().header.curveAttr = curve;
+    set.points.emplace_back().header.curveAttr = curve;
+    set.texts.emplace_back().header.curveAttr = curve;
+    set.solids.emplace_back().header.curveAttr = curve;
+    set.blocks.emplace_back().header.curveAttr = curve;
+    JwwDimension& dim = set.dims.emplace_back();
     for (JwwEntityHeader* h : {&dim.header, &dim.dimLine.header, &dim.dimText.header, &dim.auxPoint4.header}) {
         h->curveAttr = curve;
     }
@@ -48,19 +48,14 @@ TEST(CurveAttributeStamp, EveryHeaderOfEveryKindGetsOneAndNothingElseChanges) {
     doc.lines[0].x2 = 12.5;
     // A definition that no insertion uses is stamped as well.
     doc.blockDefs.resize(1);
-    doc.blockDefCount = 1;
     doc.blockDefs[0].used = 0;
     FillEveryKind(doc.blockDefs[0], 0);
-    // Room beyond a count is never visited.
-    doc.arcs.Add(kListStep);
-    doc.arcs.DropLast();
 
     StampCurveAttribute(doc);
 
     for (JwwEntityHeader* h : AllHeaders(doc)) EXPECT_EQ(h->curveAttr, 1u);
     for (JwwEntityHeader* h : AllHeaders(doc.blockDefs[0])) EXPECT_EQ(h->curveAttr, 1u);
     EXPECT_EQ(doc.blockDefs[0].header.curveAttr, 1u);
-    EXPECT_EQ(doc.arcs.items[1].header.curveAttr, 0u);
     EXPECT_EQ(doc.lines[0].header.penStyle, 7);
     EXPECT_EQ(doc.lines[0].header.layer, 3);
     EXPECT_EQ(doc.lines[0].x2, 12.5);
@@ -70,7 +65,7 @@ TEST(CurveAttributeStamp, EveryHeaderOfEveryKindGetsOneAndNothingElseChanges) {
 TEST(CurveAttributeStamp, EmptyDocumentStaysEmpty) {
     JwsFigure doc;
     StampCurveAttribute(doc);
-    EXPECT_EQ(doc.ElementCount(), 0);
+    EXPECT_EQ(doc.ElementCount(), 0u);
     EXPECT_TRUE(doc.blockDefs.empty());
 }
 

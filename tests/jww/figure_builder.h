@@ -6,7 +6,7 @@
 #include "jww/jws_figure.h"
 #include "jww_string_bytes.h"
 
-namespace morvane::test {
+namespace morvane::testing {
 
 inline JwwEntityHeader Hdr(std::uint8_t penStyle = 1, std::uint16_t penColor = 1, std::uint16_t penWidth = 0,
                            std::uint16_t layer = 0, std::uint16_t layerGroup = 0, std::uint32_t curveAttr = 0) {
@@ -31,12 +31,9 @@ inline JwsFigure EmptyFigure(std::int32_t version) {
 }
 
 template <class T>
-T& Append(JwwEntitySet& set, CountedList<T>& list, std::int32_t kind, const T& value) {
-    T& element = list.Add(kListStep);
-    element = value;
-    set.order.push_back(JwwOrderEntry{kind, list.count - 1});
-    set.entityCount = static_cast<std::int32_t>(set.order.size());
-    return element;
+T& Append(JwwEntitySet& set, std::vector<T>& list, std::int32_t kind, const T& value) {
+    set.order.push_back(JwwOrderEntry{kind, static_cast<std::int32_t>(list.size())});
+    return list.emplace_back(value);
 }
 
 inline JwwLine& AddLine(JwwEntitySet& set, double x1, JwwEntityHeader h = Hdr()) {
@@ -100,7 +97,6 @@ inline JwwBlockDefinition& AddBlockDef(JwsFigure& doc, std::int32_t number, JwwS
     def.defAttr = 7;
     def.stamp = 11;
     def.name = std::move(name);
-    doc.blockDefCount = static_cast<std::int32_t>(doc.blockDefs.size());
     return def;
 }
 
@@ -136,4 +132,4 @@ inline JwsFigure EveryKindFigure(std::int32_t version) {
     return doc;
 }
 
-}  // namespace morvane::test
+}  // namespace morvane::testing

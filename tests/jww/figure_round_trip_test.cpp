@@ -10,20 +10,23 @@
 #include "figures/round_trip_expectation.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
+
+using namespace morvane::testing;
 
 struct Case {
     std::int32_t version;
     bool awkward;
 };
 
-std::string CaseName(const testing::TestParamInfo<Case>& info) {
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
     return "v" + std::to_string(info.param.version) + (info.param.awkward ? "Awkward" : "Plain");
 }
 
-class GeneratedFigure : public testing::TestWithParam<Case> {
+class GeneratedFigure : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override {
         FigureRecipe recipe;
@@ -34,7 +37,7 @@ protected:
         recipe.awkwardBlocks = GetParam().awkward;
         GenerateFigure(recipe, figure_);
         StampCurveAttribute(figure_);
-        ASSERT_TRUE(figure_.SaveToBytes(written_, figure_.version)) << figure_.LastStatus().Describe();
+        ASSERT_THAT(figure_.SaveToBytes(written_, figure_.version), Succeeds());
     }
 
     JwsFigure figure_;
@@ -45,7 +48,7 @@ protected:
 // values that no reader produces included) are exactly the ones the oracle expects.
 TEST_P(GeneratedFigure, ReadsBackAsTheWriterNormalisesIt) {
     JwsFigure back;
-    ASSERT_TRUE(back.LoadFromBytes(written_)) << back.LastStatus().Describe();
+    ASSERT_THAT(back.LoadFromBytes(written_), Succeeds());
     JwsFigure expected;
     ExpectRoundTrip(figure_, expected);
     EXPECT_EQ(FigureDifference(expected, back), "");
@@ -58,13 +61,13 @@ TEST_P(GeneratedFigure, WrittenFilePassesTheFuzzTargetsChecks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, GeneratedFigure,
-                         testing::Values(Case{230, false}, Case{300, false}, Case{350, false}, Case{351, false},
-                                         Case{420, false}, Case{600, false}, Case{700, false}, Case{230, true},
-                                         Case{300, true}, Case{350, true}, Case{351, true}, Case{420, true},
-                                         Case{600, true}, Case{700, true}),
+                         ::testing::Values(Case{230, false}, Case{300, false}, Case{350, false}, Case{351, false},
+                                           Case{420, false}, Case{600, false}, Case{700, false}, Case{230, true},
+                                           Case{300, true}, Case{350, true}, Case{351, true}, Case{420, true},
+                                           Case{600, true}, Case{700, true}),
                          CaseName);
 
-class PlainFigure : public testing::TestWithParam<std::int32_t> {};
+class PlainFigure : public ::testing::TestWithParam<std::int32_t> {};
 
 // A plain figure holds only values the writer keeps: stamped, it comes back unchanged apart from
 // the version adjustment, the empty image section of version 700 and its one unused block
@@ -77,20 +80,19 @@ TEST_P(PlainFigure, StampedFigureIsReproducedExactly) {
     GenerateFigure(recipe, figure);
     StampCurveAttribute(figure);
     std::vector<std::uint8_t> written;
-    ASSERT_TRUE(figure.SaveToBytes(written, figure.version)) << figure.LastStatus().Describe();
+    ASSERT_THAT(figure.SaveToBytes(written, figure.version), Succeeds());
     JwsFigure back;
-    ASSERT_TRUE(back.LoadFromBytes(written)) << back.LastStatus().Describe();
+    ASSERT_THAT(back.LoadFromBytes(written), Succeeds());
     figure.version = WrittenVersion(figure.version);
     if (figure.version >= 700) figure.trailingBytes = std::string(4, '\0');
     std::erase_if(figure.blockDefs, [](const JwwBlockDefinition& def) { return def.used == 0; });
-    figure.blockDefCount = static_cast<std::int32_t>(figure.blockDefs.size());
     EXPECT_EQ(FigureDifference(figure, back), "");
     std::vector<std::uint8_t> again;
     ASSERT_TRUE(back.SaveToBytes(again, back.version));
     EXPECT_TRUE(again == written);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, PlainFigure, testing::Values(230, 300, 350, 351, 420, 600, 700));
+INSTANTIATE_TEST_SUITE_P(Versions, PlainFigure, ::testing::Values(230, 300, 350, 351, 420, 600, 700));
 
 // An oracle that called everything equal would let every fuzz run pass: a change of any one
 // value the file carries must be reported.
@@ -117,7 +119,7 @@ TEST(FigureDifference, ReportsAChangeOfAnyValueTheFileCarries) {
         {"definition use", [](JwsFigure& d) { d.blockDefs[2].used ^= 1; }},
         {"definition entity", [](JwsFigure& d) { d.blockDefs[0].lines[0].header.layer ^= 1; }},
         {"image section", [](JwsFigure& d) { d.trailingBytes = "x"; }},
-        {"definition count", [](JwsFigure& d) { d.blockDefCount -= 1; }},
+        {"definition count", [](JwsFigure& d) { d.blockDefs.pop_back(); }},
     };
     for (const auto& [what, change] : changes) {
         JwsFigure changed = figure;

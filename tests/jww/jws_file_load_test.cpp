@@ -6,20 +6,21 @@
 #include "figures/figure_difference.h"
 #include "figures/figure_generator.h"
 #include "jww/jws_figure.h"
-#include "scratch_folder.h"
+#include "support/io_status_matchers.h"
+#include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
 
-void ExpectSameLoad(const test::ScratchFolder& dir, const std::vector<std::uint8_t>& bytes, const std::string& what) {
+using namespace morvane::testing;
+
+void ExpectSameLoad(const ScratchFolder& dir, const std::vector<std::uint8_t>& bytes, const std::string& what) {
     SCOPED_TRACE(what);
-    test::WriteTestFile(dir / "f.jws", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    WriteAll(dir / "f.jws", bytes);
     JwsFigure fromBytes;
     JwsFigure fromFile;
-    const bool bytesComplete = fromBytes.LoadFromBytes(bytes, (dir / "f.jws").string());
-    EXPECT_EQ(fromFile.LoadFromFile(dir / "f.jws"), bytesComplete);
-    EXPECT_EQ(fromFile.LastStatus().reason, fromBytes.LastStatus().reason);
-    EXPECT_EQ(fromFile.LastStatus().offset, fromBytes.LastStatus().offset);
+    const IoStatus bytesRead = fromBytes.LoadFromBytes(bytes, (dir / "f.jws").string());
+    EXPECT_EQ(fromFile.LoadFromFile(dir / "f.jws"), bytesRead);
     EXPECT_EQ(FigureDifference(fromBytes, fromFile), "");
 }
 
@@ -27,7 +28,7 @@ void ExpectSameLoad(const test::ScratchFolder& dir, const std::vector<std::uint8
 // than the window, with a text larger than the window, must load the same either way, whole or
 // cut anywhere.
 TEST(JwsFileLoad, FileAndBytesLoadTheSameAcrossTheReadWindow) {
-    test::ScratchFolder dir;
+    ScratchFolder dir;
     FigureRecipe recipe;
     recipe.entities = 20000;
     recipe.awkwardBlocks = true;

@@ -10,7 +10,7 @@
 
 #include "jww_string_bytes.h"
 
-namespace morvane::test {
+namespace morvane::testing {
 
 // The attribute header fields of one entity as a fixture writes them.
 struct Attr {
@@ -137,4 +137,4 @@ public:
     std::size_t size() const { return bytes.size(); }
 };
 
-}  // namespace morvane::test
+}  // namespace morvane::testing

@@ -7,11 +7,12 @@
 #include "jws_fixture_builder.h"
 #include "jww/jws_figure.h"
 #include "save_and_load.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
 
-using namespace morvane::test;
+using namespace morvane::testing;
 
 std::string Tail(const std::vector<std::uint8_t>& file, std::size_t n) {
     return std::string(file.end() - static_cast<std::ptrdiff_t>(n), file.end());
@@ -24,7 +25,7 @@ TEST(JwsImageSection, BytesAfterTheLastDefinitionAreKeptAndWrittenFrom700) {
     JwsFixture f(700);
     f.Count(1).NewClass("CDataSen").Line(1, 0, 0, 0).Count(0).Raw(kOneImage);
     JwsFigure doc;
-    ASSERT_TRUE(doc.LoadFromBytes(f.bytes)) << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.LoadFromBytes(f.bytes), Succeeds());
     EXPECT_EQ(doc.trailingBytes, kOneImage);
 
     std::vector<std::uint8_t> at700, at600;

@@ -3,13 +3,16 @@
 #include <vector>
 
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
 
+using namespace morvane::testing;
+
 template <class T>
-void ExpectLittleRoom(const CountedList<T>& list, const char* what, std::size_t def) {
-    EXPECT_LE(list.items.capacity(), 2 * static_cast<std::size_t>(list.count)) << what << " of definition " << def;
+void ExpectLittleRoom(const std::vector<T>& list, const char* what, std::size_t def) {
+    EXPECT_LE(list.capacity(), 2 * list.size()) << what << " of definition " << def;
 }
 
 // The reader grows its lists in steps of 500 or 1000 elements. A figure of many small block
@@ -23,27 +26,24 @@ TEST(JwsReaderMemory, ListsOfManySmallDefinitionsKeepNoWholeGrowthStep) {
     doc.version = 600;
     doc.layerGroups.resize(16);
     doc.blockDefs.resize(kDefinitions);
-    doc.blockDefCount = kDefinitions;
     for (std::int32_t i = 0; i < kDefinitions; ++i) {
-        JwwBlockInsertion& insertion = doc.blocks.Add(kListStep);
+        JwwBlockInsertion& insertion = doc.blocks.emplace_back();
         insertion.blockNumber = i;
         doc.order.push_back({kKindBlock, i});
         JwwBlockDefinition& def = doc.blockDefs[static_cast<std::size_t>(i)];
         def.number = i;
-        def.dims.Add(kBlockTextStep);
-        def.texts.Add(kBlockTextStep);
-        def.lines.Add(kListStep);
+        def.dims.emplace_back();
+        def.texts.emplace_back();
+        def.lines.emplace_back();
         def.order = {{kKindDimension, 0}, {kKindText, 0}, {kKindLine, 0}};
-        def.entityCount = 3;
     }
-    doc.entityCount = kDefinitions;
     doc.MarkUsedBlocks();
     std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(doc.SaveToBytes(bytes, 600)) << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.SaveToBytes(bytes, 600), Succeeds());
 
     JwsFigure back;
-    ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
-    ASSERT_EQ(back.blockDefCount, kDefinitions);
+    ASSERT_THAT(back.LoadFromBytes(bytes), Succeeds());
+    ASSERT_EQ(back.blockDefs.size(), static_cast<std::size_t>(kDefinitions));
     for (std::size_t d = 0; d < back.blockDefs.size(); ++d) {
         const JwwBlockDefinition& def = back.blockDefs[d];
         ExpectLittleRoom(def.dims, "dims", d);

@@ -4,9 +4,12 @@
 
 #include "figures/figure_generator.h"
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
+
+using namespace morvane::testing;
 
 // The top bit of a definition's stamp announces eight more stamp bytes, which the writer never
 // writes. A stamp that had it (no reader leaves one, a figure built in memory may) was written as
@@ -20,7 +23,7 @@ TEST(JwsWriter, DefinitionStampIsWrittenWithoutTheLongFormBit) {
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(figure.SaveToBytes(bytes, 600));
     JwsFigure back;
-    ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
+    ASSERT_THAT(back.LoadFromBytes(bytes), Succeeds());
     EXPECT_EQ(back.blockDefs[0].stamp, 5u);
     EXPECT_EQ(back.blockDefs[0].name, figure.blockDefs[0].name);
 }

@@ -5,20 +5,18 @@
 #include <functional>
 #include <span>
 
+#include "figure_matchers.h"
 #include "jws_fixture_builder.h"
 #include "jww/jws_figure.h"
-#include "scratch_folder.h"
+#include "support/io_status_matchers.h"
+#include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
 
-using test::Attr;
-using test::JwsFixture;
+using namespace morvane::testing;
 
-bool Load(JwsFigure& doc, const JwsFixture& f) { return doc.LoadFromBytes(f.bytes, "fixture.jws"); }
-
-using test::ScratchFolder;
-using test::WriteTestFile;
+IoStatus Load(JwsFigure& doc, const JwsFixture& f) { return doc.LoadFromBytes(f.bytes, "fixture.jws"); }
 
 constexpr std::uintmax_t kJwsHeaderSizeForTest = 452;
 
@@ -37,7 +35,7 @@ TEST(JwsReader, IsJwsFileWantsTheExactSignature) {
         {"empty.jws", "", false},
     };
     for (const auto& c : cases) {
-        WriteTestFile(dir / c.name, c.bytes);
+        WriteText(dir / c.name, c.bytes);
         EXPECT_EQ(JwsFigure::IsJwsFile(dir / c.name), c.expected) << c.name;
     }
     EXPECT_FALSE(JwsFigure::IsJwsFile(dir / "missing.jws"));
@@ -49,7 +47,7 @@ TEST(JwsReader, HeaderValuesAndAnEmptyFigure) {
     JwsFixture f(600);
     f.Count(0).Count(0);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     EXPECT_EQ(doc.signature, "JwsData");
     EXPECT_EQ(doc.version, 600);
     EXPECT_EQ(doc.basePointX, 1.5);
@@ -61,8 +59,8 @@ TEST(JwsReader, HeaderValuesAndAnEmptyFigure) {
     EXPECT_EQ(doc.headerReals[2], 0.5);
     EXPECT_EQ(doc.extentMinX, -100);
     EXPECT_EQ(doc.extentMaxY, 50);
-    EXPECT_EQ(doc.entityCount, 0);
-    EXPECT_EQ(doc.blockDefCount, 0);
+    EXPECT_EQ(doc.order.size(), 0u);
+    EXPECT_EQ(doc.blockDefs.size(), 0u);
     EXPECT_TRUE(doc.trailingBytes.empty());
 }
 
@@ -78,19 +76,14 @@ TEST(JwsReader, ClassIndexesAndObjectsShareOneCounter) {
     f.Ref(6).Point(2, 2);
     f.Count(0);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
-    EXPECT_EQ(doc.lines.count, 2);
-    EXPECT_EQ(doc.arcs.count, 1);
-    EXPECT_EQ(doc.points.count, 2);
+    ASSERT_THAT(Load(doc, f), Succeeds());
+    EXPECT_EQ(doc.lines.size(), 2u);
+    EXPECT_EQ(doc.arcs.size(), 1u);
+    EXPECT_EQ(doc.points.size(), 2u);
     EXPECT_EQ(doc.lines[1].x1, 2);
     EXPECT_EQ(doc.points[1].x, 2);
-    ASSERT_EQ(doc.order.size(), 5u);
-    const std::int32_t kinds[] = {kKindLine, kKindArc, kKindLine, kKindPoint, kKindPoint};
-    const std::int32_t indexes[] = {0, 0, 1, 0, 1};
-    for (std::size_t i = 0; i < 5; ++i) {
-        EXPECT_EQ(doc.order[i].kind, kinds[i]);
-        EXPECT_EQ(doc.order[i].index, indexes[i]);
-    }
+    EXPECT_EQ(doc.order, (std::vector<JwwOrderEntry>{
+                             {kKindLine, 0}, {kKindArc, 0}, {kKindLine, 1}, {kKindPoint, 0}, {kKindPoint, 1}}));
 }
 
 TEST(JwsReader, UnknownClassNamesTakeAnIndexAndYieldNoObject) {
@@ -103,8 +96,8 @@ TEST(JwsReader, UnknownClassNamesTakeAnIndexAndYieldNoObject) {
     f.Ref(3).Line(2, 0, 0, 0);
     f.Count(0);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
-    EXPECT_EQ(doc.lines.count, 2);
+    ASSERT_THAT(Load(doc, f), Succeeds());
+    EXPECT_EQ(doc.lines.size(), 2u);
     EXPECT_EQ(doc.lines[1].x1, 2);
 }
 
@@ -112,8 +105,8 @@ TEST(JwsReader, LongClassReferencesClearTheTopBit) {
     JwsFixture f(600);
     f.Count(2).NewClass("CDataSen").Line(1, 0, 0, 0).LongRef(1).Line(2, 0, 0, 0).Count(0);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
-    EXPECT_EQ(doc.lines.count, 2);
+    ASSERT_THAT(Load(doc, f), Succeeds());
+    EXPECT_EQ(doc.lines.size(), 2u);
 }
 
 TEST(JwsReader, VersionBelow351WidensEveryFixedPart) {
@@ -125,16 +118,13 @@ TEST(JwsReader, VersionBelow351WidensEveryFixedPart) {
     f.NewClass("CDataSunpou").Dimension("150", a);
     f.Count(1).NewClass("CDataList").BlockDefFixed(9, 0, a).AnsiText("def").Count(0);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     const JwwEntityHeader expected{5, 2, 3, 0, 4, 6, 0x0708};
-    EXPECT_TRUE(std::memcmp(&doc.lines[0].header, &expected, sizeof expected) == 0);
-    EXPECT_EQ(doc.lines[0].y2, 4);
+    EXPECT_THAT(doc.lines[0], HasBytesOf(JwwLine{expected, 1, 2, 3, 4}));
     EXPECT_EQ(doc.texts[0].angle, 90);
     EXPECT_EQ(doc.texts[0].text, JwwString("text"));
-    EXPECT_EQ(doc.blockDefs[0].number, 9);
-    EXPECT_EQ(doc.blockDefs[0].defAttr, 77);
-    EXPECT_EQ(doc.blockDefs[0].header.penWidth, 0);
-    EXPECT_EQ(doc.blockDefs[0].header.flags, 0x0708);
+    EXPECT_THAT(static_cast<const JwwBlockDefinitionFixed&>(doc.blockDefs[0]),
+                HasBytesOf(JwwBlockDefinitionFixed{expected, 9, 77, 0}));
 }
 
 // Before 420 a dimension has no auxiliary part: it gets the dimension's header, points with pen
@@ -145,25 +135,18 @@ TEST(JwsReader, DimensionsBefore420GetTheirAuxiliaryPartFilledIn) {
         const Attr a{5, 2, 3, 8, 4, 6, 0x0708};
         f.Count(1).NewClass("CDataSunpou").Dimension("150", a).Count(0);
         JwsFigure doc;
-        ASSERT_TRUE(Load(doc, f)) << version << ": " << doc.LastStatus().Describe();
+        ASSERT_THAT(Load(doc, f), Succeeds()) << version;
         const JwwDimension& d = doc.dims[0];
-        const std::uint16_t width = version >= 351 ? 8 : 0;
-        EXPECT_EQ(d.header.penWidth, width);
+        const JwwEntityHeader header{5, 2, 3, static_cast<std::uint16_t>(version >= 351 ? 8 : 0), 4, 6, 0x0708};
+        EXPECT_THAT(d.header, HasBytesOf(header));
         EXPECT_EQ(d.dimText.text, JwwString("150"));
         EXPECT_EQ(d.auxMode, 0);
-        for (const JwwLine* line : {&d.auxLine1, &d.auxLine2}) {
-            EXPECT_TRUE(std::memcmp(&line->header, &d.header, sizeof d.header) == 0);
-            EXPECT_EQ(line->x1, 0);
-            EXPECT_EQ(line->y2, 0);
-        }
+        for (const JwwLine* line : {&d.auxLine1, &d.auxLine2})
+            EXPECT_THAT(*line, HasBytesOf(JwwLine{header, 0, 0, 0, 0}));
+        JwwEntityHeader pointHeader = header;
+        pointHeader.penStyle = 0;
         for (const JwwPoint* p : {&d.auxPoint1, &d.auxPoint2, &d.auxPoint3, &d.auxPoint4}) {
-            EXPECT_EQ(p->header.penStyle, 0);
-            EXPECT_EQ(p->header.penColor, 3);
-            EXPECT_EQ(p->header.penWidth, width);
-            EXPECT_EQ(p->header.flags, 0x0708);
-            EXPECT_EQ(p->x, 0);
-            EXPECT_EQ(p->pointFlag, 0);
-            EXPECT_EQ(p->pointScale, 0);
+            EXPECT_THAT(*p, HasBytesOf(JwwPoint{pointHeader, 0, 0, 0, 0, 0, 0}));
         }
     }
 }
@@ -177,7 +160,7 @@ TEST(JwsReader, DimensionFrom420CarriesItsAuxiliaryPart) {
     f.Point(1, 1).Point(2, 2, coded, 12).Point(3, 3).Point(4, 4);
     f.Count(0);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     const JwwDimension& d = doc.dims[0];
     EXPECT_EQ(d.auxMode, 3);
     EXPECT_EQ(d.auxLine2.x1, 10);
@@ -195,7 +178,7 @@ TEST(JwsReader, PointCodePartOnlyWithPenStyle100) {
     f.Count(1).NewClass("CDataList").BlockDefFixed(0).AnsiText("b");
     f.Count(1).Ref(1).Point(3, 3);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     EXPECT_EQ(doc.points[0].pointCode, 33);
     EXPECT_EQ(doc.points[0].pointAngle, 0.75);
     EXPECT_EQ(doc.points[0].pointScale, 2.0);
@@ -213,7 +196,7 @@ TEST(JwsReader, SolidColourOnlyWithPenColour10) {
     own.penColor = 10;
     f.Count(2).NewClass("CDataSolid").Solid(own, 0x123456).Ref(1).Solid().Count(0);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     EXPECT_EQ(doc.solids[0].color, 0x123456);
     EXPECT_EQ(doc.solids[0].y4, 7);
     EXPECT_EQ(doc.solids[1].color, 0);
@@ -225,7 +208,7 @@ TEST(JwsReader, StampWithTopBitSkipsEightBytesAndBecomesThePosition) {
     f.NewClass("CDataList").BlockDefFixed(3, 5).AnsiText("a").Count(0);
     f.Ref(1).BlockDefFixed(4, 0x80000005u).Raw("12345678").AnsiText("b").Count(0);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     EXPECT_EQ(doc.blockDefs[0].stamp, 5u);
     EXPECT_EQ(doc.blockDefs[1].stamp, 2u);
     EXPECT_EQ(doc.blockDefs[1].name, JwwString("b"));
@@ -247,12 +230,12 @@ TEST(JwsReader, BlockDefinitionTagsOfAnyFormAndEntitiesSharingTheClassTable) {
         .NewClass("CDataEnko")
         .Arc(0, 0, 1);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
-    ASSERT_EQ(doc.blockDefCount, 2);
+    ASSERT_THAT(Load(doc, f), Succeeds());
+    ASSERT_EQ(doc.blockDefs.size(), 2u);
     EXPECT_EQ(doc.blockDefs[0].lines[0].x1, 2);
     EXPECT_EQ(doc.blockDefs[1].lines[0].x1, 3);
-    EXPECT_EQ(doc.blockDefs[1].arcs.count, 1);
-    EXPECT_EQ(doc.blockDefs[1].entityCount, 2);
+    EXPECT_EQ(doc.blockDefs[1].arcs.size(), 1u);
+    EXPECT_EQ(doc.blockDefs[1].order.size(), 2u);
 }
 
 // The entity count fits what is left (each object needs at least its tag and fixed part), but
@@ -269,20 +252,17 @@ TEST(JwsReader, CutOffFileKeepsWhatWasReadAndSaysWhere) {
         .Line(3, 0, 0, 0);
     f.bytes.resize(f.size() - 20);  // in the middle of the third entity
     JwsFigure doc;
-    EXPECT_FALSE(Load(doc, f));
-    EXPECT_EQ(doc.lines.count, 1);
-    EXPECT_EQ(doc.texts.count, 1);
+    const IoStatus status = Load(doc, f);
+    EXPECT_THAT(status, FailsWith(IoError::EndsEarly));
+    EXPECT_EQ(status.reason, "file ends inside entity 3 of 5");
+    EXPECT_EQ(status.file, "fixture.jws");
+    EXPECT_GT(status.offset, 452u);
+    EXPECT_EQ(doc.lines.size(), 1u);
+    EXPECT_EQ(doc.texts.size(), 1u);
     EXPECT_EQ(doc.texts[0].text, JwwString(longText));
-    EXPECT_EQ(doc.entityCount, 5);
-    ASSERT_EQ(doc.order.size(), 5u);
-    EXPECT_EQ(doc.order[1].kind, kKindText);
-    for (std::size_t i = 2; i < 5; ++i) EXPECT_EQ(doc.order[i].kind, kKindNone);
-    EXPECT_EQ(doc.blockDefCount, 0);
+    EXPECT_EQ(doc.order, (std::vector<JwwOrderEntry>{{kKindLine, 0}, {kKindText, 0}, {}, {}, {}}));
+    EXPECT_EQ(doc.blockDefs.size(), 0u);
     EXPECT_EQ(doc.layerGroups.size(), 16u);
-    EXPECT_FALSE(doc.LastStatus().ok);
-    EXPECT_EQ(doc.LastStatus().reason, "file ends inside entity 3 of 5");
-    EXPECT_EQ(doc.LastStatus().file, "fixture.jws");
-    EXPECT_GT(doc.LastStatus().offset, 452u);
 }
 
 // The last object of a file cut short is lost, so the load must not report a complete read.
@@ -297,12 +277,13 @@ TEST(JwsReader, LastEntityCutShortStillMakesTheLoadFail) {
         f.NewClass("CDataMoji").Text(1, "font", "cut here");
         f.bytes.resize(f.size() - 3);
         JwsFigure doc;
-        EXPECT_FALSE(Load(doc, f)) << inDefinition;
-        EXPECT_EQ(doc.texts.count, 0);
-        EXPECT_EQ(doc.LastStatus().reason, inDefinition ? "file ends inside entity 1 of 1 of block definition 1 of 1"
-                                                        : "file ends inside entity 1 of 1");
+        const IoStatus status = Load(doc, f);
+        EXPECT_THAT(status, FailsWith(IoError::EndsEarly)) << inDefinition;
+        EXPECT_EQ(doc.texts.size(), 0u);
+        EXPECT_EQ(status.reason, inDefinition ? "file ends inside entity 1 of 1 of block definition 1 of 1"
+                                              : "file ends inside entity 1 of 1");
         if (inDefinition) {
-            EXPECT_EQ(doc.blockDefs[0].texts.count, 0);
+            EXPECT_EQ(doc.blockDefs[0].texts.size(), 0u);
         }
     }
 }
@@ -319,37 +300,34 @@ TEST(JwsReader, CutInsideADefinitionKeepsEverythingBeforeIt) {
     f.Ref(5).BlockDefFixed(7).AnsiText("third").Count(0);
     f.bytes.resize(f.size() - 150);  // inside the text of the second definition
     JwsFigure doc;
-    EXPECT_FALSE(Load(doc, f));
-    EXPECT_EQ(doc.LastStatus().reason, "file ends inside entity 2 of 3 of block definition 2 of 3");
-    EXPECT_EQ(doc.lines.count, 1);
-    EXPECT_EQ(doc.blocks.count, 1);
-    ASSERT_EQ(doc.blockDefCount, 3);
+    const IoStatus status = Load(doc, f);
+    EXPECT_THAT(status, FailsWith(IoError::EndsEarly));
+    EXPECT_EQ(status.reason, "file ends inside entity 2 of 3 of block definition 2 of 3");
+    EXPECT_EQ(doc.lines.size(), 1u);
+    EXPECT_EQ(doc.blocks.size(), 1u);
     ASSERT_EQ(doc.blockDefs.size(), 3u);
-    EXPECT_EQ(doc.blockDefs[0].lines.count, 1);
+    EXPECT_EQ(doc.blockDefs[0].lines.size(), 1u);
     EXPECT_EQ(doc.blockDefs[0].lines[0].x1, 2);
     const JwwBlockDefinition& cut = doc.blockDefs[1];
     EXPECT_EQ(cut.name, JwwString("second"));
-    EXPECT_EQ(cut.entityCount, 3);
-    EXPECT_EQ(cut.lines.count, 1);
+    EXPECT_EQ(cut.lines.size(), 1u);
     EXPECT_EQ(cut.lines[0].x1, 3);
-    EXPECT_EQ(cut.texts.count, 0);
-    ASSERT_EQ(cut.order.size(), 3u);
-    EXPECT_EQ(cut.order[0].kind, kKindLine);
-    EXPECT_EQ(cut.order[1].kind, kKindNone);
-    EXPECT_EQ(cut.order[2].kind, kKindNone);
+    EXPECT_EQ(cut.texts.size(), 0u);
+    EXPECT_EQ(cut.order, (std::vector<JwwOrderEntry>{{kKindLine, 0}, {}, {}}));
     const JwwBlockDefinition& unread = doc.blockDefs[2];
     EXPECT_EQ(unread.number, 0);
     EXPECT_TRUE(unread.name.empty());
-    EXPECT_EQ(unread.entityCount, 0);
-    EXPECT_EQ(unread.ElementCount(), 0);
+    EXPECT_EQ(unread.order.size(), 0u);
+    EXPECT_EQ(unread.ElementCount(), 0u);
     EXPECT_EQ(doc.blockDefs[0].used, 1);
-    EXPECT_EQ(doc.usedBlockCount, 1);
+    EXPECT_EQ(doc.UsedBlockCount(), 1u);
 }
 
-// A fixture that must fail to load, and the start of the reason it must give.
+// A fixture that must fail to load, the kind of failure and the start of the reason it must give.
 struct FailingFile {
     const char* what;
     std::function<void(JwsFixture&)> build;
+    IoError code;
     const char* reasonStart;
 };
 
@@ -358,22 +336,24 @@ void ExpectLoadFails(std::span<const FailingFile> cases) {
         JwsFixture f(600);
         c.build(f);
         JwsFigure doc;
-        EXPECT_FALSE(Load(doc, f)) << c.what;
-        EXPECT_EQ(doc.LastStatus().reason.rfind(c.reasonStart, 0), 0u) << c.what << ": " << doc.LastStatus().reason;
+        const IoStatus status = Load(doc, f);
+        EXPECT_THAT(status, FailsWith(c.code)) << c.what;
+        EXPECT_THAT(status.reason, ::testing::StartsWith(c.reasonStart)) << c.what;
         EXPECT_LE(doc.order.size(), 3u) << c.what;
     }
 }
 
 TEST(JwsReader, FailuresOutsideEntityBodiesEndTheLoad) {
     const FailingFile cases[] = {
-        {"header", [](JwsFixture& f) { f.bytes.resize(300); }, "file ends inside the header"},
-        {"entity count", [](JwsFixture& f) { f.U8(1); }, "file ends inside the entity count"},
+        {"header", [](JwsFixture& f) { f.bytes.resize(300); }, IoError::EndsEarly, "file ends inside the header"},
+        {"entity count", [](JwsFixture& f) { f.U8(1); }, IoError::EndsEarly, "file ends inside the entity count"},
         {"class name", [](JwsFixture& f) { f.Count(1).U16(0xFFFF).U16(600).U16(200).Raw(std::string(60, 'C')); },
-         "file ends inside the class tag of entity 1 of 1"},
-        {"definition count", [](JwsFixture& f) { f.Count(0); }, "file ends inside the block definition count"},
+         IoError::EndsEarly, "file ends inside the class tag of entity 1 of 1"},
+        {"definition count", [](JwsFixture& f) { f.Count(0); }, IoError::EndsEarly,
+         "file ends inside the block definition count"},
         {"definition name",
          [](JwsFixture& f) { f.Count(0).Count(1).NewClass("CDataList").BlockDefFixed(0).U8(9).Raw("abc"); },
-         "file ends inside the name of block definition 1 of 1"},
+         IoError::EndsEarly, "file ends inside the name of block definition 1 of 1"},
     };
     ExpectLoadFails(cases);
 }
@@ -381,17 +361,19 @@ TEST(JwsReader, FailuresOutsideEntityBodiesEndTheLoad) {
 // A count the rest of the file cannot hold is refused before anything is allocated for it.
 TEST(JwsReader, CountsBeyondTheFileFailBeforeAllocation) {
     const FailingFile cases[] = {
-        {"entities", [](JwsFixture& f) { f.Count(0x7FFFFFFF); }, "entity count 2147483647 cannot fit"},
-        {"negative", [](JwsFixture& f) { f.U16(0xFFFF).I32(-5); }, "entity count -5 is negative"},
+        {"entities", [](JwsFixture& f) { f.Count(0x7FFFFFFF); }, IoError::CountTooLarge,
+         "entity count 2147483647 cannot fit"},
+        {"negative", [](JwsFixture& f) { f.U16(0xFFFF).I32(-5); }, IoError::CountTooLarge,
+         "entity count -5 is negative"},
         {"two lines in 80 bytes", [](JwsFixture& f) { f.Count(3).NewClass("CDataSen").Line(1, 0, 0, 0); },
-         "entity count 3 cannot fit"},
+         IoError::CountTooLarge, "entity count 3 cannot fit"},
         {"definitions", [](JwsFixture& f) { f.Count(0).Count(60000).Raw(std::string(100, '\0')); },
-         "block definition count 60000 cannot fit"},
+         IoError::CountTooLarge, "block definition count 60000 cannot fit"},
         {"definition entities",
          [](JwsFixture& f) {
              f.Count(0).Count(1).NewClass("CDataList").BlockDefFixed(0).AnsiText("b").Count(0x10000000);
          },
-         "entity count 268435456 of block definition 1 of 1 cannot fit"},
+         IoError::CountTooLarge, "entity count 268435456 of block definition 1 of 1 cannot fit"},
     };
     ExpectLoadFails(cases);
 }
@@ -400,9 +382,8 @@ TEST(JwsReader, TextLengthBeyondTheFileIsACutEntity) {
     JwsFixture f(600);
     f.Count(1).NewClass("CDataMoji").TextFixed(1).AnsiText("font").U8(0xFF).U16(0xFFFF).U32(0xFFFFFFF0u).Raw("abc");
     JwsFigure doc;
-    EXPECT_FALSE(Load(doc, f));
-    EXPECT_EQ(doc.texts.count, 0);
-    EXPECT_EQ(doc.LastStatus().reason, "file ends inside entity 1 of 1");
+    EXPECT_EQ(Load(doc, f).reason, "file ends inside entity 1 of 1");
+    EXPECT_EQ(doc.texts.size(), 0u);
 }
 
 TEST(JwsReader, AnsiTextLengthForms) {
@@ -415,7 +396,7 @@ TEST(JwsReader, AnsiTextLengthForms) {
     f.Count(0);
     ASSERT_EQ(f.bytes[f.size() - 2 - 70000 - 7], 0xFF);
     JwsFigure doc;
-    ASSERT_TRUE(Load(doc, f)) << doc.LastStatus().Describe();
+    ASSERT_THAT(Load(doc, f), Succeeds());
     EXPECT_EQ(doc.texts[0].fontName, JwwString(""));
     EXPECT_EQ(doc.texts[0].text, JwwString(t254));
     EXPECT_EQ(doc.texts[1].text, JwwString(t255));
@@ -441,15 +422,15 @@ TEST(JwsReader, LoadFromFileReadsAndReportsAMissingFile) {
     ScratchFolder dir;
     JwsFixture f(600);
     f.Count(1).NewClass("CDataSen").Line(1, 2, 3, 4).Count(0);
-    WriteTestFile(dir / "a.jws", std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.size()));
+    WriteAll(dir / "a.jws", f.bytes);
     JwsFigure doc;
-    ASSERT_TRUE(doc.LoadFromFile(dir / "a.jws")) << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.LoadFromFile(dir / "a.jws"), Succeeds());
     EXPECT_EQ(doc.lines[0].y2, 4);
-    EXPECT_FALSE(doc.LoadFromFile(dir / "missing.jws"));
-    EXPECT_EQ(doc.lines.count, 0);
+    const IoStatus missing = doc.LoadFromFile(dir / "missing.jws");
+    EXPECT_THAT(missing, FailsWith(IoError::CannotOpen));
+    EXPECT_EQ(missing.file, (dir / "missing.jws").string());
+    EXPECT_EQ(doc.lines.size(), 0u);
     EXPECT_TRUE(doc.layerGroups.empty());  // left empty, as Clear leaves it
-    EXPECT_EQ(doc.LastStatus().reason.rfind("cannot open", 0), 0u);
-    EXPECT_EQ(doc.LastStatus().file, (dir / "missing.jws").string());
 }
 
 // A file that cannot give the bytes its size promises (here a system file whose stated size is
@@ -466,8 +447,9 @@ TEST(JwsReader, AFailedReadIsNotReportedAsAShortFile) {
     }
     if (promising.empty()) GTEST_SKIP() << "no system file that states more bytes than it holds";
     JwsFigure doc;
-    EXPECT_FALSE(doc.LoadFromFile(promising));
-    EXPECT_EQ(doc.LastStatus().reason, "read error inside the header");
+    const IoStatus status = doc.LoadFromFile(promising);
+    EXPECT_THAT(status, FailsWith(IoError::ReadError));
+    EXPECT_EQ(status.reason, "read error inside the header");
 }
 
 TEST(JwsReader, NothingOfThePreviousFileSurvivesALoad) {
@@ -487,8 +469,8 @@ TEST(JwsReader, NothingOfThePreviousFileSurvivesALoad) {
     ASSERT_TRUE(Load(doc, first));
     EXPECT_EQ(doc.trailingBytes.size(), 4u);
     ASSERT_TRUE(Load(doc, second));
-    EXPECT_EQ(doc.lines.count, 0);
-    EXPECT_EQ(doc.blockDefCount, 0);
+    EXPECT_EQ(doc.lines.size(), 0u);
+    EXPECT_EQ(doc.blockDefs.size(), 0u);
     EXPECT_TRUE(doc.trailingBytes.empty());
 }
 

@@ -9,24 +9,28 @@
 #include <vector>
 
 #include "common/file_bytes.h"
-#include "figure_equality.h"
+#include "figure_matchers.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
+#include "support/shared_samples.h"
 
 namespace morvane {
 namespace {
+
+using namespace morvane::testing;
 
 namespace fs = std::filesystem;
 
 std::vector<fs::path> Samples(std::int32_t version) {
     std::vector<fs::path> found;
-    const fs::path folder(MORVANE_SHARED_SAMPLES);
+    const fs::path folder = SharedSamplesFolder();
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return found;
     for (const auto& entry : fs::directory_iterator(folder)) {
         if (entry.path().extension() != ".jws") continue;
         std::vector<std::uint8_t> head;
-        if (!ReadFilePrefix(entry.path(), 204, head).ok || head.size() < 204) continue;
+        if (!ReadFilePrefix(entry.path(), 204, head) || head.size() < 204) continue;
         std::int32_t v = 0;
         std::memcpy(&v, head.data() + 200, 4);
         if (v == version) found.push_back(entry.path());
@@ -37,8 +41,7 @@ std::vector<fs::path> Samples(std::int32_t version) {
 
 // Every object accounted for: no order entry left unfilled, every element named once.
 void ExpectComplete(const JwwEntitySet& set, const std::string& where) {
-    EXPECT_EQ(set.entityCount, set.ElementCount()) << where;
-    EXPECT_EQ(set.order.size(), static_cast<std::size_t>(set.entityCount)) << where;
+    EXPECT_EQ(set.order.size(), set.ElementCount()) << where;
     for (const auto& entry : set.order) EXPECT_NE(entry.kind, kKindNone) << where;
 }
 
@@ -63,13 +66,12 @@ void ExpectCurveAttributeOne(const JwwEntitySet& set, const std::string& where) 
 void ExpectConvertsWithoutLoss(const fs::path& path) {
     const std::string name = path.filename().string();
     std::vector<std::uint8_t> source;
-    ASSERT_TRUE(ReadFileBytes(path, source).ok) << name;
+    ASSERT_THAT(ReadFileBytes(path, source), Succeeds()) << name;
     JwsFigure doc;
-    ASSERT_TRUE(doc.LoadFromFile(path)) << name << ": " << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.LoadFromFile(path), Succeeds()) << name;
     ExpectComplete(doc, name);
-    for (std::int32_t j = 0; j < doc.blockDefCount; ++j)
-        ExpectComplete(doc.blockDefs[static_cast<std::size_t>(j)], name);
-    EXPECT_EQ(doc.usedBlockCount, doc.blockDefCount) << name << ": Jw_cad writes only definitions in use";
+    for (const auto& def : doc.blockDefs) ExpectComplete(def, name);
+    EXPECT_EQ(doc.UsedBlockCount(), doc.blockDefs.size()) << name << ": Jw_cad writes only definitions in use";
 
     std::vector<std::uint8_t> unchanged;
     ASSERT_TRUE(doc.SaveToBytes(unchanged, doc.version)) << name;
@@ -80,11 +82,10 @@ void ExpectConvertsWithoutLoss(const fs::path& path) {
     ASSERT_TRUE(doc.SaveToBytes(stamped, doc.version)) << name;
     EXPECT_EQ(stamped.size(), source.size()) << name;
     JwsFigure back;
-    ASSERT_TRUE(back.LoadFromBytes(stamped, name)) << name << ": " << back.LastStatus().Describe();
-    EXPECT_TRUE(test::SameFigure(back, doc)) << name;
+    ASSERT_THAT(back.LoadFromBytes(stamped, name), Succeeds()) << name;
+    EXPECT_THAT(back, IsSameFigureAs(doc)) << name;
     ExpectCurveAttributeOne(back, name);
-    for (std::int32_t j = 0; j < back.blockDefCount; ++j) {
-        const auto& def = back.blockDefs[static_cast<std::size_t>(j)];
+    for (const auto& def : back.blockDefs) {
         EXPECT_EQ(def.header.curveAttr, 1u) << name;
         ExpectCurveAttributeOne(def, name);
     }
@@ -92,13 +93,13 @@ void ExpectConvertsWithoutLoss(const fs::path& path) {
 
 TEST(JwsRealFiles, Version600FilesReadCompletelyAndRoundTrip) {
     const auto files = Samples(600);
-    if (files.empty()) GTEST_SKIP() << "no version-600 samples in " << MORVANE_SHARED_SAMPLES;
+    if (files.empty()) GTEST_SKIP() << SharedSamplesMissing("version-600 .jws samples");
     for (const auto& path : files) ExpectConvertsWithoutLoss(path);
 }
 
 TEST(JwsRealFiles, Version700FilesConvertWithoutLoss) {
     const auto files = Samples(700);
-    if (files.empty()) GTEST_SKIP() << "no version-700 samples in " << MORVANE_SHARED_SAMPLES;
+    if (files.empty()) GTEST_SKIP() << SharedSamplesMissing("version-700 .jws samples");
     for (const auto& path : files) {
         ExpectConvertsWithoutLoss(path);
         JwsFigure doc;
@@ -110,15 +111,15 @@ TEST(JwsRealFiles, Version700FilesConvertWithoutLoss) {
             EXPECT_EQ(def.name.form, TextForm::Unicode) << path.filename();
             for (const auto& t : def.texts) unicodeTexts += t.text.form == TextForm::Unicode ? 1 : 0;
         }
-        EXPECT_GT(unicodeTexts + static_cast<std::size_t>(doc.blockDefCount), 0u) << path.filename();
+        EXPECT_GT(unicodeTexts + doc.blockDefs.size(), 0u) << path.filename();
     }
 }
 
 TEST(JwsRealFiles, BlockDefinitionNameFromJwCad) {
-    const fs::path path = fs::path(MORVANE_SHARED_SAMPLES) / "block_regressions_2blocks.jws";
-    if (!fs::exists(path)) GTEST_SKIP() << "sample absent: " << path;
+    const fs::path path = SharedSamplesFolder() / "block_regressions_2blocks.jws";
+    if (!fs::exists(path)) GTEST_SKIP() << SharedSamplesMissing("block_regressions_2blocks.jws");
     JwsFigure doc;
-    ASSERT_TRUE(doc.LoadFromFile(path)) << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.LoadFromFile(path), Succeeds());
     bool found = false;
     const std::u16string expected = u"2lines@@SfigorgFlag@@4";
     std::string units;

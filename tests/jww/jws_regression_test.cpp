@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "common/file_bytes.h"
 #include "figures/round_trip_check.h"
+#include "support/io_status_matchers.h"
+#include "support/shared_samples.h"
 
 namespace morvane {
 namespace {
+
+using namespace morvane::testing;
 
 namespace fs = std::filesystem;
 
@@ -23,12 +28,13 @@ std::vector<fs::path> FiguresIn(const fs::path& dir) {
     return files;
 }
 
-void ExpectEveryFigureRoundTrips(const fs::path& dir) {
+// whenNone: why the test skips when the folder holds no figure.
+void ExpectEveryFigureRoundTrips(const fs::path& dir, const std::string& whenNone) {
     const std::vector<fs::path> files = FiguresIn(dir);
-    if (files.empty()) GTEST_SKIP() << "no figures in " << dir;
+    if (files.empty()) GTEST_SKIP() << whenNone;
     for (const fs::path& file : files) {
         std::vector<std::uint8_t> bytes;
-        ASSERT_TRUE(ReadFileBytes(file, bytes).ok) << file;
+        ASSERT_THAT(ReadFileBytes(file, bytes), Succeeds()) << file;
         EXPECT_EQ(RoundTripFailure(bytes), "") << file.filename();
     }
 }
@@ -36,16 +42,20 @@ void ExpectEveryFigureRoundTrips(const fs::path& dir) {
 // Inputs on which fuzzing once found a fault: each must load without breaking the model and
 // round-trip like any other file, forever.
 TEST(JwsRegressions, EveryFixtureLoadsAndRoundTrips) {
-    ExpectEveryFigureRoundTrips(fs::path(MORVANE_TEST_DATA) / "jws_regressions");
+    const fs::path dir = fs::path(MORVANE_TEST_DATA) / "jws_regressions";
+    ExpectEveryFigureRoundTrips(dir, "no fixtures in " + dir.string() + " yet");
 }
 
 // The seeds run in the ordinary test build too, so a reader or writer change that breaks them
 // shows before a fuzz run.
 TEST(JwsFuzzSeeds, EverySeedRoundTrips) {
-    ExpectEveryFigureRoundTrips(fs::path(MORVANE_FUZZ_CORPUS) / "fuzz_jws_load");
+    const fs::path dir = fs::path(MORVANE_FUZZ_CORPUS) / "fuzz_jws_load";
+    ExpectEveryFigureRoundTrips(dir, "no seeds in " + dir.string());
 }
 
-TEST(JwsRealFiles, EveryRealFileRoundTrips) { ExpectEveryFigureRoundTrips(fs::path(MORVANE_SHARED_SAMPLES)); }
+TEST(JwsRealFiles, EveryRealFileRoundTrips) {
+    ExpectEveryFigureRoundTrips(SharedSamplesFolder(), SharedSamplesMissing(".jws samples"));
+}
 
 }  // namespace
 }  // namespace morvane

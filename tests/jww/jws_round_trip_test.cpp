@@ -3,14 +3,15 @@
 #include <vector>
 
 #include "figure_builder.h"
-#include "figure_equality.h"
+#include "figure_matchers.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
 
-using namespace morvane::test;
+using namespace morvane::testing;
 
 std::int32_t WrittenVersion(std::int32_t v) { return v <= 230 ? 230 : v == 300 ? 351 : v; }
 
@@ -22,19 +23,19 @@ TEST_P(JwsRoundTrip, EveryKindSurvivesAndAStampedFigureIsReproduced) {
     const std::int32_t version = GetParam();
     JwsFigure original = EveryKindFigure(version);
     std::vector<std::uint8_t> first;
-    ASSERT_TRUE(original.SaveToBytes(first, version)) << original.LastStatus().Describe();
+    ASSERT_THAT(original.SaveToBytes(first, version), Succeeds());
 
     JwsFigure read;
-    ASSERT_TRUE(read.LoadFromBytes(first)) << read.LastStatus().Describe();
+    ASSERT_THAT(read.LoadFromBytes(first), Succeeds());
     EXPECT_EQ(read.version, WrittenVersion(version));
-    EXPECT_TRUE(SameFigure(read, original));
+    EXPECT_THAT(read, IsSameFigureAs(original));
 
     StampCurveAttribute(read);
     std::vector<std::uint8_t> stamped;
     ASSERT_TRUE(read.SaveToBytes(stamped, read.version));
     JwsFigure back;
-    ASSERT_TRUE(back.LoadFromBytes(stamped)) << back.LastStatus().Describe();
-    EXPECT_TRUE(SameFigure(back, read));
+    ASSERT_THAT(back.LoadFromBytes(stamped), Succeeds());
+    EXPECT_THAT(back, IsSameFigureAs(read));
     for (const auto* set :
          {static_cast<const JwwEntitySet*>(&back), static_cast<const JwwEntitySet*>(&back.blockDefs[0]),
           static_cast<const JwwEntitySet*>(&back.blockDefs[1])}) {
@@ -81,7 +82,7 @@ TEST(JwsRoundTripChanges, NormalisationAndDroppedDefinitionsThenStable) {
     EXPECT_EQ(h.layer, 0);
     EXPECT_EQ(h.layerGroup, 0);
     EXPECT_EQ(read.texts[0].text, JwwString("ab"));
-    ASSERT_EQ(read.blockDefCount, 1);
+    ASSERT_EQ(read.blockDefs.size(), 1u);
     EXPECT_EQ(read.blockDefs[0].name, JwwString("used"));
     EXPECT_EQ(read.blockDefs[0].number, 0);
     EXPECT_EQ(read.blocks[0].blockNumber, 0);

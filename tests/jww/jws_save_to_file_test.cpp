@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,12 +14,13 @@
 #include "common/byte_writer.h"
 #include "figure_builder.h"
 #include "jww/jws_figure.h"
-#include "scratch_folder.h"
+#include "support/io_status_matchers.h"
+#include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
 
-using namespace morvane::test;
+using namespace morvane::testing;
 namespace fs = std::filesystem;
 
 constexpr fs::perms kWriteBits = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
@@ -34,10 +37,9 @@ TEST(JwsSaveToFile, WritesTheSameBytesAsSaveToBytes) {
     JwsFigure doc = SmallFigure();
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(doc.SaveToBytes(bytes, 600));
-    ASSERT_TRUE(doc.SaveToFile(dir / "a.jws", 600)) << doc.LastStatus().Describe();
-    EXPECT_EQ(ReadTestFile(dir / "a.jws"), std::string(bytes.begin(), bytes.end()));
+    ASSERT_THAT(doc.SaveToFile(dir / "a.jws", 600), Succeeds());
+    EXPECT_EQ(ReadText(dir / "a.jws"), std::string(bytes.begin(), bytes.end()));
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
-    EXPECT_TRUE(doc.LastStatus().ok);
 }
 
 TEST(JwsSaveToFile, ReplacesATargetKeepingItsPermissionBits) {
@@ -45,65 +47,98 @@ TEST(JwsSaveToFile, ReplacesATargetKeepingItsPermissionBits) {
     GTEST_SKIP() << "Windows files have a read-only attribute, not permission bits";
 #endif
     ScratchFolder dir;
-    WriteTestFile(dir / "a.jws", "old content");
+    WriteText(dir / "a.jws", "old content");
     fs::permissions(dir / "a.jws", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     JwsFigure doc = SmallFigure();
-    ASSERT_TRUE(doc.SaveToFile(dir / "a.jws", 600)) << doc.LastStatus().Describe();
-    EXPECT_NE(ReadTestFile(dir / "a.jws"), "old content");
+    ASSERT_THAT(doc.SaveToFile(dir / "a.jws", 600), Succeeds());
+    EXPECT_NE(ReadText(dir / "a.jws"), "old content");
     EXPECT_EQ(fs::status(dir / "a.jws").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
 }
 
-// Read-only is decided by the mode bits, so it holds for root as well.
-TEST(JwsSaveToFile, ReadOnlyTargetIsLeftAsItWas) {
-    ScratchFolder dir;
-    WriteTestFile(dir / "a.jws", "old content");
-    fs::permissions(dir / "a.jws", kWriteBits, fs::perm_options::remove);
-    JwsFigure doc = SmallFigure();
-    EXPECT_FALSE(doc.SaveToFile(dir / "a.jws", 600));
-    EXPECT_EQ(ReadTestFile(dir / "a.jws"), "old content");
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
-    EXPECT_EQ(doc.LastStatus().reason, "cannot write: the file is read-only");
-    EXPECT_EQ(doc.LastStatus().file, (dir / "a.jws").string());
+// What a folder holds: each entry's name and, for a file, its content.
+std::vector<std::string> Snapshot(const ScratchFolder& dir) {
+    std::vector<std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path())) {
+        entries.push_back(fs::relative(entry.path(), dir.path()).string() +
+                          (entry.is_regular_file() ? "=" + ReadText(entry.path()) : "/"));
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
 }
 
-TEST(JwsSaveToFile, UnwritableFolderGivesFalse) {
-    ScratchFolder dir;
-    WriteTestFile(dir / "plain", "x");
-    JwsFigure doc = SmallFigure();
-    EXPECT_FALSE(doc.SaveToFile(dir / "plain" / "a.jws", 600));  // the "folder" is a file
-    EXPECT_FALSE(doc.SaveToFile(dir / "missing" / "a.jws", 600));
-    EXPECT_EQ(doc.LastStatus().reason.rfind("cannot write: ", 0), 0u);
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"plain"}));
+// Targets the writer cannot take: the save fails with the kind of failure and the folder is
+// left exactly as it was. Read-only is decided by the mode bits, so it holds for root as well.
+TEST(JwsSaveToFile, RefusedTargetsLeaveEverythingAsItWas) {
+    const struct {
+        const char* what;
+        std::function<fs::path(const ScratchFolder&)> prepare;  // returns the target
+        IoError code;
+    } cases[] = {
+        {"read-only file",
+         [](const ScratchFolder& dir) {
+             WriteText(dir / "a.jws", "old content");
+             fs::permissions(dir / "a.jws", kWriteBits, fs::perm_options::remove);
+             return dir / "a.jws";
+         },
+         IoError::ReadOnly},
+        {"folder",
+         [](const ScratchFolder& dir) {
+             fs::create_directory(dir / "a.jws");
+             return dir / "a.jws";
+         },
+         IoError::IsFolder},
+        {"file in place of the folder",
+         [](const ScratchFolder& dir) {
+             WriteText(dir / "plain", "x");
+             return dir / "plain" / "a.jws";
+         },
+         IoError::CannotOpen},
+        {"missing folder", [](const ScratchFolder& dir) { return dir / "missing" / "a.jws"; }, IoError::CannotOpen},
+    };
+    const JwsFigure doc = SmallFigure();
+    for (const auto& c : cases) {
+        ScratchFolder dir;
+        const fs::path target = c.prepare(dir);
+        const std::vector<std::string> before = Snapshot(dir);
+        const IoStatus status = doc.SaveToFile(target, 600);
+        EXPECT_THAT(status, FailsWith(c.code)) << c.what;
+        EXPECT_EQ(status.file, target.string()) << c.what;
+        EXPECT_EQ(Snapshot(dir), before) << c.what;
+    }
+}
 
-    // A folder without write permission; root writes there all the same, so that part needs a
-    // user, and /proc stands in for it as a folder nobody can create files in.
+// The words the run shows for a read-only target.
+TEST(JwsSaveToFile, ReadOnlyTargetSaysSo) {
+    ScratchFolder dir;
+    WriteText(dir / "a.jws", "old content");
+    fs::permissions(dir / "a.jws", kWriteBits, fs::perm_options::remove);
+    EXPECT_EQ(SmallFigure().SaveToFile(dir / "a.jws", 600),
+              IoStatus::Failure(IoError::ReadOnly, (dir / "a.jws").string(), 0, "the file is read-only"));
+}
+
+// A folder without write permission; root writes there all the same, so that part needs a user,
+// and /proc stands in for it as a folder nobody can create files in.
+TEST(JwsSaveToFile, UnwritableFolderCannotTakeTheFile) {
+    ScratchFolder dir;
+    const JwsFigure doc = SmallFigure();
     fs::create_directory(dir / "locked");
-    WriteTestFile(dir / "locked" / "a.jws", "old content");
+    WriteText(dir / "locked" / "a.jws", "old content");
     fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
     if (!std::ofstream(dir / "locked" / "probe").is_open()) {
-        EXPECT_FALSE(doc.SaveToFile(dir / "locked" / "a.jws", 600));
+        EXPECT_THAT(doc.SaveToFile(dir / "locked" / "a.jws", 600), FailsWith(IoError::CannotOpen));
     } else {
         fs::remove(dir / "locked" / "probe");
     }
     fs::permissions(dir / "locked", fs::perms::owner_all);
-    EXPECT_EQ(ReadTestFile(dir / "locked" / "a.jws"), "old content");
+    EXPECT_EQ(ReadText(dir / "locked" / "a.jws"), "old content");
     EXPECT_EQ(fs::directory_iterator(dir / "locked")->path().filename(), "a.jws");
 #if defined(__unix__)
     if (fs::is_directory("/proc/self")) {
-        EXPECT_FALSE(doc.SaveToFile("/proc/self/a.jws", 600));  // root cannot create files here
+        EXPECT_THAT(doc.SaveToFile("/proc/self/a.jws", 600), FailsWith(IoError::CannotOpen));
     }
 #endif
-}
-
-TEST(JwsSaveToFile, FolderAsTargetIsRefused) {
-    ScratchFolder dir;
-    fs::create_directory(dir / "a.jws");
-    JwsFigure doc = SmallFigure();
-    EXPECT_FALSE(doc.SaveToFile(dir / "a.jws", 600));
-    EXPECT_TRUE(fs::is_directory(dir / "a.jws"));
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
 }
 
 // A sink that takes only so many bytes, as a full disk does.
@@ -125,16 +160,14 @@ private:
 TEST(JwsSaveToFile, AShortWriteIsAFailure) {
     JwsFigure doc = SmallFigure();
     ShortSink sink(100);
-    EXPECT_FALSE(doc.SaveToSink(sink, 600));
-    EXPECT_FALSE(doc.LastStatus().ok);
-    EXPECT_EQ(doc.LastStatus().reason.rfind("cannot write", 0), 0u);
+    EXPECT_THAT(doc.SaveToSink(sink, 600), FailsWith(IoError::WriteFailed));
 }
 
 #if defined(__unix__)
 // A real short write: the file size limit stops the write part way, like a full disk.
 TEST(JwsSaveToFile, DiskFullKeepsTheOldTargetAndLeavesNoTemporaryFile) {
     ScratchFolder dir;
-    WriteTestFile(dir / "a.jws", "old content");
+    WriteText(dir / "a.jws", "old content");
     JwsFigure doc = EmptyFigure(600);
     for (int i = 0; i < 20000; ++i) AddLine(doc, i);  // about 1 MB
 
@@ -144,15 +177,15 @@ TEST(JwsSaveToFile, DiskFullKeepsTheOldTargetAndLeavesNoTemporaryFile) {
     rlimit small = old;
     small.rlim_cur = 200000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool saved = doc.SaveToFile(dir / "a.jws", 600);
+    const IoStatus saved = doc.SaveToFile(dir / "a.jws", 600);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_FALSE(saved);
-    EXPECT_EQ(ReadTestFile(dir / "a.jws"), "old content");
+    EXPECT_THAT(saved, FailsWith(IoError::WriteFailed));
+    EXPECT_EQ(saved.reason, "File too large");
+    EXPECT_EQ(saved.file, (dir / "a.jws").string());
+    EXPECT_EQ(ReadText(dir / "a.jws"), "old content");
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
-    EXPECT_EQ(doc.LastStatus().reason, "cannot write: File too large");
-    EXPECT_EQ(doc.LastStatus().file, (dir / "a.jws").string());
 }
 #endif
 

@@ -3,41 +3,35 @@
 #include <vector>
 
 #include "jww/jws_figure.h"
-#include "jww/jws_writer_defaults.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
 
-// Puts the start-up defaults back whatever the test does.
-struct WriterDefaults {
-    WriterDefaults(std::uint8_t penStyle, std::uint16_t penColor) { SetJwsWriterDefaults(penStyle, penColor); }
-    ~WriterDefaults() { SetJwsWriterDefaults(1, 1); }
-};
+using namespace morvane::testing;
 
 // A solid's colour follows its header in the file when the header says pen colour 10. With a
 // default pen colour of 10, a solid whose colour the writer cannot keep is written with 10: its
 // colour must then follow too, or the reader takes the next object's bytes for it.
 TEST(JwsWriter, SolidNormalisedToOwnColourPenCarriesItsColour) {
-    const WriterDefaults defaults(1, 10);
     JwsFigure doc;
     doc.signature = "JwsData";
     doc.version = 600;
     doc.layerGroups.resize(16);
-    JwwSolid& solid = doc.solids.Add(kListStep);
+    JwwSolid& solid = doc.solids.emplace_back();
     solid.header.penColor = 400;  // no pen colour a solid keeps
     solid.color = 0x123456;
-    doc.lines.Add(kListStep).x2 = 7.5;
+    doc.lines.emplace_back().x2 = 7.5;
     doc.order = {{kKindSolid, 0}, {kKindLine, 0}};
-    doc.entityCount = 2;
     std::vector<std::uint8_t> bytes;
-    ASSERT_TRUE(doc.SaveToBytes(bytes, 600));
+    ASSERT_TRUE(doc.SaveToBytes(bytes, 600, JwsWriteOptions{.defaultPenStyle = 1, .defaultPenColor = 10}));
 
     JwsFigure back;
-    ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
-    ASSERT_EQ(back.solids.count, 1);
+    ASSERT_THAT(back.LoadFromBytes(bytes), Succeeds());
+    ASSERT_EQ(back.solids.size(), 1u);
     EXPECT_EQ(back.solids[0].header.penColor, 10);
     EXPECT_EQ(back.solids[0].color, 0x123456);
-    ASSERT_EQ(back.lines.count, 1);
+    ASSERT_EQ(back.lines.size(), 1u);
     EXPECT_EQ(back.lines[0].x2, 7.5);
 }
 

@@ -7,11 +7,12 @@
 #include "jws_fixture_builder.h"
 #include "jww/jws_figure.h"
 #include "save_and_load.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
 
-using namespace morvane::test;
+using namespace morvane::testing;
 
 JwwString Unicode(std::u16string_view s) { return JwwString(Utf16Bytes(s), TextForm::Unicode); }
 
@@ -23,7 +24,7 @@ TEST(JwsUnicodeText, EveryTextFieldAcceptsTheUnicodeForm) {
     f.Count(1).NewClass("CDataList").BlockDefFixed(0).UnicodeText(u"2lines@@SfigorgFlag@@4").Count(0);
     f.U32(0);
     JwsFigure doc;
-    ASSERT_TRUE(doc.LoadFromBytes(f.bytes)) << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.LoadFromBytes(f.bytes), Succeeds());
     EXPECT_EQ(doc.texts[0].fontName, Unicode(u"ＭＳ ゴシック"));
     EXPECT_EQ(doc.texts[0].text, Unicode(u"寸法"));
     EXPECT_EQ(doc.dims[0].dimText.fontName, Unicode(u""));
@@ -61,7 +62,7 @@ TEST(JwsUnicodeText, LengthFormsRoundTrip) {
             ASSERT_TRUE(std::equal(c.prefix.begin(), c.prefix.end(), f.bytes.begin() + static_cast<std::ptrdiff_t>(at)))
                 << c.units;
             JwsFigure doc;
-            ASSERT_TRUE(doc.LoadFromBytes(f.bytes)) << c.units << ": " << doc.LastStatus().Describe();
+            ASSERT_THAT(doc.LoadFromBytes(f.bytes), Succeeds()) << c.units;
             EXPECT_EQ(doc.texts[0].text, Unicode(text)) << c.units;
             EXPECT_EQ(doc.texts[0].fontName, JwwString("f"));
             std::vector<std::uint8_t> written;
@@ -80,7 +81,7 @@ TEST(JwsUnicodeText, A16BitLengthOf0xFFFEUnitsIsALength) {
     for (const char16_t c : text) f.U16(c);
     f.Count(0).U32(0);
     JwsFigure doc;
-    ASSERT_TRUE(doc.LoadFromBytes(f.bytes)) << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.LoadFromBytes(f.bytes), Succeeds());
     EXPECT_EQ(doc.texts[0].text, Unicode(text));
 }
 
@@ -92,7 +93,7 @@ TEST(JwsUnicodeText, CleaningWorksPerCodeUnit) {
     f.Ref(1).TextFixed(2).UnicodeText(u"^m").UnicodeText(u"^M");
     f.Count(0).U32(0);
     JwsFigure doc;
-    ASSERT_TRUE(doc.LoadFromBytes(f.bytes)) << doc.LastStatus().Describe();
+    ASSERT_THAT(doc.LoadFromBytes(f.bytes), Succeeds());
     EXPECT_EQ(doc.texts[0].fontName, Unicode(u""));         // every unit was a control character
     EXPECT_EQ(doc.texts[0].text, Unicode(u"ab^mc\u0120"));  // U+0120 is no control character
     const JwsFigure back = SaveAndLoad(doc, 700);

@@ -8,7 +8,7 @@
 namespace morvane {
 namespace {
 
-using namespace morvane::test;
+using namespace morvane::testing;
 
 std::vector<std::int32_t> UsedIndexes(const JwsFigure& doc) {
     std::vector<std::int32_t> out;
@@ -26,7 +26,7 @@ TEST(MarkUsedBlocks, DefinitionsReachedDirectlyOrThroughOthersAreUsed) {
     EXPECT_EQ(UsedIndexes(doc), (std::vector<std::int32_t>{-1, 0, 1}));
     EXPECT_EQ(doc.blockDefs[0].used, 0);
     EXPECT_EQ(doc.blockDefs[2].used, 1);
-    EXPECT_EQ(doc.usedBlockCount, 2);
+    EXPECT_EQ(doc.UsedBlockCount(), 2u);
 }
 
 TEST(MarkUsedBlocks, OnlyTheFirstDefinitionOfADuplicateNumberIsReached) {
@@ -37,7 +37,7 @@ TEST(MarkUsedBlocks, OnlyTheFirstDefinitionOfADuplicateNumberIsReached) {
     AddBlockDef(doc, 5, "second");
     doc.MarkUsedBlocks();
     EXPECT_EQ(UsedIndexes(doc), (std::vector<std::int32_t>{0, -1}));
-    EXPECT_EQ(doc.usedBlockCount, 1);
+    EXPECT_EQ(doc.UsedBlockCount(), 1u);
 }
 
 TEST(MarkUsedBlocks, NoInsertionInTheMainListUsesNothing) {
@@ -47,7 +47,7 @@ TEST(MarkUsedBlocks, NoInsertionInTheMainListUsesNothing) {
     AddBlock(AddBlockDef(doc, 2, "b"), 1);
     doc.MarkUsedBlocks();
     EXPECT_EQ(UsedIndexes(doc), (std::vector<std::int32_t>{-1, -1}));
-    EXPECT_EQ(doc.usedBlockCount, 0);
+    EXPECT_EQ(doc.UsedBlockCount(), 0u);
 }
 
 // Definitions that reach themselves, directly or through others, end the walk: each definition
@@ -64,11 +64,7 @@ TEST(MarkUsedBlocks, SelfReferencingDefinitionsEndTheWalk) {
     AddBlock(AddBlockDef(doc, 4, "unreached"), 4);
     doc.MarkUsedBlocks();
     EXPECT_EQ(UsedIndexes(doc), (std::vector<std::int32_t>{0, 1, 2, -1}));
-    EXPECT_EQ(doc.usedBlockCount, 3);
-    // Two main insertions, then the insertions of each reached definition once: 1, 2; 3; 2.
-    EXPECT_EQ(doc.blockTreeCount, 6);
-    EXPECT_EQ(doc.blockTree[2].depth, 1);
-    EXPECT_EQ(doc.blockTree[2].parent, 0);
+    EXPECT_EQ(doc.UsedBlockCount(), 3u);
 }
 
 TEST(MarkUsedBlocks, InsertionOfAMissingNumberReachesNothing) {
@@ -76,9 +72,8 @@ TEST(MarkUsedBlocks, InsertionOfAMissingNumberReachesNothing) {
     AddBlock(doc, 99);
     AddBlockDef(doc, 1, "a");
     doc.MarkUsedBlocks();
-    EXPECT_EQ(doc.usedBlockCount, 0);
-    ASSERT_EQ(doc.blockTreeCount, 1);
-    EXPECT_EQ(doc.blockTree[0].defIndex, -1);
+    EXPECT_EQ(UsedIndexes(doc), (std::vector<std::int32_t>{-1}));
+    EXPECT_EQ(doc.UsedBlockCount(), 0u);
 }
 
 // A second pass after the insertions are gone must not leave a count of definitions that are
@@ -88,12 +83,11 @@ TEST(MarkUsedBlocks, CountFollowsTheMarksOnEveryPass) {
     AddBlock(doc, 1);
     AddBlockDef(doc, 1, "a");
     doc.MarkUsedBlocks();
-    EXPECT_EQ(doc.usedBlockCount, 1);
-    doc.blocks.Clear();
+    EXPECT_EQ(doc.UsedBlockCount(), 1u);
+    doc.blocks.clear();
     doc.order.clear();
-    doc.entityCount = 0;
     doc.MarkUsedBlocks();
-    EXPECT_EQ(doc.usedBlockCount, 0);
+    EXPECT_EQ(doc.UsedBlockCount(), 0u);
     EXPECT_EQ(doc.blockDefs[0].used, 0);
 }
 

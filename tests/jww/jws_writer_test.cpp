@@ -6,16 +6,16 @@
 #include <vector>
 
 #include "figure_builder.h"
-#include "figure_equality.h"
+#include "figure_matchers.h"
 #include "jws_fixture_builder.h"
 #include "jww/jws_figure.h"
-#include "jww/jws_writer_defaults.h"
 #include "save_and_load.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
 
-using namespace morvane::test;
+using namespace morvane::testing;
 
 std::vector<std::uint8_t> Body(const std::vector<std::uint8_t>& file) { return {file.begin() + 452, file.end()}; }
 
@@ -29,7 +29,7 @@ TEST(JwsWriter, EmptyFigureIsTheHeaderAndTwoZeroCounts) {
     EXPECT_EQ(Body(bytes), (std::vector<std::uint8_t>{0, 0, 0, 0}));
     JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(bytes));
-    EXPECT_TRUE(SameFigure(back, doc));
+    EXPECT_THAT(back, IsSameFigureAs(doc));
 }
 
 TEST(JwsWriter, TwoLinesAtVersion420ExactBytes) {
@@ -98,8 +98,8 @@ TEST(JwsWriter, ClassIndexesFrom0x7FFFUseTheLongReference) {
             std::equal(c.arcTag.begin(), c.arcTag.end(), bytes.begin() + static_cast<std::ptrdiff_t>(secondArc)))
             << c.lines;
         JwsFigure back;
-        ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
-        EXPECT_EQ(back.arcs.count, 2);
+        ASSERT_THAT(back.LoadFromBytes(bytes), Succeeds());
+        EXPECT_EQ(back.arcs.size(), 2u);
         EXPECT_EQ(back.arcs[1].radius, 2);
     }
 }
@@ -114,9 +114,9 @@ TEST(JwsWriter, CountsFrom65535UseThe32BitForm) {
                                                        : std::vector<std::uint8_t>{0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00};
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), bytes.begin() + 452)) << n;
         JwsFigure back;
-        ASSERT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
-        EXPECT_EQ(back.points.count, n);
-        EXPECT_EQ(back.points[n - 1].x, n - 1);
+        ASSERT_THAT(back.LoadFromBytes(bytes), Succeeds());
+        ASSERT_EQ(back.points.size(), static_cast<std::size_t>(n));
+        EXPECT_EQ(back.points.back().x, n - 1);
     }
 }
 
@@ -212,9 +212,7 @@ TEST(JwsWriter, AttributeHeadersAreNormalised) {
 TEST(JwsWriter, NormalisationWorksOnACopyAndUsesTheDefaults) {
     JwsFigure doc = EmptyFigure(600);
     AddLine(doc, 1, Hdr(10, 0));
-    SetJwsWriterDefaults(3, 4);
-    JwsFigure back = SaveAndLoad(doc, 600);
-    SetJwsWriterDefaults(1, 1);
+    JwsFigure back = SaveAndLoad(doc, 600, JwsWriteOptions{.defaultPenStyle = 3, .defaultPenColor = 4});
     EXPECT_EQ(back.lines[0].header.penStyle, 3);
     EXPECT_EQ(back.lines[0].header.penColor, 4);
     EXPECT_EQ(doc.lines[0].header.penStyle, 10);  // the document is not changed
@@ -322,7 +320,7 @@ TEST(JwsWriter, OnlyUsedDefinitionsAreWrittenUnderDenseNumbers) {
     AddBlock(AddBlockDef(doc, 90, "third"), 70);
     doc.MarkUsedBlocks();
     JwsFigure back = SaveAndLoad(doc, 600);
-    ASSERT_EQ(back.blockDefCount, 2);
+    ASSERT_EQ(back.blockDefs.size(), 2u);
     EXPECT_EQ(back.blockDefs[0].number, 0);
     EXPECT_EQ(back.blockDefs[0].name, JwwString("first"));
     EXPECT_EQ(back.blockDefs[1].number, 1);
@@ -331,7 +329,7 @@ TEST(JwsWriter, OnlyUsedDefinitionsAreWrittenUnderDenseNumbers) {
     EXPECT_EQ(back.blocks[1].blockNumber, 1);
     EXPECT_EQ(back.blocks[2].blockNumber, 0);
     EXPECT_EQ(back.blockDefs[1].blocks[0].blockNumber, 0);
-    EXPECT_EQ(back.usedBlockCount, 2);
+    EXPECT_EQ(back.UsedBlockCount(), 2u);
 }
 
 TEST(JwsWriter, DuplicateAndSelfReferencingDefinitionsRoundTrip) {
@@ -347,7 +345,7 @@ TEST(JwsWriter, DuplicateAndSelfReferencingDefinitionsRoundTrip) {
     ASSERT_TRUE(doc.SaveToBytes(first, 600));
     JwsFigure back;
     ASSERT_TRUE(back.LoadFromBytes(first));
-    ASSERT_EQ(back.blockDefCount, 2);
+    ASSERT_EQ(back.blockDefs.size(), 2u);
     EXPECT_EQ(back.blockDefs[0].name, JwwString("self"));
     EXPECT_EQ(back.blockDefs[0].blocks[0].blockNumber, 0);
     EXPECT_EQ(back.blockDefs[0].blocks[1].blockNumber, 1);
@@ -362,10 +360,9 @@ TEST(JwsWriter, EntriesOfNoKindWriteNothing) {
     AddLine(doc, 1);
     doc.order.push_back(JwwOrderEntry{kKindNone, 0});
     doc.order.push_back(JwwOrderEntry{9, 0});
-    doc.entityCount = 3;
     JwsFigure back = SaveAndLoad(doc, 600);
-    EXPECT_EQ(back.entityCount, 1);
-    EXPECT_EQ(back.lines.count, 1);
+    EXPECT_EQ(back.order.size(), 1u);
+    EXPECT_EQ(back.lines.size(), 1u);
 }
 
 // A figure whose order and lists disagree would give a corrupt file; it is refused instead.
@@ -376,7 +373,7 @@ TEST(JwsWriter, InconsistentFiguresAreRefused) {
     } cases[] = {
         {"index past the list", [](JwsFigure& d) { d.order[0].index = 5; }},
         {"element named by no entry", [](JwsFigure& d) { d.order[0].kind = kKindNone; }},
-        {"count past the list", [](JwsFigure& d) { d.lines.count = 3000; }},
+        {"element past the order", [](JwsFigure& d) { d.lines.emplace_back(); }},
         {"fewer layer groups", [](JwsFigure& d) { d.layerGroups.resize(15); }},
         {"used definition with a bad order",
          [](JwsFigure& d) {
@@ -391,9 +388,8 @@ TEST(JwsWriter, InconsistentFiguresAreRefused) {
         AddLine(doc, 1);
         c.spoil(doc);
         std::vector<std::uint8_t> out{1, 2, 3};
-        EXPECT_FALSE(doc.SaveToBytes(out, 600)) << c.what;
+        EXPECT_THAT(doc.SaveToBytes(out, 600), FailsWith(IoError::InconsistentFigure)) << c.what;
         EXPECT_TRUE(out.empty()) << c.what;
-        EXPECT_EQ(doc.LastStatus().reason.rfind("cannot write: ", 0), 0u) << c.what;
     }
 }
 

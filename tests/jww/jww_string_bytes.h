@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace morvane::test {
+namespace morvane::testing {
 
 inline std::string Utf16Bytes(std::u16string_view s) {
     std::string out;
@@ -14,4 +14,4 @@ inline std::string Utf16Bytes(std::u16string_view s) {
     return out;
 }
 
-}  // namespace morvane::test
+}  // namespace morvane::testing

@@ -5,20 +5,21 @@
 #include <vector>
 
 #include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
 
-namespace morvane::test {
+namespace morvane::testing {
 
-inline std::vector<std::uint8_t> Save(JwsFigure& doc, std::int32_t version) {
+inline std::vector<std::uint8_t> Save(JwsFigure& doc, std::int32_t version, const JwsWriteOptions& options = {}) {
     std::vector<std::uint8_t> out;
-    EXPECT_TRUE(doc.SaveToBytes(out, version)) << doc.LastStatus().Describe();
+    EXPECT_THAT(doc.SaveToBytes(out, version, options), Succeeds());
     return out;
 }
 
-inline JwsFigure SaveAndLoad(JwsFigure& doc, std::int32_t version) {
-    const auto bytes = Save(doc, version);
+inline JwsFigure SaveAndLoad(JwsFigure& doc, std::int32_t version, const JwsWriteOptions& options = {}) {
+    const auto bytes = Save(doc, version, options);
     JwsFigure back;
-    EXPECT_TRUE(back.LoadFromBytes(bytes)) << back.LastStatus().Describe();
+    EXPECT_THAT(back.LoadFromBytes(bytes), Succeeds());
     return back;
 }
 
-}  // namespace morvane::test
+}  // namespace morvane::testing

@@ -8,7 +8,6 @@
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
 #include "recording_host.h"
-#include "run/process_defaults.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -25,8 +24,6 @@ using testing::WriteText;
 
 class ConversionRunTest : public ::testing::Test {
 protected:
-    void SetUp() override { SetUpProcessDefaults(); }
-
     // A version-600 door figure at path.
     static fs::path Door(const fs::path& path, std::int32_t version = 600) {
         WriteAll(path, examples::DoorFigureBytes(version));
@@ -272,7 +269,7 @@ TEST_F(ConversionRunTest, UnexpectedErrorEndsOnlyThatFile) {
     EXPECT_FALSE(fs::exists(dir / "out" / "1.jws"));
     EXPECT_EQ(files.at(1).outcome, FileOutcome::Converted);
     EXPECT_EQ(ReadAll(dir / "out" / "2.jws"), Stamped(dir / "2.jws"));
-    EXPECT_EQ(run.JwsDocument().entityCount, 0);  // emptied after the failed file too
+    EXPECT_EQ(run.JwsDocument().order.size(), 0u);  // emptied after the failed file too
 }
 
 TEST_F(ConversionRunTest, FrontEndErrorLeavesTheRunIdleWithTheProgressHidden) {
@@ -293,7 +290,7 @@ TEST_F(ConversionRunTest, VersionsAreKeptWithinTheWritersAdjustment) {
         EXPECT_EQ(doc.version, version) << name;
         for (const auto& line : doc.lines) EXPECT_EQ(line.header.curveAttr, 1u) << name;
         for (const auto& dim : doc.dims) EXPECT_EQ(dim.auxPoint4.header.curveAttr, 1u) << name;
-        ASSERT_EQ(doc.blockDefCount, 1) << "the unused definition is left out";
+        ASSERT_EQ(doc.blockDefs.size(), 1u) << "the unused definition is left out";
         EXPECT_EQ(doc.blockDefs[0].header.curveAttr, 1u) << name;
     }
 }
@@ -325,12 +322,11 @@ TEST_F(ConversionRunTest, JwkSourceBecomesCapitalJwsOfVersion420WithEveryEntityS
     JwsFigure doc;
     ASSERT_TRUE(doc.LoadFromFile(target));
     EXPECT_EQ(doc.version, 420);
-    EXPECT_EQ(doc.lines.count, 3);
-    EXPECT_EQ(doc.arcs.count, 2);
-    EXPECT_EQ(doc.points.count, 2);
-    EXPECT_EQ(doc.texts.count, 2);
+    EXPECT_EQ(doc.lines.size(), 3u);
+    EXPECT_EQ(doc.arcs.size(), 2u);
+    EXPECT_EQ(doc.points.size(), 2u);
+    EXPECT_EQ(doc.texts.size(), 2u);
     ExpectAllStamped(doc, "b.JWS");
-    EXPECT_EQ(run.JwkDocument().header.lineCount, 0);  // emptied after the file
 }
 
 TEST_F(ConversionRunTest, SecondJwkFileHoldsNothingOfTheFirst) {
@@ -350,9 +346,9 @@ TEST_F(ConversionRunTest, SecondJwkFileHoldsNothingOfTheFirst) {
 
     JwsFigure doc;
     ASSERT_TRUE(doc.LoadFromFile(dir / "out" / "small.JWS"));
-    EXPECT_EQ(doc.entityCount, 1);
-    EXPECT_EQ(doc.lines.count, 1);
-    EXPECT_EQ(doc.texts.count, 0);
+    EXPECT_EQ(doc.order.size(), 1u);
+    EXPECT_EQ(doc.lines.size(), 1u);
+    EXPECT_EQ(doc.texts.size(), 0u);
 }
 
 TEST_F(ConversionRunTest, JwkWithWrongSignatureOrCutShortWritesNothing) {

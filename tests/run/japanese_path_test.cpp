@@ -9,9 +9,9 @@
 #include "platform/platform.h"
 #include "recording_host.h"
 #include "run/conversion_run.h"
-#include "run/process_defaults.h"
 #include "run/settings_file.h"
 #include "run/status_texts.h"
+#include "support/io_status_matchers.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -36,7 +36,7 @@ std::vector<fs::path> NamesIn(const fs::path& folder) {
 // Every entity of the figure at path carries curve attribute 1, and there are entities.
 void ExpectStampedFigure(const fs::path& path) {
     JwsFigure doc;
-    ASSERT_TRUE(doc.LoadFromFile(path)) << doc.LastStatus().reason;
+    ASSERT_THAT(doc.LoadFromFile(path), testing::Succeeds());
     ASSERT_GT(doc.ElementCount(), 0);
     for (const auto& e : doc.lines) EXPECT_EQ(e.header.curveAttr, 1u);
     for (const auto& e : doc.arcs) EXPECT_EQ(e.header.curveAttr, 1u);
@@ -47,7 +47,6 @@ void ExpectStampedFigure(const fs::path& path) {
 class JapanesePathTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetUpProcessDefaults();
         WriteAll(door_, examples::DoorFigureBytes(600));
         WriteAll(window_, examples::WindowJwkBytes());
         fs::create_directory(out_);

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder under the system's temporary folder for one test, removed with everything in it
-// (read-only files included) when the test ends.
+// (read-only files included) when the test ends, and the small file helpers the tests share.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -37,6 +39,15 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::filesystem::path& name) const { return path_ / name; }
 
+    // The names of the entries of the folder itself, sorted.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
 private:
     std::filesystem::path path_;
 };
@@ -46,14 +57,21 @@ inline std::vector<std::uint8_t> ReadAll(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline void WriteAll(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
+inline std::string ReadText(const std::filesystem::path& file) {
+    const std::vector<std::uint8_t> bytes = ReadAll(file);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Writes the bytes (folders created) and returns the path.
+inline std::filesystem::path WriteAll(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes) {
     std::filesystem::create_directories(file.parent_path());
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return file;
 }
 
-inline void WriteText(const std::filesystem::path& file, const std::string& text) {
-    WriteAll(file, std::vector<std::uint8_t>(text.begin(), text.end()));
+inline std::filesystem::path WriteText(const std::filesystem::path& file, std::string_view text) {
+    return WriteAll(file, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
 }  // namespace morvane::testing

@@ -2,7 +2,6 @@
 // settings written at the close and read at the next start, and TempFolder's life.
 #include <gtest/gtest.h>
 
-#include "jww/jws_writer_defaults.h"
 #include "window_logic_fixture.h"
 
 namespace morvane::testing {
@@ -53,11 +52,9 @@ TEST_F(MainWindowStartup, WithoutArgumentsTheWindowStaysOpenWithAnEmptyList) {
 
 TEST_F(MainWindowStartup, StartSetsEverythingUpBeforeTheListAndTheRun) {
     SaveTypedDestination();
-    SetJwsWriterDefaults(7, 7);
     bool readyDuringRun = false;
     window->onMessages = [&] {
-        readyDuringRun = logic->DocumentsExist() && std::filesystem::is_directory(logic->TempFolder()) &&
-                         JwsWriterDefaultPenStyle() == 1 && JwsWriterDefaultPenColor() == 1;
+        readyDuringRun = logic->DocumentsExist() && std::filesystem::is_directory(logic->TempFolder());
     };
 
     logic->Start({Figure("a.jws")});

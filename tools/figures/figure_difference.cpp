@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "jww/jws_figure.h"
 
@@ -48,14 +49,8 @@ public:
         }
         Entities("", e, a);
         Value("trailingBytes", e.trailingBytes, a.trailingBytes);
-        Value("blockDefCount", e.blockDefCount, a.blockDefCount);
-        Value("usedBlockCount", e.usedBlockCount, a.usedBlockCount);
-        const std::size_t defs = static_cast<std::size_t>(e.blockDefCount > 0 ? e.blockDefCount : 0);
-        if (!first_.empty() || e.blockDefs.size() < defs || a.blockDefs.size() < defs) {
-            Value("blockDefs.size", e.blockDefs.size() >= defs, a.blockDefs.size() >= defs);
-            return;
-        }
-        for (std::size_t d = 0; d < defs && first_.empty(); ++d) {
+        Value("blockDefs.size", e.blockDefs.size(), a.blockDefs.size());
+        for (std::size_t d = 0; d < e.blockDefs.size() && first_.empty(); ++d) {
             const JwwBlockDefinition& ed = e.blockDefs[d];
             const JwwBlockDefinition& ad = a.blockDefs[d];
             const std::string where = Name("blockDefs", d);
@@ -106,23 +101,18 @@ private:
     }
 
     template <class T, class Each>
-    void List(const std::string& where, const CountedList<T>& e, const CountedList<T>& a, Each each) {
-        Value(where + ".count", e.count, a.count);
-        const auto held = static_cast<std::size_t>(e.count > 0 ? e.count : 0);
-        Value(where + " holds its count", e.items.size() >= held, a.items.size() >= held);
-        for (std::int32_t i = 0; i < e.count && first_.empty(); ++i) {
-            each(Name(where, static_cast<std::size_t>(i)), e[i], a[i]);
-        }
+    void List(const std::string& where, const std::vector<T>& e, const std::vector<T>& a, Each each) {
+        Value(where + ".size", e.size(), a.size());
+        for (std::size_t i = 0; i < e.size() && first_.empty(); ++i) each(Name(where, i), e[i], a[i]);
     }
 
-    void MojiParts(const std::string& where, const JwwText& e, const JwwText& a) {
+    void TextParts(const std::string& where, const JwwText& e, const JwwText& a) {
         Bytes(where, static_cast<const JwwTextFixed&>(e), static_cast<const JwwTextFixed&>(a));
         Text(where + ".fontName", e.fontName, a.fontName);
         Text(where + ".text", e.text, a.text);
     }
 
     void Entities(const std::string& prefix, const JwwEntitySet& e, const JwwEntitySet& a) {
-        Value(prefix + "entityCount", e.entityCount, a.entityCount);
         Value(prefix + "order.size", e.order.size(), a.order.size());
         for (std::size_t i = 0; i < e.order.size() && i < a.order.size() && first_.empty(); ++i) {
             Value(Name(prefix + "order", i) + ".kind", e.order[i].kind, a.order[i].kind);
@@ -135,12 +125,12 @@ private:
         List(prefix + "solids", e.solids, a.solids, plain);
         List(prefix + "blocks", e.blocks, a.blocks, plain);
         List(prefix + "texts", e.texts, a.texts,
-             [this](const std::string& where, const JwwText& x, const JwwText& y) { MojiParts(where, x, y); });
+             [this](const std::string& where, const JwwText& x, const JwwText& y) { TextParts(where, x, y); });
         List(prefix + "dims", e.dims, a.dims,
              [this](const std::string& where, const JwwDimension& x, const JwwDimension& y) {
                  Bytes(where + ".header", x.header, y.header);
                  Bytes(where + ".dimLine", x.dimLine, y.dimLine);
-                 MojiParts(where + ".dimText", x.dimText, y.dimText);
+                 TextParts(where + ".dimText", x.dimText, y.dimText);
                  Value(where + ".auxMode", x.auxMode, y.auxMode);
                  Bytes(where + ".auxLine1", x.auxLine1, y.auxLine1);
                  Bytes(where + ".auxLine2", x.auxLine2, y.auxLine2);

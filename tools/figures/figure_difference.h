@@ -1,6 +1,6 @@
 #pragma once
 // Compares two figures by everything a .jws file carries, plus the derived block marks. Numbers
-// are compared by their bytes (a NaN equals itself), lists by their counts.
+// are compared by their bytes (a NaN equals itself), lists by their lengths and elements.
 #include <string>
 
 namespace morvane {

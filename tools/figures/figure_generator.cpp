@@ -129,7 +129,6 @@ private:
             }
             AddEntity(doc_, kind, false, 0);
         }
-        CutBack(doc_);
     }
 
     std::int32_t NextMainTarget() {
@@ -161,7 +160,6 @@ private:
             plans.push_back({kLoopPeerBlock, "peer", {kKindBlock, kKindArc}, {kLoopBlock}});
         }
         doc_.blockDefs.resize(plans.size());
-        doc_.blockDefCount = static_cast<std::int32_t>(plans.size());
         for (std::size_t d = 0; d < plans.size(); ++d) {
             const DefPlan& plan = plans[d];
             JwwBlockDefinition& def = doc_.blockDefs[d];
@@ -175,32 +173,25 @@ private:
                 const std::int32_t target = kind == kKindBlock ? plan.inserts[insert++] : 0;
                 AddEntity(def, kind, true, target);
             }
-            CutBack(def);
         }
     }
 
-    static void CutBack(JwwEntitySet& set) {
-        set.entityCount = static_cast<std::int32_t>(set.order.size());
-        set.CutBackLists();
-    }
-
     template <class T>
-    static T& Append(JwwEntitySet& set, CountedList<T>& list, EntityKind kind, std::int32_t step) {
-        set.order.push_back(JwwOrderEntry{kind, list.count});
-        return list.Add(step);
+    static T& Append(JwwEntitySet& set, std::vector<T>& list, EntityKind kind) {
+        set.order.push_back(JwwOrderEntry{kind, static_cast<std::int32_t>(list.size())});
+        return list.emplace_back();
     }
 
     void AddEntity(JwwEntitySet& set, EntityKind kind, bool inBlock, std::int32_t target) {
-        const std::int32_t bigStep = inBlock ? kBlockTextStep : kListStep;
         switch (kind) {
-            case kKindLine: Append(set, set.lines, kind, kListStep) = MakeLine(); break;
-            case kKindArc: Append(set, set.arcs, kind, kListStep) = MakeArc(); break;
-            case kKindPoint: Append(set, set.points, kind, kListStep) = MakePoint(inBlock, true); break;
-            case kKindText: Append(set, set.texts, kind, bigStep) = MakeText(true); break;
-            case kKindDimension: Append(set, set.dims, kind, bigStep) = MakeDimension(); break;
-            case kKindSolid: Append(set, set.solids, kind, kListStep) = MakeSolid(); break;
+            case kKindLine: Append(set, set.lines, kind) = MakeLine(); break;
+            case kKindArc: Append(set, set.arcs, kind) = MakeArc(); break;
+            case kKindPoint: Append(set, set.points, kind) = MakePoint(inBlock, true); break;
+            case kKindText: Append(set, set.texts, kind) = MakeText(true); break;
+            case kKindDimension: Append(set, set.dims, kind) = MakeDimension(); break;
+            case kKindSolid: Append(set, set.solids, kind) = MakeSolid(); break;
             case kKindBlock: {
-                JwwBlockInsertion& b = Append(set, set.blocks, kind, kListStep);
+                JwwBlockInsertion& b = Append(set, set.blocks, kind);
                 b.header = MakeHeader(kKindBlock);
                 b.x = rng_.Real(-1000, 1000);
                 b.y = rng_.Real(-1000, 1000);

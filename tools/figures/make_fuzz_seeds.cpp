@@ -22,8 +22,8 @@ bool WriteSeed(const std::filesystem::path& dir, const std::string& name, morvan
                std::int32_t version) {
     std::vector<std::uint8_t> bytes;
     const std::int32_t written = version == 300 ? 350 : version;
-    if (!doc.SaveToBytes(bytes, written)) {
-        std::fprintf(stderr, "make-fuzz-seeds: %s: %s\n", name.c_str(), doc.LastStatus().Describe().c_str());
+    if (const morvane::IoStatus saved = doc.SaveToBytes(bytes, written); !saved) {
+        std::fprintf(stderr, "make-fuzz-seeds: %s: %s\n", name.c_str(), saved.Describe().c_str());
         return false;
     }
     if (version != written) {
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
             recipe.awkwardBlocks = awkward;
             morvane::JwsFigure doc;
             morvane::GenerateFigure(recipe, doc);
-            if (version >= 700 && doc.texts.count > 0) {
+            if (version >= 700 && !doc.texts.empty()) {
                 doc.texts[0].text = morvane::JwwString(std::string("\xf3\x56\x62\x5f", 4), morvane::TextForm::Unicode);
             }
             const std::string name = "v" + std::to_string(version) + (awkward ? "-awkward" : "") + ".jws";

@@ -41,8 +41,8 @@ int main(int argc, char** argv) {
     }
     morvane::JwsFigure doc;
     morvane::GenerateFigure(recipe, doc);
-    if (!doc.SaveToFile(argv[3], recipe.version)) {
-        std::fprintf(stderr, "make-jws-figure: %s\n", doc.LastStatus().Describe().c_str());
+    if (const morvane::IoStatus saved = doc.SaveToFile(argv[3], recipe.version); !saved) {
+        std::fprintf(stderr, "make-jws-figure: cannot write %s: %s\n", argv[3], saved.Describe().c_str());
         return 1;
     }
     return 0;

@@ -14,12 +14,8 @@ namespace morvane {
 
 namespace {
 
-std::size_t Defs(const JwsFigure& doc) {
-    return std::min(static_cast<std::size_t>(std::max(doc.blockDefCount, 0)), doc.blockDefs.size());
-}
-
 std::int32_t FirstDefNumbered(const JwsFigure& doc, std::int32_t number) {
-    for (std::size_t d = 0; d < Defs(doc); ++d) {
+    for (std::size_t d = 0; d < doc.blockDefs.size(); ++d) {
         if (doc.blockDefs[d].number == number) return static_cast<std::int32_t>(d);
     }
     return -1;
@@ -27,7 +23,7 @@ std::int32_t FirstDefNumbered(const JwsFigure& doc, std::int32_t number) {
 
 // The definitions reachable from the main list's insertions, each first by its number.
 std::vector<bool> Reachable(const JwsFigure& doc) {
-    std::vector<bool> reached(Defs(doc), false);
+    std::vector<bool> reached(doc.blockDefs.size(), false);
     std::vector<std::int32_t> pending;
     const auto reach = [&](const JwwEntitySet& set) {
         for (const JwwBlockInsertion& b : set.blocks) {
@@ -47,21 +43,8 @@ std::vector<bool> Reachable(const JwsFigure& doc) {
     return reached;
 }
 
-template <class T>
-bool Holds(const CountedList<T>& list) {
-    return list.count >= 0 && static_cast<std::size_t>(list.count) <= list.items.size();
-}
-
 std::string SetRuleBreak(const JwwEntitySet& set, bool complete) {
-    if (!Holds(set.lines) || !Holds(set.arcs) || !Holds(set.points) || !Holds(set.texts) || !Holds(set.dims) ||
-        !Holds(set.solids) || !Holds(set.blocks)) {
-        return "a count lies outside its list";
-    }
-    if (set.entityCount < 0 || static_cast<std::size_t>(set.entityCount) != set.order.size()) {
-        return "entityCount " + std::to_string(set.entityCount) + " but " + std::to_string(set.order.size()) +
-               " order entries";
-    }
-    std::array<std::int32_t, 8> seen{};
+    std::array<std::size_t, 8> seen{};
     bool unfilled = false;
     for (std::size_t i = 0; i < set.order.size(); ++i) {
         const JwwOrderEntry& entry = set.order[i];
@@ -73,46 +56,40 @@ std::string SetRuleBreak(const JwwEntitySet& set, bool complete) {
         if (unfilled) return "order[" + std::to_string(i) + "] follows an entry of no kind";
         if (entry.kind < kKindLine || entry.kind > kKindBlock)
             return "order[" + std::to_string(i) + "] kind out of range";
-        std::int32_t& next = seen[static_cast<std::size_t>(entry.kind)];
-        if (entry.index != next)
+        std::size_t& next = seen[static_cast<std::size_t>(entry.kind)];
+        if (entry.index < 0 || static_cast<std::size_t>(entry.index) != next)
             return "order[" + std::to_string(i) + "] names element " + std::to_string(entry.index) + " instead of " +
                    std::to_string(next);
         ++next;
     }
-    const std::array<std::int32_t, 8> counts = {0,
-                                                set.lines.count,
-                                                set.arcs.count,
-                                                set.points.count,
-                                                set.texts.count,
-                                                set.dims.count,
-                                                set.solids.count,
-                                                set.blocks.count};
-    for (std::size_t k = 1; k < counts.size(); ++k) {
-        if (seen[k] != counts[k])
-            return "kind " + std::to_string(k) + " has " + std::to_string(counts[k]) + " elements but " +
-                   std::to_string(seen[k]) + " order entries";
+    for (std::int32_t k = kKindLine; k <= kKindBlock; ++k) {
+        const std::size_t elements = set.CountOf(k);
+        if (seen[static_cast<std::size_t>(k)] != elements)
+            return "kind " + std::to_string(k) + " has " + std::to_string(elements) + " elements but " +
+                   std::to_string(seen[static_cast<std::size_t>(k)]) + " order entries";
     }
     return {};
 }
 
-std::string Saved(JwsFigure& doc, std::vector<std::uint8_t>& out, const char* what) {
-    if (!doc.SaveToBytes(out, doc.version)) return std::string(what) + " failed: " + doc.LastStatus().Describe();
-    if (!doc.LastStatus().ok) return std::string(what) + " succeeded with a failure status";
+std::string Saved(const JwsFigure& doc, std::vector<std::uint8_t>& out, const char* what) {
+    if (const IoStatus saved = doc.SaveToBytes(out, doc.version); !saved) {
+        return std::string(what) + " failed: " + saved.Describe();
+    }
     return {};
 }
 
 std::string ReadBack(JwsFigure& doc, const std::vector<std::uint8_t>& bytes, const char* what) {
-    if (!doc.LoadFromBytes(bytes, what))
-        return std::string("reading ") + what + " failed: " + doc.LastStatus().Describe();
+    if (const IoStatus read = doc.LoadFromBytes(bytes, what); !read) {
+        return std::string("reading ") + what + " failed: " + read.Describe();
+    }
     const std::string rule = ModelRuleBreak(doc, true);
     if (!rule.empty()) return std::string("after reading ") + what + ": " + rule;
     return {};
 }
 
 std::string CheckedLoad(JwsFigure& doc, std::span<const std::uint8_t> bytes, bool& complete) {
-    complete = doc.LoadFromBytes(bytes, "input");
-    const IoStatus& status = doc.LastStatus();
-    if (complete != status.ok) return "load result and status disagree";
+    const IoStatus status = doc.LoadFromBytes(bytes, "input");
+    complete = status.ok();
     if (!complete && status.reason.empty()) return "failed load without a reason";
     if (!complete && status.offset > bytes.size()) return "failed load at an offset past the end";
     const std::string rule = ModelRuleBreak(doc, complete);
@@ -125,10 +102,6 @@ std::string ModelRuleBreak(const JwsFigure& doc, bool complete) {
     if (doc.layerGroups.size() != 16) return std::to_string(doc.layerGroups.size()) + " layer groups";
     std::string broken = SetRuleBreak(doc, complete);
     if (!broken.empty()) return broken;
-    if (doc.blockDefCount < 0 || doc.blockDefs.size() != static_cast<std::size_t>(doc.blockDefCount)) {
-        return "blockDefCount " + std::to_string(doc.blockDefCount) + " but " + std::to_string(doc.blockDefs.size()) +
-               " definitions";
-    }
     const std::vector<bool> reached = Reachable(doc);
     std::int32_t used = 0;
     for (std::size_t d = 0; d < doc.blockDefs.size(); ++d) {
@@ -141,9 +114,6 @@ std::string ModelRuleBreak(const JwsFigure& doc, bool complete) {
         if (def.usedIndex != (def.used ? used : -1)) return where + " has usedIndex " + std::to_string(def.usedIndex);
         if (def.used) ++used;
     }
-    if (doc.usedBlockCount != used)
-        return "usedBlockCount " + std::to_string(doc.usedBlockCount) + " for " + std::to_string(used) +
-               " used definitions";
     return {};
 }
 
@@ -161,12 +131,10 @@ std::string FileLoadDifference(std::span<const std::uint8_t> bytes, const std::f
     }
     JwsFigure fromBytes;
     JwsFigure fromFile;
-    const bool bytesComplete = fromBytes.LoadFromBytes(bytes, path.string());
-    const bool fileComplete = fromFile.LoadFromFile(path);
-    if (bytesComplete != fileComplete) return "LoadFromFile and LoadFromBytes disagree on the result";
-    const IoStatus& a = fromBytes.LastStatus();
-    const IoStatus& b = fromFile.LastStatus();
-    if (a.reason != b.reason || a.offset != b.offset) {
+    const IoStatus a = fromBytes.LoadFromBytes(bytes, path.string());
+    const IoStatus b = fromFile.LoadFromFile(path);
+    if (a.ok() != b.ok()) return "LoadFromFile and LoadFromBytes disagree on the result";
+    if (a.code != b.code || a.reason != b.reason || a.offset != b.offset) {
         return "LoadFromFile says '" + b.Describe() + "', LoadFromBytes '" + a.Describe() + "'";
     }
     const std::string difference = FigureDifference(fromBytes, fromFile);

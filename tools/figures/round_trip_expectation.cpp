@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "common/sjis_cleaning.h"
 #include "common/utf16_cleaning.h"
@@ -13,7 +14,7 @@ namespace morvane {
 
 namespace {
 
-// The writer's defaults as start-up sets them.
+// The writer's default pen style and colour (JwsWriteOptions as the run uses them).
 constexpr std::uint8_t kDefaultStyle = 1;
 constexpr std::uint16_t kDefaultColor = 1;
 
@@ -71,12 +72,7 @@ JwwString TextBack(const JwwString& text, bool dropTempPath) {
 
 class Expectation {
 public:
-    Expectation(const JwsFigure& in, JwsFigure& out)
-        : in_(in),
-          out_(out),
-          target_(WrittenVersion(in.version)),
-          defs_(static_cast<std::size_t>(
-              std::clamp<std::int32_t>(in.blockDefCount, 0, static_cast<std::int32_t>(in.blockDefs.size())))) {}
+    Expectation(const JwsFigure& in, JwsFigure& out) : in_(in), out_(out), target_(WrittenVersion(in.version)) {}
 
     void Build() {
         out_.Clear();
@@ -93,8 +89,7 @@ public:
         out_.extentMaxY = in_.extentMaxY;
         out_.layerGroups = in_.layerGroups;
         Entities(in_, out_, false);
-        for (std::size_t d = 0; d < defs_; ++d) {
-            const JwwBlockDefinition& def = in_.blockDefs[d];
+        for (const JwwBlockDefinition& def : in_.blockDefs) {
             if (!def.used) continue;
             JwwBlockDefinition& back = out_.blockDefs.emplace_back();
             back.header = Normalised(def.header, kKindBlockDef, target_);
@@ -106,8 +101,6 @@ public:
             back.usedIndex = static_cast<std::int32_t>(out_.blockDefs.size() - 1);
             Entities(def, back, true);
         }
-        out_.blockDefCount = static_cast<std::int32_t>(out_.blockDefs.size());
-        out_.usedBlockCount = out_.blockDefCount;
         if (ImageSection()) out_.trailingBytes = in_.trailingBytes.empty() ? std::string(4, '\0') : in_.trailingBytes;
     }
 
@@ -124,40 +117,23 @@ private:
     }
 
     std::int32_t BlockNumberFor(std::int32_t number) const {
-        for (std::size_t d = 0; d < defs_; ++d) {
-            const JwwBlockDefinition& def = in_.blockDefs[d];
+        for (const JwwBlockDefinition& def : in_.blockDefs) {
             if (def.number == number) return def.used ? def.usedIndex : number;
         }
         return 0;
     }
 
     template <class T>
-    static T* Element(CountedList<T>& list, const CountedList<T>& from, std::int32_t index, std::int32_t step) {
-        if (index < 0 || index >= from.count || static_cast<std::size_t>(index) >= from.items.size()) return nullptr;
-        T& added = list.Add(step);
-        added = from[index];
-        return &added;
+    static T* Element(std::vector<T>& list, const std::vector<T>& from, std::int32_t index) {
+        if (index < 0 || static_cast<std::size_t>(index) >= from.size()) return nullptr;
+        return &list.emplace_back(from[static_cast<std::size_t>(index)]);
     }
 
     void Entities(const JwwEntitySet& in, JwwEntitySet& out, bool inBlock) const {
         for (const JwwOrderEntry& entry : in.order) {
-            const std::int32_t before = CountOf(out, entry.kind);
+            const auto before = static_cast<std::int32_t>(out.CountOf(entry.kind));
             if (!Entity(in, out, entry, inBlock)) continue;
             out.order.push_back(JwwOrderEntry{entry.kind, before});
-        }
-        out.entityCount = static_cast<std::int32_t>(out.order.size());
-    }
-
-    static std::int32_t CountOf(const JwwEntitySet& set, std::int32_t kind) {
-        switch (kind) {
-            case kKindLine: return set.lines.count;
-            case kKindArc: return set.arcs.count;
-            case kKindPoint: return set.points.count;
-            case kKindText: return set.texts.count;
-            case kKindDimension: return set.dims.count;
-            case kKindSolid: return set.solids.count;
-            case kKindBlock: return set.blocks.count;
-            default: return 0;
         }
     }
 
@@ -165,39 +141,39 @@ private:
         const std::int32_t i = entry.index;
         switch (entry.kind) {
             case kKindLine: {
-                JwwLine* e = Element(out.lines, in.lines, i, kListStep);
+                JwwLine* e = Element(out.lines, in.lines, i);
                 if (e) e->header = Normalised(e->header, kKindLine, target_);
                 return e != nullptr;
             }
             case kKindArc: {
-                JwwArc* e = Element(out.arcs, in.arcs, i, kListStep);
+                JwwArc* e = Element(out.arcs, in.arcs, i);
                 if (e) e->header = Normalised(e->header, kKindArc, target_);
                 return e != nullptr;
             }
             case kKindPoint: {
-                JwwPoint* e = Element(out.points, in.points, i, kListStep);
+                JwwPoint* e = Element(out.points, in.points, i);
                 if (e) Point(*e, inBlock ? 0.0 : 1.0);
                 return e != nullptr;
             }
             case kKindText: {
-                JwwText* e = Element(out.texts, in.texts, i, kListStep);
+                JwwText* e = Element(out.texts, in.texts, i);
                 if (e) Text(*e, true);
                 return e != nullptr;
             }
             case kKindDimension: {
-                JwwDimension* e = Element(out.dims, in.dims, i, kListStep);
+                JwwDimension* e = Element(out.dims, in.dims, i);
                 if (e) Dimension(*e);
                 return e != nullptr;
             }
             case kKindSolid: {
-                JwwSolid* e = Element(out.solids, in.solids, i, kListStep);
+                JwwSolid* e = Element(out.solids, in.solids, i);
                 if (!e) return false;
                 e->header = Normalised(e->header, kKindSolid, target_);
                 if (e->header.penColor != 10) e->color = 0;  // written only under pen colour 10
                 return true;
             }
             case kKindBlock: {
-                JwwBlockInsertion* e = Element(out.blocks, in.blocks, i, kListStep);
+                JwwBlockInsertion* e = Element(out.blocks, in.blocks, i);
                 if (!e) return false;
                 e->header = Normalised(e->header, kKindBlock, target_);
                 e->blockNumber = BlockNumberFor(e->blockNumber);
@@ -248,7 +224,6 @@ private:
     const JwsFigure& in_;
     JwsFigure& out_;
     const std::int32_t target_;
-    const std::size_t defs_;
 };
 
 }  // namespace

@@ -4,7 +4,7 @@
 //   - the version is adjusted (230 and below to 230, 300 to 351);
 //   - attribute headers are normalised for their kind (pen style and colour mapped below 420,
 //     out-of-range values replaced, layer, group and pen width bounded), with the writer's
-//     default pen style and colour at their start-up value 1;
+//     default pen style and colour at their default value 1;
 //   - pen widths are lost below 351, and below 420 a dimension's auxiliary part is the reader's
 //     fill-in made from the (normalised) dimension header;
 //   - only the block definitions in use are written, numbered 0, 1, 2 ... in list order, and

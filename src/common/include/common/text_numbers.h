@@ -2,17 +2,11 @@
 // Text to number and boolean conversions with fixed edge rules: "." is the only decimal mark
 // whatever the locale, a zero byte ends a number, and bad numbers give 0.
 #include <cstdint>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace morvane {
-
-// Thrown by TextToFloat/TextToSingle for a well-formed value beyond the result type's range.
-class NumberOverflowError : public std::overflow_error {
-public:
-    using std::overflow_error::overflow_error;
-};
 
 // True for T, TR, TRU, TRUE, 1, full-width 1, the white circle, ON, and the two kanji for
 // "true" and "correct" (after blanks are removed and ASCII letters upper-cased); else false.
@@ -27,10 +21,10 @@ std::string BoolToText(bool value);
 std::int32_t TextToInt(std::string_view text);
 
 // Decimal number computed in 80-bit extended precision and rounded once to double; 0 for
-// malformed text; NumberOverflowError when the value is beyond double's range.
-double TextToFloat(std::string_view text);
+// malformed text; no value for a well-formed number beyond double's range.
+std::optional<double> TextToFloat(std::string_view text);
 
-// As TextToFloat, rounded once to single precision.
-float TextToSingle(std::string_view text);
+// As TextToFloat, rounded once to single precision; no value beyond single's range.
+std::optional<float> TextToSingle(std::string_view text);
 
 }  // namespace morvane

@@ -1,8 +1,7 @@
 #pragma once
-// JwkFigure: one DOS Jw_cad figure (.jwk) in memory. The reader (jwk_data.cpp) fills it from the
+// JwkFigure: one DOS Jw_cad figure (.jwk) in memory. The reader (jwk_figure.cpp) fills it from the
 // file's bytes, ComputeExtents (jwk_extents.cpp) adds its bounding box, and JwkTranslator turns it
 // into a Jww figure. The format is only ever read.
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -26,36 +25,21 @@ public:
     std::vector<JwkText> texts;
     double minX = 0, minY = 0, maxX = 0, maxY = 0;  // set by ComputeExtents, in output units
 
-    // Empties the four arrays, sets the counts and the pool size to 0 and the scale to 1.
+    // Empties the four arrays, sets the pool size to 0 and the scale to 1.
     void Clear();
 
     // True when the file opens and its first 20 bytes are the DOS figure signature. Never throws.
     static bool IsJwkFile(const std::filesystem::path& path);
 
     // Replaces the content with the file's figure (the signature is not tested again). Never
-    // throws. On false, LastStatus() says where and why; the header and the sections read before
-    // the failure stay, and every count is cut to its array's length, so no count ever reaches
-    // past an array.
-    bool LoadFromFile(const std::filesystem::path& path);
-    bool LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name = {});
+    // throws. A failed status says where and why; the header values and the sections read
+    // before the failure stay (a section that did not fit is left empty).
+    IoStatus LoadFromFile(const std::filesystem::path& path);
+    IoStatus LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name = {});
 
     // Sets minX, minY, maxX, maxY: the box of the entities' sample points divided by the scale,
     // the origin always inside, clamped to +-100000000.
     void ComputeExtents();
-
-    // The outcome of the last load.
-    const IoStatus& LastStatus() const { return status_; }
-
-    // The elements of an array that its header count says belong to the figure; never more
-    // than the array holds, nothing for a negative count.
-    template <class T>
-    static std::span<const T> Counted(const std::vector<T>& items, std::int32_t count) {
-        const auto n = static_cast<std::size_t>(std::max(count, 0));
-        return std::span<const T>(items.data(), std::min(n, items.size()));
-    }
-
-private:
-    IoStatus status_;
 };
 
 // The 20 bytes a DOS figure file starts with.

@@ -8,13 +8,9 @@
 
 namespace morvane {
 
-// The header values the system uses. The text count comes before the point count here, unlike
-// the order of the fields in the file.
+// The header values that outlive the load (the four record counts are the lengths of the
+// figure's arrays).
 struct JwkHeader {
-    std::int32_t lineCount = 0;
-    std::int32_t arcCount = 0;
-    std::int32_t textCount = 0;
-    std::int32_t pointCount = 0;
     std::int32_t textPoolSize = 0;
     float scale = 1;  // every coordinate is divided by it; never at or below 1e-14 after a load
 };

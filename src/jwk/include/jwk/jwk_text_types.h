@@ -1,6 +1,5 @@
 #pragma once
-// The ten text types of DOS Jw_cad (1 to 10): the colour and character sizes a text of that type
-// is drawn with. A process-wide table, filled once at start-up and only read afterwards.
+// The text types of DOS Jw_cad: the colour and character sizes a text of each type is drawn with.
 #include <array>
 #include <cstdint>
 
@@ -11,12 +10,25 @@ struct JwkTextType {
     double width = 0;        // character width
     double height = 0;       // character height
     double spacing = 0;      // space between characters
+
+    bool operator==(const JwkTextType&) const = default;
 };
 
-// Entry k - 1 describes text type k. All zero until InitJwcTextTypes has run.
-extern std::array<JwkTextType, 10> JwcTextTypes;
+// Ten text types, 1 to 10: entry k - 1 describes text type k.
+using JwkTextTypes = std::array<JwkTextType, 10>;
 
-// Fills JwcTextTypes with the DOS Jw_cad defaults.
-void InitJwcTextTypes();
+// The ten text types every DOS Jw_cad installation starts with.
+inline constexpr JwkTextTypes kDosTextTypes = {{
+    {1, 2, 2, 0},
+    {1, 2.5, 2.5, 0.5},
+    {2, 3, 3, 0.5},
+    {2, 4, 4, 0.5},
+    {3, 5, 5, 1},
+    {3, 6, 6, 1},
+    {4, 7, 7, 1},
+    {4, 8, 8, 1},
+    {5, 9, 9, 1},
+    {5, 10, 10, 1},
+}};
 
 }  // namespace morvane

@@ -16,12 +16,16 @@ namespace morvane {
 
 class ByteSink;
 
+// What the writer puts in place of a pen style or pen colour that the written version or the
+// entity's kind cannot keep.
+struct JwsWriteOptions {
+    std::uint8_t defaultPenStyle = 1;
+    std::uint16_t defaultPenColor = 1;
+};
+
 class JwsFigure : public JwwEntitySet {
 public:
     JwsFigure() = default;  // empty, as Clear leaves it
-    ~JwsFigure() { ClearAll(); }
-    JwsFigure(const JwsFigure&) = default;
-    JwsFigure& operator=(const JwsFigure&) = default;
 
     // Header values.
     std::string signature;  // "JwsData" for every loaded or translated figure
@@ -32,42 +36,39 @@ public:
     double extentMinX = 0, extentMinY = 0, extentMaxX = 0, extentMaxY = 0;
 
     std::vector<JwwLayerGroup> layerGroups;  // 16 once loaded or translated
-    std::int32_t blockDefCount = 0;
     std::vector<JwwBlockDefinition> blockDefs;
-    std::vector<BlockTreeEntry> blockTree;  // work list of MarkUsedBlocks only
-    std::int32_t blockTreeCount = 0;
-    std::int32_t usedBlockCount = 0;
 
     // Everything after the last block definition, kept as it was read. Files of version 700 and
     // later carry their embedded images here (a 32-bit image count first); the writer puts it
     // back for targets of version 700 and later.
     std::string trailingBytes;
 
-    // Empties every list and sets every value to 0 (signature empty).
+    // Empties every list (giving its memory back) and sets every value to 0 (signature empty).
     void Clear();
-    // Empties every block definition's lists, then Clear.
-    void ClearAll();
 
-    // Reader (jws_reader.cpp). Never throws; LastStatus() says where and why a load stopped.
+    // Reader (jws_reader.cpp). Never throws; a failed load says where and why it stopped.
     // True when the file opens and begins with the seven bytes "JwsData".
     static bool IsJwsFile(const std::filesystem::path& path);
-    // True when the whole file was read; the document holds what was read in any case.
-    bool LoadFromFile(const std::filesystem::path& path);
-    bool LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name = {});
-    // Sets used/usedIndex of every block definition and usedBlockCount.
+    // Replaces the content with the file's figure. The status fails unless the whole file was
+    // read; the document holds what was read in any case.
+    IoStatus LoadFromFile(const std::filesystem::path& path);
+    IoStatus LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name = {});
+    // Marks the block definitions that the main list's insertions reach, directly or through
+    // other definitions (used, and usedIndex 0, 1, 2 ... in list order); all others get used 0
+    // and usedIndex -1. The first definition of a number is the one an insertion reaches.
     void MarkUsedBlocks();
+    // The number of definitions marked used.
+    std::size_t UsedBlockCount() const;
 
-    // Writer (jws_writer.cpp). Never throws; a failed save leaves the previous target as it was.
-    bool SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion);
-    bool SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion);
+    // Writer (jws_writer.cpp), at requestedVersion as the writer adjusts it. Never throws and
+    // never changes the figure; a failed save leaves the previous target as it was.
+    IoStatus SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion,
+                        const JwsWriteOptions& options = {}) const;
+    // On failure out is left empty.
+    IoStatus SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion,
+                         const JwsWriteOptions& options = {}) const;
     // The writer itself, over any sink (SaveToFile and SaveToBytes use it).
-    bool SaveToSink(ByteSink& sink, std::int32_t requestedVersion);
-
-    // The outcome of the last load or save.
-    const IoStatus& LastStatus() const { return status_; }
-
-private:
-    IoStatus status_;
+    IoStatus SaveToSink(ByteSink& sink, std::int32_t requestedVersion, const JwsWriteOptions& options = {}) const;
 };
 
 }  // namespace morvane

@@ -15,6 +15,10 @@ inline constexpr std::size_t kJwsFillerSize = 193;
 inline constexpr std::uint8_t kJwsFillerByte = 0x2E;
 inline constexpr std::size_t kJwsHeaderSize = 452;
 inline constexpr std::size_t kJwsLayerGroups = 16;
+// Signature, filler, version, base point, the layer group scales, six integers, six reals and the
+// four extents.
+static_assert(kJwsSignatureSize + kJwsFillerSize + 4 + 2 * 8 + kJwsLayerGroups * 8 + 6 * 4 + 6 * 8 + 4 * 8 ==
+              kJwsHeaderSize);
 
 // Versions at which the layout changes.
 inline constexpr std::int32_t kFirstVersionWithPenWidth = 351;

@@ -141,102 +141,53 @@ struct JwwDimension {
 struct JwwOrderEntry {
     std::int32_t kind = kKindNone;  // 1..7; 0 for an entry an interrupted read left unfilled
     std::int32_t index = 0;         // 0-based position in that kind's list
+
+    bool operator==(const JwwOrderEntry&) const = default;
 };
 
 struct JwwLayerGroup {
     double scale = 0;  // the group's drawing scale; the only value a .jws figure file carries
 };
 
-// A list whose count, not its length, says what belongs to the figure. Readers grow it in steps
-// (new elements are zero-filled) and cut it back to the count when done.
-template <class T>
-struct CountedList {
-    std::vector<T> items;
-    std::int32_t count = 0;
-
-    // Appends a zero-filled element, first enlarging the list to the next multiple of step when
-    // the count sits on a multiple of it.
-    T& Add(std::int32_t step) {
-        const auto n = static_cast<std::size_t>(count);
-        if (n >= items.size()) {
-            const auto s = static_cast<std::size_t>(step);
-            items.resize((n / s + 1) * s);
-        }
-        ++count;
-        return items[n];
-    }
-    void DropLast() { --count; }  // undoes the last Add (its room stays allocated)
-    // Cuts the list back to its count. The room is given back when more than half of it would
-    // stay unused: a short list (one per block definition) must not keep a whole growth step,
-    // and a long one is not copied again for the little its last step left over.
-    void CutBack() {
-        items.resize(static_cast<std::size_t>(count));
-        if (items.capacity() - items.size() > items.size()) items.shrink_to_fit();
-    }
-    void Clear() {
-        items.clear();
-        items.shrink_to_fit();
-        count = 0;
-    }
-    T& operator[](std::int32_t i) { return items[static_cast<std::size_t>(i)]; }
-    const T& operator[](std::int32_t i) const { return items[static_cast<std::size_t>(i)]; }
-    // The elements that belong to the figure.
-    T* begin() { return items.data(); }
-    T* end() { return items.data() + count; }
-    const T* begin() const { return items.data(); }
-    const T* end() const { return items.data() + count; }
-};
-
-// The seven entity lists and the order list, shared by a figure and each block definition.
+// The seven entity lists and the order list, shared by a figure and each block definition. A
+// list's length is its count.
 struct JwwEntitySet {
-    std::int32_t entityCount = 0;  // entries of order
-    std::vector<JwwOrderEntry> order;
-    CountedList<JwwLine> lines;
-    CountedList<JwwArc> arcs;
-    CountedList<JwwPoint> points;
-    CountedList<JwwText> texts;
-    CountedList<JwwDimension> dims;
-    CountedList<JwwSolid> solids;
-    CountedList<JwwBlockInsertion> blocks;
+    std::vector<JwwOrderEntry> order;  // one entry per entity, in file order
+    std::vector<JwwLine> lines;
+    std::vector<JwwArc> arcs;
+    std::vector<JwwPoint> points;
+    std::vector<JwwText> texts;
+    std::vector<JwwDimension> dims;
+    std::vector<JwwSolid> solids;
+    std::vector<JwwBlockInsertion> blocks;
 
-    // Sum of the seven counts: the number of entities the writer puts down.
-    std::int32_t ElementCount() const {
-        return lines.count + arcs.count + points.count + texts.count + dims.count + solids.count + blocks.count;
+    // The number of entities of the seven lists: what the writer puts down.
+    std::size_t ElementCount() const {
+        return lines.size() + arcs.size() + points.size() + texts.size() + dims.size() + solids.size() + blocks.size();
     }
-    // The count of the list of one entity kind (1..7); 0 for any other code.
-    std::int32_t CountOf(std::int32_t kind) const {
+    // The length of the list of one entity kind (1..7); 0 for any other code.
+    std::size_t CountOf(std::int32_t kind) const {
         switch (kind) {
-            case kKindLine: return lines.count;
-            case kKindArc: return arcs.count;
-            case kKindPoint: return points.count;
-            case kKindText: return texts.count;
-            case kKindDimension: return dims.count;
-            case kKindSolid: return solids.count;
-            case kKindBlock: return blocks.count;
+            case kKindLine: return lines.size();
+            case kKindArc: return arcs.size();
+            case kKindPoint: return points.size();
+            case kKindText: return texts.size();
+            case kKindDimension: return dims.size();
+            case kKindSolid: return solids.size();
+            case kKindBlock: return blocks.size();
             default: return 0;
         }
     }
-    // Cuts the seven lists back to their counts once all their elements are read.
-    void CutBackLists() {
-        lines.CutBack();
-        arcs.CutBack();
-        points.CutBack();
-        texts.CutBack();
-        dims.CutBack();
-        solids.CutBack();
-        blocks.CutBack();
-    }
+    // Empties the order and the seven lists and gives their memory back.
     void ClearEntities() {
-        entityCount = 0;
-        order.clear();
-        order.shrink_to_fit();
-        lines.Clear();
-        arcs.Clear();
-        points.Clear();
-        texts.Clear();
-        dims.Clear();
-        solids.Clear();
-        blocks.Clear();
+        std::vector<JwwOrderEntry>().swap(order);
+        std::vector<JwwLine>().swap(lines);
+        std::vector<JwwArc>().swap(arcs);
+        std::vector<JwwPoint>().swap(points);
+        std::vector<JwwText>().swap(texts);
+        std::vector<JwwDimension>().swap(dims);
+        std::vector<JwwSolid>().swap(solids);
+        std::vector<JwwBlockInsertion>().swap(blocks);
     }
 };
 
@@ -248,17 +199,5 @@ struct JwwBlockDefinition : JwwBlockDefinitionFixed, JwwEntitySet {
 
     JwwBlockDefinition() : JwwBlockDefinitionFixed{} {}
 };
-
-// Work list entry of MarkUsedBlocks.
-struct BlockTreeEntry {
-    std::int32_t depth = 0;
-    std::int32_t parent = -1;
-    std::int32_t blockNumber = 0;
-    std::int32_t defIndex = -1;  // first definition with that number, -1 when none has it
-};
-
-// Growth steps of the reader's lists.
-inline constexpr std::int32_t kListStep = 1000;
-inline constexpr std::int32_t kBlockTextStep = 500;  // texts and dimensions inside a block definition
 
 }  // namespace morvane

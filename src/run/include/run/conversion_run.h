@@ -40,8 +40,6 @@ public:
     const RunSummary& LastSummary() const { return summary_; }
 
     JwsFigure& JwsDocument() { return *jws_; }
-    JwkFigure& JwkDocument() { return *jwk_; }
-    JwkTranslator& Translator() { return *trans_; }
 
 private:
     FileResult ConvertEntry(RunHost& host, const ResolvedDestination& destination, std::size_t position,

@@ -20,7 +20,7 @@ FigureStep SignatureRejected(const std::filesystem::path& source, const std::str
 
 // Writes the stamped document to target at the document's version; Failed with the writer's
 // reason when that fails (the writer leaves a previous target as it was).
-FigureStep SaveStampedFigure(JwsFigure& jws, const std::filesystem::path& target);
+FigureStep SaveStampedFigure(const JwsFigure& jws, const std::filesystem::path& target);
 
 // The reason for a figure that was not read completely.
 FigureStep ReadFailed(const std::string& readerReason);
