@@ -94,12 +94,14 @@ void MainWindowLogic::AppendIfAccepted(const std::string& name) {
     std::error_code error;
     const std::filesystem::path path = platform::StoredTextToPath(name);
     if (name.empty() || !std::filesystem::is_directory(path, error)) return;
-    // A folder brings its figure files, those of its subfolders too, once each.
-    std::set<std::string> listed;
-    for (std::size_t i = 0; i < controls_.ListCount(); ++i) listed.insert(controls_.ListItem(i));
+    // A folder brings its figure files, those of its subfolders too, once each; a listed file is
+    // known by its path however its separators are spelt.
+    const auto key = [](const std::filesystem::path& file) { return file.lexically_normal().native(); };
+    std::set<std::filesystem::path::string_type> listed;
+    for (std::size_t i = 0; i < controls_.ListCount(); ++i)
+        listed.insert(key(platform::StoredTextToPath(controls_.ListItem(i))));
     for (const std::filesystem::path& figure : FigureFilesIn(path, FolderDepth::WithSubfolders)) {
-        const std::string text = platform::PathToStoredText(figure);
-        if (listed.insert(text).second) controls_.ListAppend(text);
+        if (listed.insert(key(figure)).second) controls_.ListAppend(platform::PathToStoredText(figure));
     }
 }
 

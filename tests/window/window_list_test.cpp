@@ -53,7 +53,13 @@ TEST_F(MainWindowList, ADroppedFolderAddsItsFigureFilesAndThoseOfItsSubfoldersOn
 
     logic->OnFilesDropped({Scratch("in/lib"), a});
 
-    EXPECT_EQ(window->Paths(), (std::vector<std::string>{listed, a, b, c, d, a}))
+    // Compared as paths: the walk spells separators its own way on Windows.
+    std::vector<std::filesystem::path> paths;
+    for (const std::string& entry : window->Paths()) paths.push_back(std::filesystem::path(entry).lexically_normal());
+    std::vector<std::filesystem::path> expected;
+    for (const std::string& entry : {listed, a, b, c, d, a})
+        expected.push_back(std::filesystem::path(entry).lexically_normal());
+    EXPECT_EQ(paths, expected)
         << "in name order, what is listed already left out; a file dropped by itself is listed again";
 }
 
