@@ -84,10 +84,18 @@ std::filesystem::path ExecutablePath() {
     return path;
 }
 
+bool IsSystemProgramFolder(const std::filesystem::path& folder) {
+    const std::filesystem::path normal = (folder / "").lexically_normal();
+    for (const char* system : {"/usr/bin/", "/usr/local/bin/", "/bin/", MORVANE_INSTALL_BINDIR "/"}) {
+        if (normal == std::filesystem::path(system).lexically_normal()) return true;
+    }
+    return false;
+}
+
 std::filesystem::path SettingsFilePath() {
     const auto exe = ExecutablePath();
     const auto beside = exe.empty() ? std::filesystem::path{} : exe.parent_path();
-    if (!beside.empty() && FolderIsWritable(beside)) return beside / "morvane.dat";
+    if (!beside.empty() && FolderIsWritable(beside) && !IsSystemProgramFolder(beside)) return beside / "morvane.dat";
     const auto config = ConfigFolder();
     if (config.empty()) return beside / "morvane.dat";
     return config / "morvane" / "morvane.dat";

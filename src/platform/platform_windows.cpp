@@ -101,6 +101,8 @@ std::filesystem::path ExecutablePath() {
     return {};
 }
 
+bool IsSystemProgramFolder(const std::filesystem::path&) { return false; }
+
 std::filesystem::path SettingsFilePath() {
     const auto exe = ExecutablePath();
     const auto beside = exe.empty() ? std::filesystem::path{} : exe.parent_path();

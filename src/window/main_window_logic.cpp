@@ -46,8 +46,8 @@ bool MainWindowLogic::Start(const std::vector<std::string>& arguments) {
     exeFolder_ = WithTrailingSeparator(platform::PathToStoredText(executable_.parent_path()));
     LoadSettings();
     // Without a known program folder there is no TEMP beside it (rather than one in the
-    // current folder).
-    if (!exeFolder_.empty()) {
+    // current folder), nor in a system program folder such as /usr/bin.
+    if (!exeFolder_.empty() && !platform::IsSystemProgramFolder(executable_.parent_path())) {
         tempFolder_ = TempFolderPath(platform::StoredTextToPath(exeFolder_));
         CreateTempFolder(tempFolder_);
     }

@@ -81,6 +81,16 @@ TEST(PlatformPosix, SettingsFileLivesBesideTheProgramsOrElseInTheConfigFolder) {
     }
 }
 
+TEST(PlatformPosix, SystemProgramFoldersAreKnownHoweverTheyAreSpelt) {
+    for (const char* folder : {"/usr/bin", "/usr/bin/", "/usr//local/bin", "/bin/./", "/usr/lib/../bin"}) {
+        EXPECT_TRUE(platform::IsSystemProgramFolder(folder)) << folder;
+    }
+    for (const char* folder : {"/usr/bin/morvane", "/home/user/bin", "/usr", "", "build/release/bin"}) {
+        EXPECT_FALSE(platform::IsSystemProgramFolder(folder)) << folder;
+    }
+    EXPECT_FALSE(platform::IsSystemProgramFolder(platform::ExecutablePath().parent_path())) << "a build folder";
+}
+
 TEST(PlatformPosix, ArchiveOnlyGivesTheOwnerWritePermissionBack) {
     ScratchFolder dir;
     WriteText(dir / "a._JWS", "x");

@@ -19,11 +19,15 @@ std::filesystem::path DocumentsFolder();
 // The running program's full path; empty when it cannot be found.
 std::filesystem::path ExecutablePath();
 
-// Where the settings file lives: "morvane.dat" beside the programs; when that folder is not
-// writable (an installed program), on Linux $XDG_CONFIG_HOME/morvane/morvane.dat (default
-// ~/.config/morvane/morvane.dat), on Windows morvane\morvane.dat in the roaming application data
-// folder of the user's profile.
+// Where the settings file lives: "morvane.dat" beside the programs; for an installed program
+// (its folder not writable, or a system program folder, which root could write to), on Linux
+// $XDG_CONFIG_HOME/morvane/morvane.dat (default ~/.config/morvane/morvane.dat), on Windows
+// Morvane\morvane.dat in the roaming application data folder of the user's profile.
 std::filesystem::path SettingsFilePath();
+
+// True for the folders installed programs live in (/usr/bin, /usr/local/bin, /bin and the
+// folder this build installs into); always false on Windows, where a folder's rights tell.
+bool IsSystemProgramFolder(const std::filesystem::path& folder);
 
 // Archive only: clears read-only (on Linux, where read-only is a file without any write
 // permission bit, see IsReadOnlyFile, gives the owner write permission back), hidden and system.
