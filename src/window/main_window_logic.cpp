@@ -12,12 +12,6 @@
 #include "window/path_text.h"
 
 namespace morvane {
-namespace {
-
-const RunSummary kNoRun{};
-
-}  // namespace
-
 MainWindowLogic::MainWindowLogic(MainWindowControls& controls, std::filesystem::path executable,
                                  std::filesystem::path settingsFile)
     : controls_(controls),
@@ -43,6 +37,8 @@ bool MainWindowLogic::Start(const std::vector<std::string>& arguments) {
 
     controls_.ListClear();
     for (const std::string& argument : arguments) AppendIfAccepted(argument);
+    argumentCount_ = arguments.size();
+    acceptedCount_ = controls_.ListCount();
     if (controls_.ListCount() > 0) ConvertAll();
     // Any argument means command-line mode, accepted or not: the window closes unseen.
     if (arguments.empty()) return true;
@@ -61,6 +57,7 @@ bool MainWindowLogic::OnCloseRequested() {
 void MainWindowLogic::OnClose() {
     SaveSettings();
     controls_.ListClear();
+    if (run_) closedSummary_ = run_->LastSummary();
     run_.reset();
     if (!tempFolder_.empty()) RemoveTempFolder(tempFolder_);
 }
@@ -123,7 +120,14 @@ bool MainWindowLogic::Running() const { return run_ && run_->Running(); }
 
 bool MainWindowLogic::AbortRequested() const { return run_ && run_->AbortRequested(); }
 
-const RunSummary& MainWindowLogic::LastSummary() const { return run_ ? run_->LastSummary() : kNoRun; }
+const RunSummary& MainWindowLogic::LastSummary() const { return run_ ? run_->LastSummary() : closedSummary_; }
+
+int MainWindowLogic::CommandLineExitStatus() const {
+    const RunSummary& summary = LastSummary();
+    const bool everyArgumentConverted = argumentCount_ > 0 && acceptedCount_ == argumentCount_ &&
+                                        summary.files.size() == acceptedCount_ && summary.AllConverted();
+    return everyArgumentConverted ? kExitConverted : kExitNotAllConverted;
+}
 
 Settings MainWindowLogic::CurrentSettings() const {
     Settings settings;
