@@ -4,7 +4,8 @@
 # morvane-cli, with the Windows morvane-cli.exe and with the Windows window morvane.exe in
 # command-line mode (both under Wine) into three folders, and requires byte-identical results and
 # the same exit status. tools/run-windows-tests.sh calls it after the Windows tests; the Windows
-# build must exist, the Linux one is brought up to date here.
+# build must exist, the Linux one is brought up to date here. morvane.exe needs a display
+# (tools/run-windows-tests.sh runs this script under xvfb-run).
 # Usage: tools/compare-linux-windows.sh [wine loader]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,7 +24,7 @@ done
 
 out=build/windows/compare
 rm -rf "$out"
-mkdir -p "$out/linux" "$out/windows" "$out/window" "$out/window-bin"
+mkdir -p "$out/linux" "$out/windows" "$out/window" "$out/window-bin" "$out/window-in"
 # morvane.exe takes its destination from the settings beside it: a copy of it in a folder of its
 # own, whose settings file is written for each run ("指定フォルダ" with the run's output folder).
 cp "$windows_gui" "$out/window-bin/morvane.exe"
@@ -49,15 +50,19 @@ failed=0
 for source in "${sources[@]}"; do
   name="${source//\//_}"
   name="${name//../up}"
-  mkdir -p "$out/linux/$name" "$out/windows/$name" "$out/window/$name"
+  mkdir -p "$out/linux/$name" "$out/windows/$name" "$out/window/$name" "$out/window-in/$name"
   window_settings "$out/window/$name"
+  # The window converts a copy: were its destination ever missed, the result would go beside the
+  # source, and nothing may be written beside the fixtures and samples.
+  window_source="$out/window-in/$name/$(basename "$source")"
+  cp "$source" "$window_source"
   # Relative paths: Wine maps the current Linux folder to a drive, so the .exe sees the same names.
   set +e
   "$linux_cli" -q -d "$out/linux/$name" "$source" >"$out/linux/$name.log" 2>&1
   linux_status=$?
   timeout 120 "$wine" "$windows_cli" -q -d "$out/windows/$name" "$source" >"$out/windows/$name.log" 2>&1
   windows_status=$?
-  timeout 120 "$wine" "$out/window-bin/morvane.exe" "$source" >"$out/window/$name.log" 2>&1
+  timeout 120 "$wine" "$out/window-bin/morvane.exe" "$window_source" >"$out/window/$name.log" 2>&1
   window_status=$?
   set -e
   if [ "$linux_status" -ne "$windows_status" ] || [ "$linux_status" -ne "$window_status" ]; then

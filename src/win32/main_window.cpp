@@ -106,6 +106,9 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::Start(const std::vector<std::string>& arguments) {
+    // Without a window there are no controls to hold the settings: nothing is converted (to a
+    // destination the settings never chose) and nothing is saved over them.
+    if (window_ == nullptr) return false;
     if (logic_->Start(arguments)) return true;
     // Closed by start-up itself: the settings are saved, nothing is left to show.
     DestroyWindow(window_);

@@ -35,7 +35,8 @@ public:
     MainWindow& operator=(const MainWindow&) = delete;
 
     // Start-up with the program's arguments, before the window is first shown. False in
-    // command-line mode: the files were converted and the window closed (and destroyed) unseen.
+    // command-line mode: the files were converted and the window closed (and destroyed) unseen;
+    // false too, doing nothing, when the window could not be created (Handle() is null).
     bool Start(const std::vector<std::string>& arguments);
     void Show(int showCommand);
     // Dispatches messages until the window is destroyed.
