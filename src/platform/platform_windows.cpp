@@ -41,21 +41,26 @@ std::filesystem::path KnownFolder(REFKNOWNFOLDERID id) {
     return folder;
 }
 
-// Owns a handle from CreateFileW for the length of one call.
-class FileHandle {
+// Owns a handle that fails as INVALID_HANDLE_VALUE for the length of one call.
+template <BOOL(WINAPI* Close)(HANDLE)>
+class ScopedHandle {
 public:
-    explicit FileHandle(HANDLE handle) : handle_(handle) {}
-    ~FileHandle() {
-        if (IsOpen()) CloseHandle(handle_);
+    explicit ScopedHandle(HANDLE handle) : handle_(handle) {}
+    ~ScopedHandle() {
+        if (IsOpen()) Close(handle_);
     }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
+    ScopedHandle(const ScopedHandle&) = delete;
+    ScopedHandle& operator=(const ScopedHandle&) = delete;
     bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
     HANDLE Get() const { return handle_; }
 
 private:
     HANDLE handle_;
 };
+
+// A handle of CreateFileW; a search of FindFirstFileExW.
+using FileHandle = ScopedHandle<CloseHandle>;
+using SearchHandle = ScopedHandle<FindClose>;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -134,22 +139,6 @@ bool NameBefore(const std::wstring& a, const std::wstring& b) {
     if (folded != CSTR_EQUAL) return folded == CSTR_LESS_THAN;
     return a < b;  // names differing only in case (a case-sensitive folder) keep one order
 }
-
-// Owns a search handle of FindFirstFileExW.
-class SearchHandle {
-public:
-    explicit SearchHandle(HANDLE handle) : handle_(handle) {}
-    ~SearchHandle() {
-        if (IsOpen()) FindClose(handle_);
-    }
-    SearchHandle(const SearchHandle&) = delete;
-    SearchHandle& operator=(const SearchHandle&) = delete;
-    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
 
 // The names in the folder (as typed, possibly empty for the current folder) that match the pattern.
 std::vector<std::wstring> MatchingNames(const std::wstring& folder, std::wstring_view pattern) {

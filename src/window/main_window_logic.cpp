@@ -12,6 +12,7 @@
 #include "window/path_text.h"
 
 namespace morvane {
+
 MainWindowLogic::MainWindowLogic(MainWindowControls& controls, std::filesystem::path executable,
                                  std::filesystem::path settingsFile)
     : controls_(controls),
