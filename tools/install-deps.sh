@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, and only when one is missing.
-# Usage: tools/install-deps.sh [build] [locale] [windows] [screenshot] [lint] [package] [icons]
-#        (default: build)
+# Usage: tools/install-deps.sh [build] [locale] [windows] [screenshot] [release] [lint] [package]
+#        [icons]   (default: build)
 # locale: a German locale, whose decimal mark is ",", for the tests that prove "." is read anyway.
+# windows: MinGW-w64, Wine with its fonts, a virtual display for the window tests, imagemagick for
+# the stand-in icon, and a Japanese locale, without which Wine garbles Japanese file names.
 # package: what tools/make-deb.sh and tools/check-packaging.sh use to build and check the .deb.
 # icons: the converters tools/render-icons.sh renders the icon with.
 set -euo pipefail
@@ -19,7 +21,9 @@ for group in "${groups[@]}"; do
     locale)
       packages+=(locales) ;;
     windows)
-      packages+=(g++-mingw-w64-x86-64-posix wine64 googletest) ;;
+      packages+=(g++-mingw-w64-x86-64-posix wine64 fonts-wine googletest xvfb xauth imagemagick locales) ;;
+    release)
+      packages+=(zip) ;;
     screenshot)
       packages+=(xvfb xauth imagemagick openbox) ;;
     lint)
@@ -47,5 +51,11 @@ fi
 if [[ " ${groups[*]} " == *" locale "* ]] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   $SUDO sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen >/dev/null
+fi
+
+if [[ " ${groups[*]} " == *" windows "* ]] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
+  $SUDO sed -i 's/^# *\(ja_JP\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
   $SUDO locale-gen >/dev/null
 fi

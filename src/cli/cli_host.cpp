@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cli_report.h"
+#include "platform/platform.h"
 #include "run/status_texts.h"
 
 namespace morvane {
@@ -57,7 +58,7 @@ void CliHost::FileFinished(const FileResult& result) {
     if (report_ == Report::ProgressBar) {
         DrawBar(result.position, entries_.size(), result.entry);
     } else if (report_ == Report::Lines) {
-        std::fprintf(out_, "%s\n", FileLine(result, entries_.size()).c_str());
+        platform::WriteText(out_, FileLine(result, entries_.size()) + "\n");
         std::fflush(out_);
     }
 }
@@ -67,14 +68,14 @@ void CliHost::DrawBar(std::size_t done, std::size_t count, const std::filesystem
     std::string line = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '.') + "] " +
                        std::to_string(done) + "/" + std::to_string(count) + " ";
     line += TailOfText(PathDisplayText(entry.filename()), kLineWidth > line.size() ? kLineWidth - line.size() : 1);
-    std::fprintf(out_, "\r\033[K%s", line.c_str());
+    platform::WriteText(out_, "\r\033[K" + line);
     std::fflush(out_);
     barShown_ = true;
 }
 
 void CliHost::EraseBar() {
     if (!barShown_) return;
-    std::fprintf(out_, "\r\033[K");
+    platform::WriteText(out_, "\r\033[K");
     std::fflush(out_);
     barShown_ = false;
 }

@@ -137,14 +137,17 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::fprintf(stderr, "morvane-cli: %s\nRun 'morvane-cli --help' for the usage.\n", e.what());
+        morvane::platform::WriteText(
+            stderr, std::string("morvane-cli: ") + e.what() + "\nRun 'morvane-cli --help' for the usage.\n");
         return kExitUsage;
     }
 
     const morvane::DestinationChoice destination = ChooseDestination(options);
 
+    // cmd and PowerShell hand "*.jws" over as it is; a shell has expanded it already.
     std::vector<std::filesystem::path> entries;
-    for (const std::string& file : options.files) entries.push_back(ArgumentPath(file));
+    for (const std::string& file : morvane::platform::ExpandWildcards(options.files))
+        entries.push_back(ArgumentPath(file));
     const auto report = options.quiet                           ? morvane::CliHost::Report::Quiet
                         : morvane::platform::StdoutIsTerminal() ? morvane::CliHost::Report::ProgressBar
                                                                 : morvane::CliHost::Report::Lines;
@@ -164,9 +167,9 @@ int main(int argc, char** argv) {
     const morvane::RunSummary& summary = run.LastSummary();
 
     if (options.quiet) {
-        std::fputs(morvane::ProblemLines(summary).c_str(), stderr);
+        morvane::platform::WriteText(stderr, morvane::ProblemLines(summary));
     } else {
-        std::fputs(morvane::SummaryText(summary, host.EntryCount()).c_str(), stdout);
+        morvane::platform::WriteText(stdout, morvane::SummaryText(summary, host.EntryCount()));
     }
     std::fflush(stdout);
     if (summary.aborted) return kExitInterrupted;

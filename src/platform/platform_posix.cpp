@@ -152,7 +152,11 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     return arguments;
 }
 
+std::vector<std::string> ExpandWildcards(const std::vector<std::string>& arguments) { return arguments; }
+
 void PrepareConsoleOutput() {}
+
+void WriteText(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 

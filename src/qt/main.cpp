@@ -10,6 +10,7 @@
 #include "qt/application_title.h"
 #include "qt/main_window.h"
 #include "qt/progress_window.h"
+#include "window/main_window_logic.h"
 
 int main(int argc, char** argv) {
     // Every argument names a file, taken before Qt removes the options it reads as its own (a
@@ -22,7 +23,8 @@ int main(int argc, char** argv) {
 
     morvane::ProgressWindow progress;
     morvane::MainWindow window(progress, morvane::platform::ExecutablePath(), morvane::platform::SettingsFilePath());
-    if (!window.Start(arguments)) return 0;
+    // Command-line mode: 0 when every argument was converted, 1 otherwise, as morvane-cli.
+    if (!window.Start(arguments)) return window.Logic().CommandLineExitStatus();
     window.show();
     return QApplication::exec();
 }

@@ -55,6 +55,8 @@ bool MainWindowLogic::Start(const std::vector<std::string>& arguments) {
 
     controls_.ListClear();
     for (const std::string& argument : arguments) AppendIfAccepted(argument);
+    argumentCount_ = arguments.size();
+    acceptedCount_ = controls_.ListCount();
     // No question in command-line mode, unless the results would land beside their sources
     // against the saved choice.
     if (controls_.ListCount() > 0) {
@@ -78,6 +80,7 @@ bool MainWindowLogic::OnCloseRequested() {
 void MainWindowLogic::OnClose() {
     SaveSettings();
     controls_.ListClear();
+    if (run_) closedSummary_ = run_->LastSummary();
     run_.reset();
     if (!tempFolder_.empty()) RemoveTempFolder(tempFolder_);
 }
@@ -165,7 +168,14 @@ bool MainWindowLogic::Running() const { return run_ && run_->Running(); }
 
 bool MainWindowLogic::AbortRequested() const { return run_ && run_->AbortRequested(); }
 
-const RunSummary& MainWindowLogic::LastSummary() const { return run_ ? run_->LastSummary() : kNoRun; }
+const RunSummary& MainWindowLogic::LastSummary() const { return run_ ? run_->LastSummary() : closedSummary_; }
+
+int MainWindowLogic::CommandLineExitStatus() const {
+    const RunSummary& summary = LastSummary();
+    const bool everyArgumentConverted = argumentCount_ > 0 && acceptedCount_ == argumentCount_ &&
+                                        summary.files.size() == acceptedCount_ && summary.AllConverted();
+    return everyArgumentConverted ? kExitConverted : kExitNotAllConverted;
+}
 
 Settings MainWindowLogic::CurrentSettings() const {
     Settings settings;

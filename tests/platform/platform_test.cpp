@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #ifdef _WIN32
 #ifndef NOMINMAX
@@ -196,6 +197,46 @@ TEST_F(PlatformFiles, TimeBefore1980HasNoDosForm) {
     fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(24 * 400));
     EXPECT_FALSE(platform::LastWriteDosTime(file).has_value());
 }
+
+#ifdef _WIN32
+TEST_F(PlatformFiles, WildcardsInTheLastComponentExpandToSortedMatches) {
+    const fs::path folder = scratch_.path();
+    for (const char8_t* name :
+         {u8"b.jws", u8"A.JWS", u8"c.jwk", u8"plan.jwsx", u8"図形/窓.JWK", u8"図形/扉.jwk", u8"hidden.jws"}) {
+        fs::create_directories((folder / name).parent_path());
+        WriteFile(folder / name, "figure");
+    }
+    fs::create_directory(folder / "folder.jws");
+    ASSERT_TRUE(SetFileAttributesW((folder / "hidden.jws").c_str(), FILE_ATTRIBUTE_HIDDEN));
+    const std::string base = platform::PathToStoredText(folder);
+    struct Case {
+        std::string argument;
+        std::vector<std::string> expanded;
+    };
+    const Case cases[] = {
+        // Case ignored, sorted without regard to case, hidden files left out, folders kept as a shell does.
+        {base + "\\*.jws", {base + "\\A.JWS", base + "\\b.jws", base + "\\folder.jws"}},
+        // The folder part keeps its separators as typed.
+        {base + "/図形/*.JWK", {base + "/図形/扉.jwk", base + "/図形/窓.JWK"}},
+        {base + "\\?.JW?", {base + "\\A.JWS", base + "\\b.jws", base + "\\c.jwk"}},
+        {base + "\\*s*x", {base + "\\plan.jwsx"}},
+        // Nothing matches, no wildcard, or a wildcard in a folder component: the argument as it is.
+        {base + "\\*.txt", {base + "\\*.txt"}},
+        {base + "\\missing.jws", {base + "\\missing.jws"}},
+        {base + "\\*\\窓.JWK", {base + "\\*\\窓.JWK"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(platform::ExpandWildcards({c.argument}), c.expanded) << c.argument;
+    // Several arguments keep their order; each expands in place.
+    EXPECT_EQ(platform::ExpandWildcards({base + "\\c.*", "x", base + "\\a.jws"}),
+              (std::vector<std::string>{base + "\\c.jwk", "x", base + "\\a.jws"}));
+}
+#else
+TEST(PlatformArguments, WildcardsAreLeftToTheShell) {
+    // A quoted "*.jws" reached the program on purpose: it names a file of that name.
+    const std::vector<std::string> arguments{"*.jws", "図形/?.jwk", "a.jws"};
+    EXPECT_EQ(platform::ExpandWildcards(arguments), arguments);
+}
+#endif
 
 }  // namespace
 }  // namespace morvane

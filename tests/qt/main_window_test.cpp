@@ -441,7 +441,8 @@ private slots:
              QString::fromStdString((*scratch_ / "in/c.jws").string())});
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 0);
+        // b.txt and the missing c.jws were not converted, which the exit status tells a script.
+        QCOMPARE(process.exitCode(), MainWindowLogic::kExitNotAllConverted);
         QVERIFY(IsStampedFigure(out_ + "a.jws"));
         QVERIFY(!Exists(out_ + "c.jws"));
         QVERIFY(!Exists(scratch_->path() / "bin/TEMP"));

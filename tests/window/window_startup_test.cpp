@@ -29,6 +29,29 @@ TEST_F(MainWindowStartup, CommandLineConvertsTheAcceptedArgumentsWithoutAskingAn
     EXPECT_FALSE(std::filesystem::exists(logic->TempFolder()));
 }
 
+TEST_F(MainWindowStartup, CommandLineExitStatusSaysWhetherEveryArgumentWasConverted) {
+    SaveTypedDestination();
+    const std::string figure = Figure("a.jws");
+    const std::string notAFigure = WriteTextFile(scratch / "in" / "b.jws", "not a figure");
+    struct Case {
+        std::vector<std::string> arguments;
+        int exitStatus;
+    };
+    const Case cases[] = {
+        {{figure, figure}, MainWindowLogic::kExitConverted},
+        {{figure, Scratch("in/missing.jws")}, MainWindowLogic::kExitNotAllConverted},  // dropped at start-up
+        {{figure, notAFigure}, MainWindowLogic::kExitNotAllConverted},                 // skipped by the run
+        {{Text("c.txt")}, MainWindowLogic::kExitNotAllConverted},                      // nothing to run
+    };
+    for (const Case& c : cases) {
+        Restart();
+        EXPECT_FALSE(logic->Start(c.arguments));
+        // The summary outlives the close that start-up ends with.
+        EXPECT_EQ(logic->LastSummary().files.size(), window->progressLines.size());
+        EXPECT_EQ(logic->CommandLineExitStatus(), c.exitStatus) << c.arguments.back();
+    }
+}
+
 TEST_F(MainWindowStartup, CommandLineWithoutAcceptedArgumentClosesWithoutRun) {
     EXPECT_FALSE(logic->Start({Scratch("missing.jws")}));
 

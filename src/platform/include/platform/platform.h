@@ -2,6 +2,7 @@
 // The one platform layer: every operating-system call of the application core goes through it.
 // platform_posix.cpp implements it on Linux; platform_windows.cpp on Windows.
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,7 +23,8 @@ std::filesystem::path ExecutablePath();
 // Where the settings file lives: "morvane.dat" beside the programs; for an installed program
 // (its folder not writable, or a system program folder, which root could write to), on Linux
 // $XDG_CONFIG_HOME/morvane/morvane.dat (default ~/.config/morvane/morvane.dat), on Windows
-// Morvane\morvane.dat in the roaming application data folder of the user's profile.
+// Morvane\morvane.dat in the roaming application data folder of the user's profile
+// (%APPDATA%\Morvane\morvane.dat).
 std::filesystem::path SettingsFilePath();
 
 // True for the folders installed programs live in (/usr/bin, /usr/local/bin, /bin and the
@@ -58,9 +60,23 @@ std::filesystem::path StoredTextToPath(std::string_view text);
 // elsewhere argv as it is.
 std::vector<std::string> CommandLineArguments(int argc, char** argv);
 
-// Makes a console show the program's UTF-8 texts and its progress bar (on Windows: the UTF-8
-// output code page and escape sequences switched on); nothing elsewhere.
+// File-name arguments with the wildcards a shell would have expanded. On Windows, where cmd and
+// PowerShell pass "*.jws" through, an argument whose last path component holds '*' or '?' becomes
+// the names of the files and folders it matches there (case ignored, hidden and system entries
+// left out, as cmd's dir does), each with the argument's folder part as typed, sorted by name
+// without regard to case; one that matches nothing stays as it is, so that it is reported as
+// missing. Elsewhere the shell has expanded them already, and the arguments come back unchanged.
+std::vector<std::string> ExpandWildcards(const std::vector<std::string>& arguments);
+
+// Makes a console show the program's progress bar (on Windows: escape sequences switched on);
+// nothing elsewhere.
 void PrepareConsoleOutput();
+
+// Writes UTF-8 text to the stream. A Windows console gets it as UTF-16 (WriteConsoleW), so every
+// character shows whatever the console's code page; a file, a pipe, or any stream elsewhere gets
+// the bytes unchanged (through the stream, so a Windows text-mode stream still ends lines with
+// CR LF). Nothing is reported: output is best effort.
+void WriteText(std::FILE* stream, std::string_view text);
 
 // True when the standard output or standard error stream is a terminal.
 bool StdoutIsTerminal();

@@ -25,6 +25,9 @@ public:
     static constexpr const char* kConfirmQuestion = "変換を開始します。よろしいですか？";
     static constexpr const char* kEmptyListText = "変換するファイルを指定して下さい";
     static constexpr const char* kFolderDialogTitle = "保存先フォルダを指定";
+    // The program's exit status after a command-line start, as morvane-cli's.
+    static constexpr int kExitConverted = 0;
+    static constexpr int kExitNotAllConverted = 1;
 
     // executable: the running program's path, which gives ExeFolder; settingsFile: where the
     // settings are read at start-up and written at the close.
@@ -69,8 +72,12 @@ public:
     const std::string& ExeFolder() const { return exeFolder_; }
     const std::filesystem::path& TempFolder() const { return tempFolder_; }
     const AddDialogState& AddDialog() const { return addDialog_; }
-    // What became of each entry in the last run (empty before the first).
+    // What became of each entry in the last run (empty before the first); kept after OnClose.
     const RunSummary& LastSummary() const;
+    // After a command-line start: kExitConverted when every argument was accepted and converted,
+    // else kExitNotAllConverted (an argument dropped, a file skipped or failed, the run stopped), so
+    // that a script can tell.
+    int CommandLineExitStatus() const;
 
 private:
     // A figure file is appended; a folder appends its figure files and those of its subfolders,
@@ -91,6 +98,9 @@ private:
     std::filesystem::path tempFolder_;
     AddDialogState addDialog_;
     std::unique_ptr<ConversionRun> run_;  // owns the documents from Start to OnClose
+    RunSummary closedSummary_;            // the last run's summary once run_ is gone
+    std::size_t argumentCount_ = 0;
+    std::size_t acceptedCount_ = 0;
 };
 
 }  // namespace morvane

@@ -1,0 +1,124 @@
+#pragma once
+// The main window on the Win32 API: builds its controls from the layout table, scaled to the
+// monitor's DPI, and maps them, its dialogs, the shell's drops and its close box onto
+// MainWindowLogic, which holds everything the handlers decide.
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "win32/handles.h"
+#include "win32/progress_window.h"
+#include "win32/windows_api.h"
+#include "window/main_window_controls.h"
+#include "window/main_window_layout.h"
+
+namespace morvane {
+class MainWindowLogic;
+}
+
+namespace morvane::win32 {
+
+class MainWindow final : public MainWindowControls {
+public:
+    // The resource id of the application icon (a window without it shows the system's).
+    static constexpr int kIconResource = 1;
+
+    // Creates both windows hidden. The executable's path gives ExeFolder; the settings are read
+    // from and written to settingsFile.
+    MainWindow(HINSTANCE instance, const std::filesystem::path& executable, const std::filesystem::path& settingsFile);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
+
+    // Start-up with the program's arguments, before the window is first shown. False in
+    // command-line mode: the files were converted and the window closed (and destroyed) unseen;
+    // false too, doing nothing, when the window could not be created (Handle() is null).
+    bool Start(const std::vector<std::string>& arguments);
+    void Show(int showCommand);
+    // Dispatches messages until the window is destroyed.
+    void RunMessageLoop();
+
+    // Null once the window is destroyed.
+    HWND Handle() const { return window_; }
+    HWND Control(MainControl control) const { return controls_[static_cast<std::size_t>(control)]; }
+    // The control id of a table entry, as GetDlgItem finds it.
+    static int ControlId(MainControl control);
+    ProgressWindow& Progress() { return *progress_; }
+    MainWindowLogic& Logic() { return *logic_; }
+    unsigned Dpi() const { return dpi_; }
+
+    // MainWindowControls
+    std::size_t ListCount() const override;
+    std::string ListItem(std::size_t index) const override;
+    bool ListSelected(std::size_t index) const override;
+    void ListAppend(const std::string& path) override;
+    void ListRemove(std::size_t index) override;
+    void ListClear() override;
+    std::optional<Destination> CheckedDestination() const override;
+    void CheckDestination(std::optional<Destination> choice) override;
+    std::string FolderText() const override;
+    void SetFolderText(const std::string& text) override;
+    void SetStatusText(const std::string& text) override;
+    std::string StatusText() const override;
+    void FocusAddButton() override;
+    WindowBounds MainWindowBounds() const override;
+    void MoveMainWindow(std::int32_t left, std::int32_t top) override;
+    WindowBounds ProgressWindowBounds() const override;
+    void SetProgressWindowBounds(const WindowBounds& bounds) override;
+    void ShowProgressWindow() override;
+    void ClearProgressList() override;
+    void AddProgressLine(const std::string& path) override;
+    void HideProgressWindow() override;
+    bool AskYesNo(const std::string& caption, const std::string& question) override;
+    std::optional<AddDialogResult> ChooseFilesToAdd(const AddDialogRequest& request) override;
+    std::optional<std::string> ChooseFolder(const std::string& title, const std::string& initialFolder) override;
+    void AcceptDroppedFiles(bool accept) override;
+    void RequestClose() override;
+    void ProcessMessages() override;
+    void ProcessMessagesWhileWaiting() override;
+    std::uint32_t TickCount() const override;
+    bool EscapeHeld() const override;
+
+    template <class Window>
+    friend LRESULT CALLBACK ForwardToWindow(HWND, UINT, WPARAM, LPARAM);
+
+private:
+    LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void CreateControls();
+    void ApplyDpi(unsigned dpi);
+    void LoadIcons();
+    HFONT FontOf(int pixelHeight) const;
+    void OnCommand(int id);
+    void OnDropFiles(HDROP drop);
+    void OnClose();
+    // The list's horizontal scroll range: the widest entry.
+    void FitListWidth();
+    int TextWidthInList(const std::wstring& text) const;
+    bool DispatchPending();
+
+    HINSTANCE instance_;
+    std::wstring face_;
+    HWND window_ = nullptr;
+    std::array<HWND, kMainWindowControls.size()> controls_{};
+    unsigned dpi_ = 96;
+    // One font per pixel height the table uses, at the window's DPI.
+    std::vector<std::pair<int, UniqueFont>> fonts_;
+    UniqueBrush background_;
+    UniqueIcon icon_;
+    UniqueIcon smallIcon_;
+    HWND focusBeforeDeactivation_ = nullptr;
+    // The list's entries in their exact bytes; the list box shows them.
+    std::vector<std::string> entries_;
+    int listWidth_ = 0;
+    // The folder edit's text as last set: kept while the user leaves the edit alone, so that text
+    // which is not UTF-8 (from an old settings file) survives.
+    std::string folderBytes_;
+    std::unique_ptr<ProgressWindow> progress_;
+    std::unique_ptr<MainWindowLogic> logic_;
+};
+
+}  // namespace morvane::win32

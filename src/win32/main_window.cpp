@@ -1,0 +1,445 @@
+#include "win32/main_window.h"
+
+#include <uxtheme.h>
+
+#include <algorithm>
+
+#include "win32/dialogs.h"
+#include "win32/dpi_scale.h"
+#include "win32/wide_text.h"
+#include "win32/window_font.h"
+#include "win32/window_procedure.h"
+#include "window/main_window_logic.h"
+
+namespace morvane::win32 {
+namespace {
+
+constexpr const wchar_t* kClassName = L"MorvaneMainWindow";
+// Single fixed border, system menu and minimise box only. Without WS_CLIPCHILDREN: the group box
+// paints only its frame and caption, the window the ground under it.
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD kExtendedStyle = WS_EX_CONTROLPARENT;
+constexpr int kFirstControlId = 1000;
+constexpr int kListPadding = 8;  // beyond the widest entry, at 96 dpi
+
+COLORREF ColourOf(Rgb colour) { return RGB(colour.red, colour.green, colour.blue); }
+
+HMENU ChildId(MainControl control) {
+    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(MainWindow::ControlId(control)));
+}
+
+// Class name and styles of a table entry's control. Tab stops follow the table's order; the
+// four choices form one group, closed by the folder edit.
+struct ControlClass {
+    const wchar_t* className;
+    DWORD style;
+    DWORD extendedStyle;
+};
+
+ControlClass ClassOf(const ControlLayout& entry) {
+    constexpr DWORD child = WS_CHILD | WS_VISIBLE;
+    switch (entry.kind) {
+        case ControlKind::Group: return {L"BUTTON", child | BS_GROUPBOX | WS_GROUP, 0};
+        case ControlKind::Choice: {
+            const DWORD first = entry.control == MainControl::DesktopChoice ? WS_GROUP | WS_TABSTOP : 0;
+            return {L"BUTTON", child | BS_AUTORADIOBUTTON | first, 0};
+        }
+        case ControlKind::Edit: return {L"EDIT", child | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+        case ControlKind::Button: return {L"BUTTON", child | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, 0};
+        case ControlKind::Label: return {L"STATIC", child | SS_LEFT | WS_GROUP, 0};
+        case ControlKind::List:
+            return {L"LISTBOX",
+                    child | WS_TABSTOP | WS_GROUP | WS_VSCROLL | WS_HSCROLL | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT |
+                        LBS_NOTIFY,
+                    WS_EX_CLIENTEDGE};
+        case ControlKind::StatusBar:
+            return {STATUSCLASSNAMEW, child | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0};
+    }
+    return {L"STATIC", child, 0};
+}
+
+// The table's place of an entry in the window's client area (controls in the group are placed
+// relative to it).
+Rect ClientPlaceOf(const ControlLayout& entry) {
+    Rect place = entry.place;
+    if (entry.inGroup) {
+        place.left += LayoutOf(MainControl::DestinationGroup).place.left;
+        place.top += LayoutOf(MainControl::DestinationGroup).place.top;
+    }
+    return place;
+}
+
+// The names of a drop, each at its full length; the drop is released when this returns.
+std::vector<std::string> DroppedNames(HDROP handle) {
+    const DropHandle drop(handle);
+    std::vector<std::string> names;
+    const UINT count = DragQueryFileW(drop.Get(), 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileW(drop.Get(), i, nullptr, 0);  // without the ending zero
+        std::vector<wchar_t> name(static_cast<std::size_t>(length) + 1, L'\0');
+        const UINT copied = length > 0 ? DragQueryFileW(drop.Get(), i, name.data(), length + 1) : 0;
+        names.push_back(ProgramText(std::wstring_view(name.data(), copied)));
+    }
+    return names;
+}
+
+}  // namespace
+
+int MainWindow::ControlId(MainControl control) { return kFirstControlId + static_cast<int>(control); }
+
+MainWindow::MainWindow(HINSTANCE instance, const std::filesystem::path& executable,
+                       const std::filesystem::path& settingsFile)
+    : instance_(instance), face_(JapaneseFontFace()), background_(CreateSolidBrush(ColourOf(kMainWindowBackground))) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    RegisterWindowClass(instance_, kClassName, ForwardToWindow<MainWindow>);
+    CreateWindowExW(kExtendedStyle, kClassName, WideText(kMainWindowCaption).c_str(), kStyle,
+                    kDefaultMainWindowBounds.left, kDefaultMainWindowBounds.top, kDefaultMainWindowBounds.width,
+                    kDefaultMainWindowBounds.height, nullptr, nullptr, instance_, this);
+    progress_ = std::make_unique<ProgressWindow>(instance_, window_, face_);
+    LoadIcons();
+    logic_ = std::make_unique<MainWindowLogic>(*this, executable, settingsFile);
+}
+
+MainWindow::~MainWindow() {
+    if (window_ != nullptr) DestroyWindow(window_);
+}
+
+bool MainWindow::Start(const std::vector<std::string>& arguments) {
+    // Without a window there are no controls to hold the settings: nothing is converted (to a
+    // destination the settings never chose) and nothing is saved over them.
+    if (window_ == nullptr) return false;
+    if (logic_->Start(arguments)) return true;
+    // Closed by start-up itself: the settings are saved, nothing is left to show.
+    DestroyWindow(window_);
+    return false;
+}
+
+void MainWindow::Show(int showCommand) {
+    ShowWindow(window_, showCommand);
+    UpdateWindow(window_);
+    SetFocus(Control(MainControl::FileList));
+}
+
+void MainWindow::RunMessageLoop() {
+    MSG message{};
+    while (window_ != nullptr && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (IsDialogMessageW(window_, &message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void MainWindow::CreateControls() {
+    for (const ControlLayout& entry : kMainWindowControls) {
+        const ControlClass kind = ClassOf(entry);
+        const HWND control =
+            CreateWindowExW(kind.extendedStyle, kind.className, WideText(entry.caption).c_str(), kind.style, 0, 0, 0, 0,
+                            window_, ChildId(entry.control), instance_, nullptr);
+        controls_[static_cast<std::size_t>(entry.control)] = control;
+    }
+    const HWND statusBar = Control(MainControl::StatusBar);
+    // One text panel over the whole width, in the table's colour (which visual styles would
+    // replace by the theme's).
+    int wholeWidth = -1;
+    SendMessageW(statusBar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&wholeWidth));
+    SetWindowTheme(statusBar, L"", L"");
+    SendMessageW(statusBar, SB_SETBKCOLOR, 0, static_cast<LPARAM>(ColourOf(kMainStatusBarBackground)));
+    SendMessageW(Control(MainControl::FolderEdit), EM_SETLIMITTEXT, 0, 0);  // no 30000-character cap
+    CheckDestination(Destination::Desktop);
+}
+
+HFONT MainWindow::FontOf(int pixelHeight) const {
+    for (const auto& [height, font] : fonts_) {
+        if (height == pixelHeight) return font.Get();
+    }
+    return fonts_.empty() ? nullptr : fonts_.front().second.Get();
+}
+
+void MainWindow::ApplyDpi(unsigned dpi) {
+    dpi_ = dpi;
+    fonts_.clear();
+    fonts_.emplace_back(kWindowFontPixels, MakeWindowFont(face_, kWindowFontPixels, dpi_));
+    for (const ControlLayout& entry : kMainWindowControls) {
+        const bool made = std::any_of(fonts_.begin(), fonts_.end(),
+                                      [&entry](const auto& font) { return font.first == entry.fontPixels; });
+        if (!made) fonts_.emplace_back(entry.fontPixels, MakeWindowFont(face_, entry.fontPixels, dpi_));
+    }
+    for (const ControlLayout& entry : kMainWindowControls) {
+        const HWND control = Control(entry.control);
+        const Rect place = Scale(ClientPlaceOf(entry), dpi_);
+        MoveWindow(control, place.left, place.top, place.width, place.height, FALSE);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(entry.fontPixels)), FALSE);
+    }
+    PlaceWithClientSize(
+        window_, nullptr,
+        SIZE{Scale(kDefaultMainWindowBounds.width, dpi_), Scale(kDefaultMainWindowBounds.height, dpi_)});
+    FitListWidth();
+    InvalidateRect(window_, nullptr, TRUE);
+}
+
+void MainWindow::LoadIcons() {
+    const auto load = [this](int size) {
+        return UniqueIcon(static_cast<HICON>(
+            LoadImageW(instance_, MAKEINTRESOURCEW(kIconResource), IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+    };
+    icon_ = load(Scale(32, dpi_));
+    smallIcon_ = load(Scale(16, dpi_));
+    if (!icon_) return;  // a program without the icon resource (the tests) keeps the system's
+    SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.Get()));
+    SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.Get()));
+    progress_->SetIcons(icon_.Get(), smallIcon_.Get());
+}
+
+int MainWindow::TextWidthInList(const std::wstring& text) const {
+    const HWND list = Control(MainControl::FileList);
+    const HDC dc = GetDC(list);
+    if (dc == nullptr) return 0;
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(list, dc);
+    return size.cx;
+}
+
+void MainWindow::FitListWidth() {
+    listWidth_ = 0;
+    for (const std::string& entry : entries_) listWidth_ = std::max(listWidth_, TextWidthInList(WideText(entry)));
+    SendMessageW(Control(MainControl::FileList), LB_SETHORIZONTALEXTENT,
+                 static_cast<WPARAM>(listWidth_ + Scale(kListPadding, dpi_)), 0);
+}
+
+std::size_t MainWindow::ListCount() const { return entries_.size(); }
+
+std::string MainWindow::ListItem(std::size_t index) const {
+    return index < entries_.size() ? entries_[index] : std::string();
+}
+
+bool MainWindow::ListSelected(std::size_t index) const {
+    return SendMessageW(Control(MainControl::FileList), LB_GETSEL, static_cast<WPARAM>(index), 0) > 0;
+}
+
+void MainWindow::ListAppend(const std::string& path) {
+    const std::wstring shown = WideText(path);
+    if (SendMessageW(Control(MainControl::FileList), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str())) < 0) {
+        return;  // out of memory: the entry is not taken, so list and entries stay in step
+    }
+    entries_.push_back(path);
+    const int width = TextWidthInList(shown);
+    if (width > listWidth_) {
+        listWidth_ = width;
+        SendMessageW(Control(MainControl::FileList), LB_SETHORIZONTALEXTENT,
+                     static_cast<WPARAM>(listWidth_ + Scale(kListPadding, dpi_)), 0);
+    }
+}
+
+void MainWindow::ListRemove(std::size_t index) {
+    if (index >= entries_.size()) return;
+    SendMessageW(Control(MainControl::FileList), LB_DELETESTRING, static_cast<WPARAM>(index), 0);
+    entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    FitListWidth();
+}
+
+void MainWindow::ListClear() {
+    SendMessageW(Control(MainControl::FileList), LB_RESETCONTENT, 0, 0);
+    entries_.clear();
+    FitListWidth();
+}
+
+std::optional<Destination> MainWindow::CheckedDestination() const {
+    for (const Destination destination : kDestinations) {
+        if (SendMessageW(Control(ChoiceControlOf(destination)), BM_GETCHECK, 0, 0) == BST_CHECKED) return destination;
+    }
+    return std::nullopt;
+}
+
+void MainWindow::CheckDestination(std::optional<Destination> choice) {
+    for (const Destination destination : kDestinations) {
+        const WPARAM state = choice == destination ? BST_CHECKED : BST_UNCHECKED;
+        SendMessageW(Control(ChoiceControlOf(destination)), BM_SETCHECK, state, 0);
+    }
+}
+
+std::string MainWindow::FolderText() const {
+    const std::wstring text = WideWindowText(Control(MainControl::FolderEdit));
+    return text == WideText(folderBytes_) ? folderBytes_ : ProgramText(text);
+}
+
+void MainWindow::SetFolderText(const std::string& text) {
+    folderBytes_ = text;
+    SetWindowTextW(Control(MainControl::FolderEdit), WideText(text).c_str());
+}
+
+void MainWindow::SetStatusText(const std::string& text) {
+    const HWND statusBar = Control(MainControl::StatusBar);
+    SendMessageW(statusBar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(WideText(text).c_str()));
+    UpdateWindow(statusBar);
+}
+
+std::string MainWindow::StatusText() const {
+    const HWND statusBar = Control(MainControl::StatusBar);
+    const auto length = LOWORD(SendMessageW(statusBar, SB_GETTEXTLENGTHW, 0, 0));
+    std::vector<wchar_t> text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(statusBar, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(text.data()));
+    return ProgramText(std::wstring_view(text.data(), length));
+}
+
+void MainWindow::FocusAddButton() { SetFocus(Control(MainControl::AddButton)); }
+
+WindowBounds MainWindow::MainWindowBounds() const {
+    RECT frame{};
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    // A minimised window stands far off the screen; its place is where it comes back to.
+    if (IsIconic(window_) && GetWindowPlacement(window_, &placement)) {
+        frame = placement.rcNormalPosition;
+    } else {
+        GetWindowRect(window_, &frame);
+    }
+    return WindowBounds{frame.left, frame.top, kDefaultMainWindowBounds.width, kDefaultMainWindowBounds.height};
+}
+
+void MainWindow::MoveMainWindow(std::int32_t left, std::int32_t top) {
+    SetWindowPos(window_, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+WindowBounds MainWindow::ProgressWindowBounds() const { return progress_->Bounds(); }
+
+void MainWindow::SetProgressWindowBounds(const WindowBounds& bounds) { progress_->SetBounds(bounds); }
+
+void MainWindow::ShowProgressWindow() { progress_->Show(); }
+
+void MainWindow::ClearProgressList() { progress_->Clear(); }
+
+void MainWindow::AddProgressLine(const std::string& path) { progress_->AddLine(path); }
+
+void MainWindow::HideProgressWindow() { progress_->Hide(); }
+
+bool MainWindow::AskYesNo(const std::string& caption, const std::string& question) {
+    return win32::AskYesNo(window_, caption, question);
+}
+
+std::optional<AddDialogResult> MainWindow::ChooseFilesToAdd(const AddDialogRequest& request) {
+    return win32::ChooseFilesToAdd(window_, request);
+}
+
+std::optional<std::string> MainWindow::ChooseFolder(const std::string& title, const std::string& initialFolder) {
+    return win32::ChooseFolder(window_, title, initialFolder);
+}
+
+void MainWindow::AcceptDroppedFiles(bool accept) { DragAcceptFiles(window_, accept ? TRUE : FALSE); }
+
+void MainWindow::RequestClose() { SendMessageW(window_, WM_CLOSE, 0, 0); }
+
+bool MainWindow::DispatchPending() {
+    MSG message{};
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) return false;
+    if (message.message == WM_QUIT) {
+        // Left for the loop that owns it.
+        PostQuitMessage(static_cast<int>(message.wParam));
+        return false;
+    }
+    if (window_ != nullptr && IsDialogMessageW(window_, &message)) return true;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    return true;
+}
+
+void MainWindow::ProcessMessages() {
+    while (DispatchPending()) {}
+}
+
+void MainWindow::ProcessMessagesWhileWaiting() {
+    ProcessMessages();
+    // Sleeps until input arrives or 1 ms passes, so the pause does not spin a core.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+}
+
+std::uint32_t MainWindow::TickCount() const { return GetTickCount(); }
+
+bool MainWindow::EscapeHeld() const {
+    // The system-wide key state, so Escape counts in whichever window has the focus.
+    return (static_cast<unsigned short>(GetAsyncKeyState(VK_ESCAPE)) & 0x8000U) != 0;
+}
+
+void MainWindow::OnCommand(int id) {
+    const auto clicked = [id](MainControl button) { return id == ControlId(button); };
+    if (clicked(MainControl::BrowseButton)) logic_->OnBrowseDestination();
+    if (clicked(MainControl::AddButton)) logic_->OnAddFiles();
+    if (clicked(MainControl::RemoveButton)) logic_->OnRemoveSelected();
+    if (clicked(MainControl::ConvertButton)) logic_->OnConvert();
+    if (clicked(MainControl::CloseButton)) logic_->OnCloseButton();
+    // IDOK and IDCANCEL, which Enter and Escape send through IsDialogMessage, do nothing here:
+    // Escape belongs to the run.
+}
+
+void MainWindow::OnDropFiles(HDROP drop) { logic_->OnFilesDropped(DroppedNames(drop)); }
+
+void MainWindow::OnClose() {
+    if (!logic_->OnCloseRequested()) return;
+    logic_->OnClose();
+    DestroyWindow(window_);
+}
+
+LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_NCCREATE: window_ = window; break;
+        case WM_CREATE:
+            CreateControls();
+            ApplyDpi(DpiOf(window_));
+            return 0;
+        case WM_COMMAND:
+            if (HIWORD(wParam) == BN_CLICKED && logic_ != nullptr) OnCommand(LOWORD(wParam));
+            return 0;
+        case WM_DROPFILES:
+            if (logic_ != nullptr) {
+                OnDropFiles(reinterpret_cast<HDROP>(wParam));
+            } else {
+                DragFinish(reinterpret_cast<HDROP>(wParam));
+            }
+            return 0;
+        case WM_CLOSE:
+            if (logic_ != nullptr) OnClose();
+            return 0;
+        case WM_DPICHANGED: {
+            // The suggested place, then the fixed client size at the new DPI.
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            ApplyDpi(HIWORD(wParam));
+            return 0;
+        }
+        case WM_ACTIVATE:
+            // As a dialog does: the focus comes back to the control that had it.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                const HWND focus = GetFocus();
+                focusBeforeDeactivation_ = focus != nullptr && IsChild(window_, focus) ? focus : nullptr;
+            } else if (focusBeforeDeactivation_ != nullptr && IsWindow(focusBeforeDeactivation_)) {
+                SetFocus(focusBeforeDeactivation_);
+            }
+            return 0;
+        case WM_ERASEBKGND: {
+            RECT client{};
+            GetClientRect(window_, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client, background_.Get());
+            return 1;
+        }
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN: {
+            // Labels, choices and the group on the window's colour.
+            const auto dc = reinterpret_cast<HDC>(wParam);
+            SetBkColor(dc, ColourOf(kMainWindowBackground));
+            SetBkMode(dc, TRANSPARENT);
+            return reinterpret_cast<LRESULT>(background_.Get());
+        }
+        case WM_NCDESTROY:
+            window_ = nullptr;
+            controls_.fill(nullptr);
+            break;
+        default: break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace morvane::win32

@@ -1,0 +1,355 @@
+// The Win32 main window in this process, as a user and the shell would drive it: its controls as
+// built from the layout table, drops, the buttons with their boxes answered from a timer, a close
+// and Escape during a run, a DPI change, and the settings across two starts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "run/settings_file.h"
+#include "support/figure_fixture.h"
+#include "support/scratch_folder.h"
+#include "win32/dpi_scale.h"
+#include "win32/main_window.h"
+#include "window/main_window_logic.h"
+#include "window_driver.h"
+
+// After windows.h (window_driver.h): the Add dialog's control ids.
+#include <dlgs.h>
+
+namespace morvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+using win32::MainWindow;
+
+std::wstring Wide(const std::string& text) { return win32::WideText(text); }
+
+class Win32MainWindow : public ::testing::Test {
+protected:
+    Win32MainWindow() {
+        fs::create_directories(scratch / "bin");
+        out = MakeFolder(scratch / "out") + "\\";
+    }
+
+    // A window on the scratch folder's program and settings, started without arguments and shown.
+    MainWindow& Open() {
+        window =
+            std::make_unique<MainWindow>(GetModuleHandleW(nullptr), scratch / "bin" / "morvane.exe", SettingsFile());
+        EXPECT_TRUE(window->Start({}));
+        window->Show(SW_SHOWNORMAL);
+        window->ProcessMessages();
+        return *window;
+    }
+    HWND Control(MainControl control) const { return window->Control(control); }
+    fs::path SettingsFile() const { return scratch / "bin" / "morvane.dat"; }
+    // "指定フォルダ" chosen with the out folder typed, as a user does it.
+    void TypeDestination() {
+        Click(Control(MainControl::TypedFolderChoice));
+        SetWindowTextW(Control(MainControl::FolderEdit), Wide(out).c_str());
+    }
+    // Written into the scratch folder's "in"; the path as the program's text (UTF-8).
+    std::string Figure(const std::string& name) const {
+        const fs::path path = scratch / "in" / fs::u8path(name);
+        WriteFigure(path);
+        return platform::PathToStoredText(path);
+    }
+    void Drop(const std::vector<std::string>& names) {
+        std::vector<std::wstring> wide;
+        for (const std::string& name : names) wide.push_back(Wide(name));
+        SendMessageW(window->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(wide)), 0);
+    }
+    // Runs the conversion from its button, answering the question with はい(&Y).
+    void ConvertAnsweringYes() {
+        auto answer = AnswerNextDialog([](HWND box) { Click(GetDlgItem(box, IDYES)); });
+        Click(Control(MainControl::ConvertButton));
+    }
+    std::string ListBoxLine(HWND list, int index) const {
+        const auto length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+        std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+        SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+        return win32::ProgramText(text.c_str());
+    }
+
+    ScratchFolder scratch;
+    std::string out;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(Win32MainWindow, ControlsCarryTheTableCaptionsPlacesAndFonts) {
+    MainWindow& form = Open();
+    const unsigned dpi = form.Dpi();
+    const HWND main = form.Handle();
+    EXPECT_EQ(TextOf(main), "Morvane 図形に曲線属性追加 Ver.1.01");
+    const SIZE client = ClientSizeOf(main);
+    EXPECT_EQ(client.cx, win32::Scale(436, dpi));
+    EXPECT_EQ(client.cy, win32::Scale(300, dpi));
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(main, GWL_STYLE));
+    EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), static_cast<DWORD>(WS_MINIMIZEBOX));
+    EXPECT_NE(GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    RECT frame{};
+    GetWindowRect(main, &frame);
+    EXPECT_EQ(frame.left, 192);
+    EXPECT_EQ(frame.top, 107);
+
+    for (const ControlLayout& entry : kMainWindowControls) {
+        const HWND control = GetDlgItem(main, MainWindow::ControlId(entry.control));
+        ASSERT_NE(control, nullptr) << entry.name;
+        EXPECT_EQ(control, Control(entry.control));
+        if (entry.kind != ControlKind::Edit) {
+            EXPECT_EQ(TextOf(control), entry.caption) << entry.name;
+        }
+        const Rect expected = win32::Scale(entry.place, dpi);
+        const RECT place = PlaceOf(control);
+        EXPECT_EQ(place.left, expected.left) << entry.name;
+        EXPECT_EQ(place.top, expected.top) << entry.name;
+        EXPECT_EQ(place.right - place.left, expected.width) << entry.name;
+        EXPECT_EQ(place.bottom - place.top, expected.height) << entry.name;
+        LOGFONTW font{};
+        ASSERT_NE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font), 0)
+            << entry.name;
+        EXPECT_EQ(font.lfHeight, -win32::Scale(entry.fontPixels, dpi)) << entry.name;
+        EXPECT_EQ(font.lfCharSet, SHIFTJIS_CHARSET) << entry.name;
+    }
+    // The face that renders: a Japanese Gothic one (under Wine the IPA face Debian installs).
+    const HDC dc = GetDC(Control(MainControl::ListLabel));
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(Control(MainControl::ListLabel), WM_GETFONT, 0, 0)));
+    wchar_t face[LF_FACESIZE]{};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    ReleaseDC(Control(MainControl::ListLabel), dc);
+    const std::string faceName = win32::ProgramText(face);
+    EXPECT_TRUE(faceName.find("Gothic") != std::string::npos || faceName.find("ゴシック") != std::string::npos)
+        << faceName;
+    EXPECT_EQ(metrics.tmCharSet, SHIFTJIS_CHARSET) << faceName;
+
+    const auto listStyle = static_cast<DWORD>(GetWindowLongPtrW(Control(MainControl::FileList), GWL_STYLE));
+    EXPECT_NE(listStyle & LBS_EXTENDEDSEL, 0u);
+    EXPECT_EQ(form.CheckedDestination(), Destination::Desktop);
+
+    win32::ProgressWindow& progress = form.Progress();
+    EXPECT_EQ(TextOf(progress.Handle()), "変換処理");
+    EXPECT_FALSE(progress.Visible());
+    EXPECT_EQ(GetWindow(progress.Handle(), GW_OWNER), main);
+    EXPECT_EQ(progress.Bounds(), kDefaultProgressWindowBounds);
+    const SIZE progressClient = ClientSizeOf(progress.Handle());
+    const RECT listPlace = PlaceOf(progress.List());
+    const RECT barPlace = PlaceOf(progress.StatusBar());
+    EXPECT_EQ(listPlace.right - listPlace.left, progressClient.cx);  // the list fills the window above the bar
+    EXPECT_EQ(listPlace.bottom, barPlace.top);
+    EXPECT_EQ(barPlace.bottom, progressClient.cy);
+}
+
+TEST_F(Win32MainWindow, DropAddsExistingFigureFilesAtFullLengthAndIgnoresTheRest) {
+    MainWindow& form = Open();
+    const std::string japanese = Figure("図形/扉.jws");
+    // Longer than the 512 characters the shell's old drop buffer held.
+    std::string deep = (scratch / "in").string();
+    while (deep.size() < 560) deep += "\\" + std::string(60, 'd');
+    const std::string longName = WriteFigure(fs::path(deep) / "long.JWK");
+    ASSERT_GT(longName.size(), 512u);
+    Drop({japanese, MakeFolder(scratch / "in" / "folder.jws"), WriteTextFile(scratch / "in" / "b.txt", "x"),
+          (scratch / "in" / "missing.jws").string(), longName, japanese});
+    ASSERT_EQ(form.ListCount(), 3u);
+    EXPECT_EQ(form.ListItem(0), japanese);
+    EXPECT_EQ(form.ListItem(1), longName);
+    EXPECT_EQ(form.ListItem(2), japanese);
+    // What the list box shows is the name as dropped.
+    const HWND list = Control(MainControl::FileList);
+    EXPECT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(ListBoxLine(list, 0), japanese);
+    EXPECT_EQ(ListBoxLine(list, 1), longName);
+}
+
+TEST_F(Win32MainWindow, RemoveButtonDeletesTheSelectedEntries) {
+    MainWindow& form = Open();
+    for (const char* name : {"first.jws", "second.jws", "third.jws"}) form.ListAppend(name);
+    const HWND list = Control(MainControl::FileList);
+    SendMessageW(list, LB_SETSEL, TRUE, 0);
+    SendMessageW(list, LB_SETSEL, TRUE, 2);
+    Click(Control(MainControl::RemoveButton));
+    ASSERT_EQ(form.ListCount(), 1u);
+    EXPECT_EQ(form.ListItem(0), "second.jws");
+    EXPECT_EQ(ListBoxLine(list, 0), "second.jws");
+}
+
+TEST_F(Win32MainWindow, ConvertButtonAsksFirstAndRunsOnlyOnYes) {
+    MainWindow& form = Open();
+    Click(Control(MainControl::ConvertButton));
+    EXPECT_EQ(form.StatusText(), "変換するファイルを指定して下さい");
+    EXPECT_EQ(GetFocus(), Control(MainControl::AddButton));
+
+    TypeDestination();
+    Drop({Figure("扉.jws")});
+    for (const bool yes : {false, true}) {
+        std::string caption, question, yesCaption, noCaption;
+        auto answer = AnswerNextDialog([&](HWND box) {
+            caption = TextOf(box);
+            question = TextOf(GetDlgItem(box, 0xFFFF));  // the message box's text
+            yesCaption = TextOf(GetDlgItem(box, IDYES));
+            noCaption = TextOf(GetDlgItem(box, IDNO));
+            Click(GetDlgItem(box, yes ? IDYES : IDNO));
+        });
+        Click(Control(MainControl::ConvertButton));
+        EXPECT_TRUE(answer.Done());
+        EXPECT_EQ(caption, "確認");
+        EXPECT_EQ(question, "変換を開始します。よろしいですか？");
+        EXPECT_EQ(yesCaption, "はい(&Y)");
+        EXPECT_EQ(noCaption, "いいえ(&N)");
+        EXPECT_EQ(fs::exists(fs::u8path(out + "扉.jws")), yes);
+    }
+    EXPECT_TRUE(IsStampedFigure(fs::u8path(out + "扉.jws")));
+    EXPECT_EQ(form.StatusText(), "変換完了(1)");
+    EXPECT_FALSE(form.Progress().Visible());
+    EXPECT_EQ(form.Progress().LineCount(), 1u);
+    EXPECT_EQ(form.Progress().SelectedLine(), 0);
+}
+
+TEST_F(Win32MainWindow, CloseDuringARunStopsItAndKeepsTheWindow) {
+    MainWindow& form = Open();
+    TypeDestination();
+    for (const char* name : {"a.jws", "b.jws", "c.jws"}) form.ListAppend(Figure(name));
+    bool progressShown = false;
+    TimerHook closeOnce([&] {
+        if (form.Progress().LineCount() < 1) return true;
+        progressShown = form.Progress().Visible();
+        SendMessageW(form.Handle(), WM_CLOSE, 0, 0);  // the close box
+        return false;
+    });
+    ConvertAnsweringYes();
+    EXPECT_TRUE(closeOnce.Done());
+    EXPECT_TRUE(progressShown);
+    ASSERT_NE(form.Handle(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+    EXPECT_EQ(form.StatusText(), "変換を中断しました(ESC)");
+    EXPECT_TRUE(IsStampedFigure(out + "a.jws"));
+    EXPECT_FALSE(fs::exists(out + "b.jws"));
+    EXPECT_FALSE(fs::exists(SettingsFile()));
+
+    SendMessageW(form.Handle(), WM_CLOSE, 0, 0);
+    EXPECT_EQ(form.Handle(), nullptr);
+    EXPECT_TRUE(fs::exists(SettingsFile()));
+}
+
+TEST_F(Win32MainWindow, EscapeDuringARunOfFiveStopsBeforeTheThird) {
+    MainWindow& form = Open();
+    TypeDestination();
+    for (const char* name : {"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"}) form.ListAppend(Figure(name));
+    TimerHook pressEscape([&] {
+        if (form.Progress().LineCount() < 2) return true;
+        SendKey(VK_ESCAPE, true);  // held down from the second file on
+        return false;
+    });
+    ConvertAnsweringYes();
+    const bool heldAtTheEnd = form.EscapeHeld();
+    SendKey(VK_ESCAPE, false);
+    form.ProcessMessages();
+    EXPECT_TRUE(heldAtTheEnd);
+    EXPECT_EQ(form.Progress().LineCount(), 2u);
+    EXPECT_TRUE(IsStampedFigure(out + "2.jws"));
+    EXPECT_FALSE(fs::exists(out + "3.jws"));
+    EXPECT_EQ(form.StatusText(), "変換を中断しました(ESC)");
+    EXPECT_FALSE(form.EscapeHeld());
+}
+
+TEST_F(Win32MainWindow, DpiChangeScalesEveryPlaceAndFontAndKeepsTheClientProportions) {
+    MainWindow& form = Open();
+    const RECT suggested{300, 200, 300 + 700, 200 + 500};
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_EQ(form.Dpi(), 144u);
+    const SIZE client = ClientSizeOf(form.Handle());
+    EXPECT_EQ(client.cx, 654);
+    EXPECT_EQ(client.cy, 450);
+    RECT frame{};
+    GetWindowRect(form.Handle(), &frame);
+    EXPECT_EQ(frame.left, 300);
+    EXPECT_EQ(frame.top, 200);
+    const RECT convert = PlaceOf(Control(MainControl::ConvertButton));
+    EXPECT_EQ(convert.left, 216);
+    EXPECT_EQ(convert.top, 372);
+    EXPECT_EQ(convert.right, 434);
+    EXPECT_EQ(convert.bottom, 422);
+    LOGFONTW font{};
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(MainControl::ConvertButton), WM_GETFONT, 0, 0)),
+               sizeof font, &font);
+    EXPECT_EQ(font.lfHeight, -24);
+    // The settings keep 96-dpi sizes.
+    EXPECT_EQ(form.MainWindowBounds().width, 436);
+    EXPECT_EQ(form.MainWindowBounds().height, 300);
+}
+
+TEST_F(Win32MainWindow, AddButtonAppendsTheFilesChosenInTheDialog) {
+    MainWindow& form = Open();
+    // The dialog opens in ExeFolder until it has been confirmed once.
+    const std::string a = WriteFigure(scratch / "bin" / "a.jws");
+    const std::string b = WriteFigure(scratch / "bin" / "b.jwk");
+    std::vector<std::string> filters;
+    auto answer = AnswerNextDialog([&](HWND dialog) {
+        const HWND filterBox = GetDlgItem(dialog, cmb1);
+        const auto count = SendMessageW(filterBox, CB_GETCOUNT, 0, 0);
+        for (WPARAM i = 0; i < static_cast<WPARAM>(count); ++i) {
+            std::wstring text(static_cast<std::size_t>(SendMessageW(filterBox, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
+            SendMessageW(filterBox, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+            filters.push_back(win32::ProgramText(text.c_str()));
+        }
+        SendMessageW(filterBox, CB_SETCURSEL, 2, 0);
+        for (const int notice : {CBN_SELCHANGE, CBN_SELENDOK}) {
+            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, static_cast<WORD>(notice)),
+                         reinterpret_cast<LPARAM>(filterBox));
+        }
+        HWND name = GetDlgItem(dialog, cmb13);
+        if (name == nullptr) name = GetDlgItem(dialog, edt1);
+        SetWindowTextW(name, L"\"b.jwk\" \"a.jws\"");
+        Click(GetDlgItem(dialog, IDOK));
+    });
+    Click(Control(MainControl::AddButton));
+    EXPECT_TRUE(answer.Done());
+    ASSERT_EQ(filters.size(), 3u);
+    EXPECT_EQ(filters[0], "JW_CAD 図形ファイル(*.jwk)");
+    EXPECT_EQ(filters[2], "JW 図形ファイル");
+    ASSERT_EQ(form.ListCount(), 2u);
+    EXPECT_EQ(fs::path(form.ListItem(0)), fs::path(b));
+    EXPECT_EQ(fs::path(form.ListItem(1)), fs::path(a));
+    EXPECT_EQ(form.Logic().AddDialog().filterIndex, 3);
+}
+
+TEST_F(Win32MainWindow, SettingsWrittenAtTheCloseAreReadAtTheNextStart) {
+    {
+        MainWindow& form = Open();
+        Click(Control(MainControl::SourceFolderChoice));
+        SetWindowTextW(Control(MainControl::FolderEdit), L"C:\\typed\\フォルダ\\");
+        SetWindowPos(form.Handle(), nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        form.SetProgressWindowBounds({20, 30, 500, 260});
+        Click(Control(MainControl::CloseButton));
+        EXPECT_EQ(form.Handle(), nullptr);
+    }
+    Settings saved;
+    LoadSettings(SettingsFile(), scratch / "bin", saved);
+    EXPECT_EQ(saved.mainWindow, (WindowBounds{300, 200, 436, 300}));
+    EXPECT_EQ(saved.progressWindow, (WindowBounds{20, 30, 500, 260}));
+
+    MainWindow& form = Open();
+    EXPECT_EQ(form.CheckedDestination(), Destination::SourceFolder);
+    EXPECT_EQ(SendMessageW(Control(MainControl::DesktopChoice), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(TextOf(Control(MainControl::FolderEdit)), "C:\\typed\\フォルダ\\");
+    EXPECT_EQ(form.MainWindowBounds(), (WindowBounds{300, 200, 436, 300}));
+    EXPECT_EQ(form.Progress().Bounds(), (WindowBounds{20, 30, 500, 260}));
+}
+
+TEST_F(Win32MainWindow, SettingsWithNoChoiceLeaveEveryDestinationUnchecked) {
+    Settings settings;
+    settings.destination.reset();
+    ASSERT_TRUE(SaveSettings(SettingsFile(), settings));
+    MainWindow& form = Open();
+    EXPECT_EQ(form.CheckedDestination(), std::nullopt);
+    for (const Destination destination : kDestinations) {
+        EXPECT_EQ(SendMessageW(Control(ChoiceControlOf(destination)), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    }
+}
+
+}  // namespace
+}  // namespace morvane::testing
