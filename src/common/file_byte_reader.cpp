@@ -49,6 +49,7 @@ bool FileByteReader::ReadThroughWindow(void* dest, std::size_t n) {
     if (!CanRead(n)) return Fail();
     auto* out = static_cast<std::uint8_t*>(dest);
     while (n > 0) {
+        if (begin_ == end_ && n >= buffer_.size()) return ReadPastWindow(out, n);
         if (begin_ == end_ && !Fill(std::min(n, buffer_.size()))) return Fail();
         const std::size_t piece = std::min(n, end_ - begin_);
         std::memcpy(out, buffer_.data() + begin_, piece);
@@ -56,6 +57,20 @@ bool FileByteReader::ReadThroughWindow(void* dest, std::size_t n) {
         out += piece;
         n -= piece;
     }
+    return true;
+}
+
+// A piece at least as large as the window goes from the file straight to dest, not through the
+// window: a caller that reads a file in large pieces pays one copy, not two.
+bool FileByteReader::ReadPastWindow(std::uint8_t* dest, std::size_t n) {
+    start_ += end_;
+    begin_ = end_ = 0;
+    file_.read(reinterpret_cast<char*>(dest), static_cast<std::streamsize>(n));
+    if (static_cast<std::size_t>(file_.gcount()) != n) {
+        readFailed_ = true;
+        return Fail();
+    }
+    start_ += n;
     return true;
 }
 

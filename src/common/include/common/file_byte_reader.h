@@ -51,6 +51,7 @@ public:
 
 private:
     bool ReadThroughWindow(void* dest, std::size_t n);
+    bool ReadPastWindow(std::uint8_t* dest, std::size_t n);
     // Makes at least n bytes (n <= window, n <= Remaining()) available from begin_; false, with
     // readFailed_ set, when the file cannot give them.
     bool Fill(std::size_t n);

@@ -14,4 +14,10 @@ std::string StripControlsUtf16(std::string_view units);
 // becomes a single blank U+0020.
 std::string CleanTextForWriteUtf16(std::string_view units);
 
+// True when StripControlsUtf16(units) is units itself.
+bool IsFreeOfControlsUtf16(std::string_view units);
+
+// True when CleanTextForWriteUtf16(units) is units itself.
+bool IsCleanForWriteUtf16(std::string_view units);
+
 }  // namespace morvane
