@@ -1,0 +1,23 @@
+#pragma once
+// The check of the stamped copy (jww/jws_stamped_copy.h) for the fuzz target and the tests, on
+// any bytes: whenever the copy says Copied, the full road (LoadFromBytes, StampCurveAttribute,
+// SaveToBytes at the file's own version) reads the whole file and writes exactly the copy's
+// bytes. A copy that refuses or fails is always right: the full road runs then.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "jww/jws_stamped_copy.h"
+
+namespace morvane {
+
+// Empty when the copy agrees with the full road; outcome, when given, receives the copy's.
+std::string StampedCopyDifference(std::span<const std::uint8_t> bytes, const JwsCopyTuning& tuning = {},
+                                  const JwsWriteOptions& options = {}, JwsCopyOutcome* outcome = nullptr);
+
+// The tunings that walk the same bytes in other ways: chunks of the smallest size and a little
+// more (every field in turn across a chunk's edge), each with and without the reader and writer threads,
+// and the default.
+std::span<const JwsCopyTuning> CopyTuningsToCompare();
+
+}  // namespace morvane
