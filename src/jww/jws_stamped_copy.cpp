@@ -315,7 +315,8 @@ private:
     bool Tag(std::int32_t& kind);
     std::int32_t KindOfClass(std::int64_t index) const;
     bool Entity(std::int32_t kind, std::int32_t definition);
-    JwwEntityHeader PatchHeader(std::size_t at, std::int32_t kind);
+    template <std::int32_t kKind>
+    JwwEntityHeader PatchHeader(std::size_t at);
     bool Point();
     bool Solid();
     bool Insertion(std::int32_t definition);
@@ -502,11 +503,12 @@ bool StampedCopyWalk<Cursor>::Tag(std::int32_t& kind) {
 // Stamps and normalises the header at offset `at` from the walk's position, in place; returns
 // the header as it was in the source.
 template <class Cursor>
-JwwEntityHeader StampedCopyWalk<Cursor>::PatchHeader(std::size_t at, std::int32_t kind) {
+template <std::int32_t kKind>
+JwwEntityHeader StampedCopyWalk<Cursor>::PatchHeader(std::size_t at) {
     const auto source = ValueAt<JwwEntityHeader>(at);
     JwwEntityHeader stamped = source;
     stamped.curveAttr = 1;
-    const JwwEntityHeader written = NormalizedHeader(kind, stamped, version_, options_);
+    const JwwEntityHeader written = NormalizedHeader(kKind, stamped, version_, options_);
     // Field by field: the packed header put back whole makes the processor wait for the pieces
     // it was assembled from.
     PatchAt(at + offsetof(JwwEntityHeader, curveAttr), written.curveAttr);
@@ -522,30 +524,32 @@ template <class Cursor>
 bool StampedCopyWalk<Cursor>::Entity(std::int32_t kind, std::int32_t definition) {
     switch (kind) {
         case kKindLine:
-        case kKindArc: {
-            const std::size_t size = kind == kKindLine ? kLineSize : kArcSize;
-            if (!Need(size)) return false;
-            PatchHeader(0, kind);
-            pos_ += size;
+            if (!Need(kLineSize)) return false;
+            PatchHeader<kKindLine>(0);
+            pos_ += kLineSize;
             return true;
-        }
+        case kKindArc:
+            if (!Need(kArcSize)) return false;
+            PatchHeader<kKindArc>(0);
+            pos_ += kArcSize;
+            return true;
         case kKindPoint: return Point();
         case kKindText:
             if (!Need(kTextFixedSize)) return false;
-            PatchHeader(0, kKindText);
+            PatchHeader<kKindText>(0);
             pos_ += kTextFixedSize;
             return TextFields(true);
         case kKindDimension:
             if (!Need(kDimensionFixedSize)) return false;
-            PatchHeader(0, kKindDimension);
-            PatchHeader(kHeaderSize, kKindLine);
-            PatchHeader(kHeaderSize + kLineSize, kKindText);
+            PatchHeader<kKindDimension>(0);
+            PatchHeader<kKindLine>(kHeaderSize);
+            PatchHeader<kKindText>(kHeaderSize + kLineSize);
             pos_ += kDimensionFixedSize;
             if (!TextFields(false)) return false;
             if (version_ < kFirstVersionWithDimensionAux) return true;
             if (!Need(kDimensionAuxLinesSize)) return false;
-            PatchHeader(2, kKindLine);
-            PatchHeader(2 + kLineSize, kKindLine);
+            PatchHeader<kKindLine>(2);
+            PatchHeader<kKindLine>(2 + kLineSize);
             pos_ += kDimensionAuxLinesSize;
             return Point() && Point() && Point() && Point();
         case kKindSolid: return Solid();
@@ -558,7 +562,7 @@ bool StampedCopyWalk<Cursor>::Entity(std::int32_t kind, std::int32_t definition)
 template <class Cursor>
 bool StampedCopyWalk<Cursor>::Point() {
     if (!Need(kPointSize)) return false;
-    const bool withCode = PatchHeader(0, kKindPoint).penStyle == kPointCodePenStyle;
+    const bool withCode = PatchHeader<kKindPoint>(0).penStyle == kPointCodePenStyle;
     const bool writtenWithCode = ValueAt<JwwEntityHeader>(0).penStyle == kPointCodePenStyle;
     if (withCode != writtenWithCode) return Refuse(JwsCopyRefusal::OptionalPart);
     const std::size_t size = withCode ? kPointSize + kPointCodeSize : kPointSize;
@@ -571,7 +575,7 @@ bool StampedCopyWalk<Cursor>::Point() {
 template <class Cursor>
 bool StampedCopyWalk<Cursor>::Solid() {
     if (!Need(kSolidSize)) return false;
-    const bool withColor = PatchHeader(0, kKindSolid).penColor == kOwnColorPenColor;
+    const bool withColor = PatchHeader<kKindSolid>(0).penColor == kOwnColorPenColor;
     const bool writtenWithColor = ValueAt<JwwEntityHeader>(0).penColor == kOwnColorPenColor;
     if (withColor != writtenWithColor) return Refuse(JwsCopyRefusal::OptionalPart);
     const std::size_t size = withColor ? kSolidSize + 4 : kSolidSize;
@@ -586,7 +590,7 @@ bool StampedCopyWalk<Cursor>::Solid() {
 template <class Cursor>
 bool StampedCopyWalk<Cursor>::Insertion(std::int32_t definition) {
     if (!Need(kBlockSize)) return false;
-    PatchHeader(0, kKindBlock);
+    PatchHeader<kKindBlock>(0);
     constexpr std::size_t kNumberAt = offsetof(JwwBlockInsertion, blockNumber);
     const auto number = ValueAt<std::int32_t>(kNumberAt);
     if (definition < 0) {
@@ -705,7 +709,7 @@ bool StampedCopyWalk<Cursor>::DefinitionTag() {
 template <class Cursor>
 bool StampedCopyWalk<Cursor>::Definition(std::int32_t position) {
     if (!DefinitionTag() || !Need(kBlockDefFixedSize)) return false;
-    PatchHeader(0, kKindBlockDef);
+    PatchHeader<kKindBlockDef>(0);
     if (ValueAt<std::int32_t>(offsetof(JwwBlockDefinitionFixed, number)) != position) {
         return Refuse(JwsCopyRefusal::BlockNumbering);
     }

@@ -53,21 +53,22 @@ inline JwwEntityHeader NormalizedHeader(std::int32_t kind, JwwEntityHeader h, st
             }
         }
     }
+    // Combined with | rather than ||: on values that vary from one entity to the next, branches
+    // the processor cannot guess cost more than the comparisons.
+    using write_rules::InRange;
     if (lineOrArc) {
-        if (!write_rules::InRange(h.penStyle, 1, 9) && !write_rules::InRange(h.penStyle, 11, 19) &&
-            !write_rules::InRange(h.penStyle, 31, 62))
+        if (!(InRange(h.penStyle, 1, 9) | InRange(h.penStyle, 11, 19) | InRange(h.penStyle, 31, 62))) {
             h.penStyle = defaultStyle;
+        }
     } else if (kind == kKindPoint) {
-        if (h.penStyle != 1 && h.penStyle != kPointCodePenStyle) h.penStyle = 1;
+        if (!((h.penStyle == 1) | (h.penStyle == kPointCodePenStyle))) h.penStyle = 1;
     } else if (kind == kKindText) {
-        if (!write_rules::InRange(h.penStyle, 1, 9)) h.penStyle = 1;
+        if (!InRange(h.penStyle, 1, 9)) h.penStyle = 1;
     }
-    if (write_rules::InRange(static_cast<unsigned>(kind), kKindLine, kKindDimension)) {
-        if (!write_rules::InRange(h.penColor, 1, 9) && !write_rules::InRange(h.penColor, 101, 356))
-            h.penColor = defaultColor;
+    if (InRange(static_cast<unsigned>(kind), kKindLine, kKindDimension)) {
+        if (!(InRange(h.penColor, 1, 9) | InRange(h.penColor, 101, 356))) h.penColor = defaultColor;
     } else if (kind == kKindSolid) {
-        if (!write_rules::InRange(h.penColor, 1, 10) && !write_rules::InRange(h.penColor, 101, 356))
-            h.penColor = defaultColor;
+        if (!(InRange(h.penColor, 1, 10) | InRange(h.penColor, 101, 356))) h.penColor = defaultColor;
     }
     if (h.layer > 15) h.layer = 0;
     if (h.layerGroup > 15) h.layerGroup = 0;
