@@ -1,6 +1,6 @@
-// Timings of the JWS reader and writer on generated figures of about 1 thousand, 100 thousand
-// and 1 million entities (mixed kinds, texts, a few block definitions), against a plain
-// buffered copy of the same file's bytes. See bench/README.md.
+// Timings of the JWS reader and writer and of the stamped copy on generated figures of about 1
+// thousand, 10 thousand, 100 thousand and 1 million entities (mixed kinds, texts, a few block definitions), against a
+// plain buffered copy of the same file's bytes. See bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -10,9 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "common/atomic_file_output.h"
 #include "figures/figure_generator.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
+#include "jww/jws_stamped_copy.h"
 
 namespace morvane {
 namespace {
@@ -127,14 +129,32 @@ void LoadStampSave(benchmark::State& state) {
     Report(state, entities, source);
 }
 
+// What the conversion run does with most files: the stamped copy, through the atomic file output.
+void StampedCopy(benchmark::State& state) {
+    const std::int64_t entities = state.range(0);
+    BenchFiles& files = BenchFiles::Get();
+    const fs::path& source = files.Source(entities);
+    const fs::path target = files.Target(entities);
+    for (auto _ : state) {
+        bool copied = false;
+        const IoStatus written = WriteFileAtomically(target, [&](ByteSink& sink, IoStatus&) {
+            copied = WriteStampedCopy(source, sink).Copied();
+            return copied;
+        });
+        if (!copied || !written) state.SkipWithError("the stamped copy did not apply");
+    }
+    Report(state, entities, source);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 BENCHMARK(PlainCopy)->Apply(Sizes);
 BENCHMARK(Load)->Apply(Sizes);
 BENCHMARK(StampSave)->Apply(Sizes);
 BENCHMARK(LoadStampSave)->Apply(Sizes);
+BENCHMARK(StampedCopy)->Apply(Sizes);
 
 }  // namespace
 }  // namespace morvane

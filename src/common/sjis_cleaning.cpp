@@ -124,4 +124,9 @@ bool IsFreeOfControls(std::string_view text) {
     return true;
 }
 
+bool IsUnchangedByCleaning(std::string_view text) {
+    if (HasNoByteBelowSpace(text, true)) return !EndsInLoneLeadByte(text);
+    return IsFreeOfControls(text) && IsCleanForWrite(text);
+}
+
 }  // namespace morvane

@@ -63,4 +63,6 @@ bool IsCleanForWriteUtf16(std::string_view units) {
     return true;  // nothing dropped, so a non-empty text keeps something
 }
 
+bool IsUnchangedByCleaningUtf16(std::string_view units) { return IsCleanForWriteUtf16(units); }
+
 }  // namespace morvane

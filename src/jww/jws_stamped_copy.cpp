@@ -305,6 +305,11 @@ private:
     void PatchAt(std::size_t offset, const T& value) {
         if (offset + sizeof(T) <= filled_ - pos_) std::memcpy(chunk_ + pos_ + offset, &value, sizeof(T));
     }
+    // The n bytes at offset from the walk's position, empty when Need did not make them available.
+    std::span<std::uint8_t> Ahead(std::size_t offset, std::size_t n) {
+        if (offset + n > filled_ - pos_) return {};
+        return std::span<std::uint8_t>(chunk_ + pos_ + offset, n);
+    }
     std::string_view TextAt(std::size_t offset, std::size_t n) const {
         return std::string_view(reinterpret_cast<const char*>(chunk_ + pos_ + offset), n);
     }
@@ -315,8 +320,12 @@ private:
     bool Tag(std::int32_t& kind);
     std::int32_t KindOfClass(std::int64_t index) const;
     bool Entity(std::int32_t kind, std::int32_t definition);
+    struct PatchedHeader {
+        JwwEntityHeader source;   // as read
+        JwwEntityHeader written;  // as the writer writes it
+    };
     template <std::int32_t kKind>
-    JwwEntityHeader PatchHeader(std::size_t at);
+    PatchedHeader PatchHeader(std::size_t at);
     bool Point();
     bool Solid();
     bool Insertion(std::int32_t definition);
@@ -387,11 +396,12 @@ bool StampedCopyWalk<Cursor>::Refill(std::size_t n) {
 template <class Cursor>
 JwsCopyOutcome StampedCopyWalk<Cursor>::Walk() {
     std::int64_t count = 0;
-    if (!Header() || !Count(count) || !Objects(count, -1) || !Definitions() || !RestOfFile()) return outcome_;
+    if (!Header() || !Count(count) || !Objects(count, -1) || !Definitions()) return outcome_;
     if (!blockUse_.AllUsed(static_cast<std::size_t>(definitions_))) {
         Refuse(JwsCopyRefusal::UnusedBlockDefinition);
         return outcome_;
     }
+    if (!RestOfFile()) return outcome_;
     if (sawTempImageReference_ && !KeepsTempImageReferences(version_, imageSectionStart_)) {
         Refuse(JwsCopyRefusal::ImageReference);
         return outcome_;
@@ -500,24 +510,31 @@ bool StampedCopyWalk<Cursor>::Tag(std::int32_t& kind) {
     return true;
 }
 
-// Stamps and normalises the header at offset `at` from the walk's position, in place; returns
-// the header as it was in the source.
+// Stamps and normalises the header at offset `at` from the walk's position, in place.
 template <class Cursor>
 template <std::int32_t kKind>
-JwwEntityHeader StampedCopyWalk<Cursor>::PatchHeader(std::size_t at) {
-    const auto source = ValueAt<JwwEntityHeader>(at);
-    JwwEntityHeader stamped = source;
+typename StampedCopyWalk<Cursor>::PatchedHeader StampedCopyWalk<Cursor>::PatchHeader(std::size_t at) {
+    const std::span<std::uint8_t> bytes = Ahead(at, kHeaderSize);
+    PatchedHeader header{};
+    ByteReader(bytes).ReadBlock(header.source);
+    JwwEntityHeader stamped = header.source;
     stamped.curveAttr = 1;
-    const JwwEntityHeader written = NormalizedHeader(kKind, stamped, version_, options_);
-    // Field by field: the packed header put back whole makes the processor wait for the pieces
-    // it was assembled from.
-    PatchAt(at + offsetof(JwwEntityHeader, curveAttr), written.curveAttr);
-    PatchAt(at + offsetof(JwwEntityHeader, penStyle), written.penStyle);
-    PatchAt(at + offsetof(JwwEntityHeader, penColor), written.penColor);
-    PatchAt(at + offsetof(JwwEntityHeader, penWidth), written.penWidth);
-    PatchAt(at + offsetof(JwwEntityHeader, layer), written.layer);
-    PatchAt(at + offsetof(JwwEntityHeader, layerGroup), written.layerGroup);
-    return source;
+    header.written = NormalizedHeader(kKind, stamped, version_, options_);
+    if (bytes.size() == kHeaderSize) {
+        // Field by field: the packed header put back whole would make the processor wait for the
+        // pieces it was assembled from.
+        const JwwEntityHeader& w = header.written;
+        const auto put = [&](std::size_t offset, const auto value) {
+            std::memcpy(bytes.data() + offset, &value, sizeof value);
+        };
+        put(offsetof(JwwEntityHeader, curveAttr), w.curveAttr);
+        put(offsetof(JwwEntityHeader, penStyle), w.penStyle);
+        put(offsetof(JwwEntityHeader, penColor), w.penColor);
+        put(offsetof(JwwEntityHeader, penWidth), w.penWidth);
+        put(offsetof(JwwEntityHeader, layer), w.layer);
+        put(offsetof(JwwEntityHeader, layerGroup), w.layerGroup);
+    }
+    return header;
 }
 
 template <class Cursor>
@@ -562,9 +579,9 @@ bool StampedCopyWalk<Cursor>::Entity(std::int32_t kind, std::int32_t definition)
 template <class Cursor>
 bool StampedCopyWalk<Cursor>::Point() {
     if (!Need(kPointSize)) return false;
-    const bool withCode = PatchHeader<kKindPoint>(0).penStyle == kPointCodePenStyle;
-    const bool writtenWithCode = ValueAt<JwwEntityHeader>(0).penStyle == kPointCodePenStyle;
-    if (withCode != writtenWithCode) return Refuse(JwsCopyRefusal::OptionalPart);
+    const PatchedHeader header = PatchHeader<kKindPoint>(0);
+    const bool withCode = header.source.penStyle == kPointCodePenStyle;
+    if (withCode != (header.written.penStyle == kPointCodePenStyle)) return Refuse(JwsCopyRefusal::OptionalPart);
     const std::size_t size = withCode ? kPointSize + kPointCodeSize : kPointSize;
     if (!Need(size)) return false;
     pos_ += size;
@@ -575,9 +592,9 @@ bool StampedCopyWalk<Cursor>::Point() {
 template <class Cursor>
 bool StampedCopyWalk<Cursor>::Solid() {
     if (!Need(kSolidSize)) return false;
-    const bool withColor = PatchHeader<kKindSolid>(0).penColor == kOwnColorPenColor;
-    const bool writtenWithColor = ValueAt<JwwEntityHeader>(0).penColor == kOwnColorPenColor;
-    if (withColor != writtenWithColor) return Refuse(JwsCopyRefusal::OptionalPart);
+    const PatchedHeader header = PatchHeader<kKindSolid>(0);
+    const bool withColor = header.source.penColor == kOwnColorPenColor;
+    if (withColor != (header.written.penColor == kOwnColorPenColor)) return Refuse(JwsCopyRefusal::OptionalPart);
     const std::size_t size = withColor ? kSolidSize + 4 : kSolidSize;
     if (!Need(size)) return false;
     pos_ += size;
@@ -654,8 +671,7 @@ bool StampedCopyWalk<Cursor>::TextField(bool imageReference) {
     if (prefix + bytes > Left()) return Refuse(JwsCopyRefusal::Unreadable);
     if (!Need(prefix + static_cast<std::size_t>(bytes))) return false;
     const std::string_view text = TextAt(prefix, static_cast<std::size_t>(bytes));
-    const bool unchanged = form == TextForm::Unicode ? IsFreeOfControlsUtf16(text) && IsCleanForWriteUtf16(text)
-                                                     : IsFreeOfControls(text) && IsCleanForWrite(text);
+    const bool unchanged = form == TextForm::Unicode ? IsUnchangedByCleaningUtf16(text) : IsUnchangedByCleaning(text);
     if (!unchanged) return Refuse(JwsCopyRefusal::TextCleaned);
     if (imageReference && IsTempImageReference(text, form)) sawTempImageReference_ = true;
     pos_ += prefix + static_cast<std::size_t>(bytes);

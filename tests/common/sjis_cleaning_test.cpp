@@ -57,6 +57,7 @@ TEST(SjisCleaning, EachCleanerKeepsAndDropsItsOwnUnits) {
         // The tests that let reader and writer skip the copy agree with the cleaners.
         EXPECT_EQ(IsCleanForWrite(c.input), c.cleanForWrite == c.input);
         EXPECT_EQ(IsFreeOfControls(c.input), c.stripControls == c.input);
+        EXPECT_EQ(IsUnchangedByCleaning(c.input), c.stripControls == c.input && c.cleanForWrite == c.input);
     }
 }
 
@@ -67,7 +68,7 @@ TEST(SjisCleaning, LeadByteRangeIsWidenedByOneAtEachEnd) {
     }
 }
 
-// The two tests take shortcuts for texts without control bytes or carets (one pass over the
+// The tests take shortcuts for texts without control bytes or carets (one pass over the
 // bytes, the lead bytes at the end counted backwards); on texts made of the bytes that matter
 // they must still agree with the cleaners.
 TEST(SjisCleaning, TestsAgreeWithTheCleanersOnManyShortMixtures) {
@@ -83,6 +84,8 @@ TEST(SjisCleaning, TestsAgreeWithTheCleanersOnManyShortMixtures) {
         if (next() % 16 == 0) text.insert(0, std::string(1 + next() % 4, '\x82'));  // runs of lead bytes
         ASSERT_EQ(IsCleanForWrite(text), CleanTextForWrite(text) == text) << testing::PrintToString(text);
         ASSERT_EQ(IsFreeOfControls(text), StripControls(text) == text) << testing::PrintToString(text);
+        ASSERT_EQ(IsUnchangedByCleaning(text), StripControls(text) == text && CleanTextForWrite(text) == text)
+            << testing::PrintToString(text);
     }
 }
 

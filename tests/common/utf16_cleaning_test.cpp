@@ -48,6 +48,7 @@ TEST(Utf16Cleaning, CleanTextForWriteDropsControlsAndCaretM) {
     for (const auto& c : cases) {
         EXPECT_EQ(CleanTextForWriteUtf16(U(c.in)), U(c.out));
         EXPECT_EQ(IsCleanForWriteUtf16(U(c.in)), c.in == c.out);
+        EXPECT_EQ(IsUnchangedByCleaningUtf16(U(c.in)), c.in == c.out && StripControlsUtf16(U(c.in)) == U(c.in));
     }
 }
 
@@ -56,6 +57,7 @@ TEST(Utf16Cleaning, AnOddTrailingByteIsNoCodeUnit) {
     EXPECT_EQ(CleanTextForWriteUtf16("x"), "");
     EXPECT_FALSE(IsFreeOfControlsUtf16(U(u"ab") + "x"));
     EXPECT_FALSE(IsCleanForWriteUtf16(U(u"ab") + "x"));
+    EXPECT_FALSE(IsUnchangedByCleaningUtf16(U(u"ab") + "x"));
 }
 
 }  // namespace
