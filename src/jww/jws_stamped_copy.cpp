@@ -763,7 +763,10 @@ bool StampedCopyWalk<Cursor>::RestOfFile() {
 template <class Cursor>
 JwsCopyOutcome CopyFrom(Cursor& in, ByteSink& sink, const std::string& name, const JwsWriteOptions& options,
                         const JwsCopyTuning& tuning) {
-    const std::size_t chunkSize = std::max(tuning.chunkSize, JwsCopyTuning::kSmallestChunk);
+    // No larger than the file, which then fits in one chunk: the chunks of a small file come from
+    // memory the process already has instead of pages the system must provide afresh each time.
+    const std::size_t chunkSize =
+        std::max(std::min<std::size_t>(tuning.chunkSize, in.Size()), JwsCopyTuning::kSmallestChunk);
     ChunkRing<Cursor> ring(in, sink, chunkSize, in.Size() > tuning.threadsFrom);
     return StampedCopyWalk<Cursor>(in.Size(), ring, name, options).Walk();
 }
