@@ -16,8 +16,6 @@
 #include <unistd.h>
 
 #include "figures/stamped_copy_check.h"
-#include "jww/curve_attribute_stamp.h"
-#include "jww/jws_figure.h"
 #include "run/jws_route.h"
 
 namespace {
@@ -70,10 +68,9 @@ void CheckTheRoute(std::span<const std::uint8_t> bytes) {
     const bool copied = morvane::WriteStampedCopyOf(source, target);
     std::vector<std::uint8_t> expected = old;
     if (copied) {
-        morvane::JwsFigure doc;
-        if (!doc.LoadFromBytes(bytes)) Fault("a copy was written of a file the reader does not read completely");
-        morvane::StampCurveAttribute(doc);
-        if (!doc.SaveToBytes(expected, doc.version)) Fault("a copy was written of a figure the writer refuses");
+        std::string failure;
+        expected = morvane::FullRoadBytes(bytes, {}, failure);
+        if (!failure.empty()) Fault("a copy was written of " + failure);
     }
     if (copied || hadTarget) {
         if (ReadBytes(target) != expected)

@@ -326,8 +326,9 @@ private:
     };
     template <std::int32_t kKind>
     PatchedHeader PatchHeader(std::size_t at);
-    bool Point();
-    bool Solid();
+    template <std::int32_t kKind>
+    bool WithOptionalPart();
+    bool Point() { return WithOptionalPart<kKindPoint>(); }
     bool Insertion(std::int32_t definition);
     bool TextFields(bool entityText);
     bool TextField(bool imageReference);
@@ -569,33 +570,30 @@ bool StampedCopyWalk<Cursor>::Entity(std::int32_t kind, std::int32_t definition)
             PatchHeader<kKindLine>(2 + kLineSize);
             pos_ += kDimensionAuxLinesSize;
             return Point() && Point() && Point() && Point();
-        case kKindSolid: return Solid();
+        case kKindSolid: return WithOptionalPart<kKindSolid>();
         case kKindBlock: return Insertion(definition);
         default: return false;
     }
 }
 
-// The code part follows when the point's pen style is 100, as read and as written.
-template <class Cursor>
-bool StampedCopyWalk<Cursor>::Point() {
-    if (!Need(kPointSize)) return false;
-    const PatchedHeader header = PatchHeader<kKindPoint>(0);
-    const bool withCode = header.source.penStyle == kPointCodePenStyle;
-    if (withCode != (header.written.penStyle == kPointCodePenStyle)) return Refuse(JwsCopyRefusal::OptionalPart);
-    const std::size_t size = withCode ? kPointSize + kPointCodeSize : kPointSize;
-    if (!Need(size)) return false;
-    pos_ += size;
-    return true;
+// A point carries its code part when its pen style is 100, a solid its colour when its pen
+// colour is 10: so as it is read, and so it must be written.
+template <std::int32_t kKind>
+bool CarriesOptionalPart(const JwwEntityHeader& header) {
+    if constexpr (kKind == kKindPoint) return header.penStyle == kPointCodePenStyle;
+    return header.penColor == kOwnColorPenColor;
 }
 
-// The colour follows when the solid's pen colour is 10, as read and as written.
 template <class Cursor>
-bool StampedCopyWalk<Cursor>::Solid() {
-    if (!Need(kSolidSize)) return false;
-    const PatchedHeader header = PatchHeader<kKindSolid>(0);
-    const bool withColor = header.source.penColor == kOwnColorPenColor;
-    if (withColor != (header.written.penColor == kOwnColorPenColor)) return Refuse(JwsCopyRefusal::OptionalPart);
-    const std::size_t size = withColor ? kSolidSize + 4 : kSolidSize;
+template <std::int32_t kKind>
+bool StampedCopyWalk<Cursor>::WithOptionalPart() {
+    constexpr std::size_t kFixedSize = kKind == kKindPoint ? kPointSize : kSolidSize;
+    constexpr std::size_t kOptionalSize = kKind == kKindPoint ? kPointCodeSize : sizeof(JwwSolid::color);
+    if (!Need(kFixedSize)) return false;
+    const PatchedHeader header = PatchHeader<kKind>(0);
+    const bool optional = CarriesOptionalPart<kKind>(header.source);
+    if (optional != CarriesOptionalPart<kKind>(header.written)) return Refuse(JwsCopyRefusal::OptionalPart);
+    const std::size_t size = optional ? kFixedSize + kOptionalSize : kFixedSize;
     if (!Need(size)) return false;
     pos_ += size;
     return true;

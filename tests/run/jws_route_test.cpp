@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "example_figures.h"
-#include "jww/curve_attribute_stamp.h"
+#include "figures/stamped_copy_check.h"
 #include "jww/jws_figure.h"
 #include "support/scratch_folder.h"
 
@@ -21,11 +21,9 @@ using testing::ScratchFolder;
 using testing::WriteAll;
 
 std::vector<std::uint8_t> FullRoad(const std::vector<std::uint8_t>& source) {
-    JwsFigure doc;
-    EXPECT_TRUE(doc.LoadFromBytes(source));
-    StampCurveAttribute(doc);
-    std::vector<std::uint8_t> bytes;
-    EXPECT_TRUE(doc.SaveToBytes(bytes, doc.version));
+    std::string failure;
+    std::vector<std::uint8_t> bytes = FullRoadBytes(source, {}, failure);
+    EXPECT_EQ(failure, "");
     return bytes;
 }
 

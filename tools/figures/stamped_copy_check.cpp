@@ -10,6 +10,21 @@
 
 namespace morvane {
 
+std::vector<std::uint8_t> FullRoadBytes(std::span<const std::uint8_t> bytes, const JwsWriteOptions& options,
+                                        std::string& failure) {
+    JwsFigure doc;
+    if (const IoStatus read = doc.LoadFromBytes(bytes); !read) {
+        failure = "a file the reader does not read completely: " + read.Describe();
+        return {};
+    }
+    StampCurveAttribute(doc);
+    std::vector<std::uint8_t> written;
+    if (const IoStatus saved = doc.SaveToBytes(written, doc.version, options); !saved) {
+        failure = "a figure the writer does not write: " + saved.Describe();
+    }
+    return written;
+}
+
 std::string StampedCopyDifference(std::span<const std::uint8_t> bytes, const JwsCopyTuning& tuning,
                                   const JwsWriteOptions& options, JwsCopyOutcome* outcome) {
     std::vector<std::uint8_t> copy;
@@ -21,15 +36,9 @@ std::string StampedCopyDifference(std::span<const std::uint8_t> bytes, const Jws
     }
     if (!copied.Copied()) return {};
 
-    JwsFigure doc;
-    if (const IoStatus read = doc.LoadFromBytes(bytes); !read) {
-        return "the copy was made of a file the reader does not read completely: " + read.Describe();
-    }
-    StampCurveAttribute(doc);
-    std::vector<std::uint8_t> full;
-    if (const IoStatus saved = doc.SaveToBytes(full, doc.version, options); !saved) {
-        return "the copy was made of a figure the writer does not write: " + saved.Describe();
-    }
+    std::string failure;
+    const std::vector<std::uint8_t> full = FullRoadBytes(bytes, options, failure);
+    if (!failure.empty()) return "the copy was made of " + failure;
     if (copy == full) return {};
     const auto at = std::mismatch(full.begin(), full.end(), copy.begin(), copy.end());
     return "the copy differs from the full road at byte " + std::to_string(at.first - full.begin()) + " (sizes " +

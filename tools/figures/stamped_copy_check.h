@@ -6,10 +6,16 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "jww/jws_stamped_copy.h"
 
 namespace morvane {
+
+// The full road's bytes for a file: the whole file read, stamped and written at its own
+// version. Empty, with the reason in failure, when the read or the write fails.
+std::vector<std::uint8_t> FullRoadBytes(std::span<const std::uint8_t> bytes, const JwsWriteOptions& options,
+                                        std::string& failure);
 
 // Empty when the copy agrees with the full road; outcome, when given, receives the copy's.
 std::string StampedCopyDifference(std::span<const std::uint8_t> bytes, const JwsCopyTuning& tuning = {},
