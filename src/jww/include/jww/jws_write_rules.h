@@ -25,6 +25,12 @@ inline constexpr std::array<std::uint16_t, 16> kOldPenColorFrom101 = {2, 8, 3, 6
 
 constexpr bool InRange(unsigned v, unsigned low, unsigned high) { return v >= low && v <= high; }
 
+// True when any of the tests holds. Every test is evaluated: on values that vary from one entity
+// to the next, branches the processor cannot guess cost more than the comparisons.
+constexpr bool AnyOf(bool a, bool b, bool c = false) {
+    return (static_cast<unsigned>(a) | static_cast<unsigned>(b) | static_cast<unsigned>(c)) != 0;
+}
+
 }  // namespace write_rules
 
 // The attribute header as the writer writes it for an entity of kind (1..7, or kKindBlockDef)
@@ -53,22 +59,21 @@ inline JwwEntityHeader NormalizedHeader(std::int32_t kind, JwwEntityHeader h, st
             }
         }
     }
-    // Combined with | rather than ||: on values that vary from one entity to the next, branches
-    // the processor cannot guess cost more than the comparisons.
+    using write_rules::AnyOf;
     using write_rules::InRange;
     if (lineOrArc) {
-        if (!(InRange(h.penStyle, 1, 9) | InRange(h.penStyle, 11, 19) | InRange(h.penStyle, 31, 62))) {
+        if (!AnyOf(InRange(h.penStyle, 1, 9), InRange(h.penStyle, 11, 19), InRange(h.penStyle, 31, 62))) {
             h.penStyle = defaultStyle;
         }
     } else if (kind == kKindPoint) {
-        if (!((h.penStyle == 1) | (h.penStyle == kPointCodePenStyle))) h.penStyle = 1;
+        if (!AnyOf(h.penStyle == 1, h.penStyle == kPointCodePenStyle)) h.penStyle = 1;
     } else if (kind == kKindText) {
         if (!InRange(h.penStyle, 1, 9)) h.penStyle = 1;
     }
     if (InRange(static_cast<unsigned>(kind), kKindLine, kKindDimension)) {
-        if (!(InRange(h.penColor, 1, 9) | InRange(h.penColor, 101, 356))) h.penColor = defaultColor;
+        if (!AnyOf(InRange(h.penColor, 1, 9), InRange(h.penColor, 101, 356))) h.penColor = defaultColor;
     } else if (kind == kKindSolid) {
-        if (!(InRange(h.penColor, 1, 10) | InRange(h.penColor, 101, 356))) h.penColor = defaultColor;
+        if (!AnyOf(InRange(h.penColor, 1, 10), InRange(h.penColor, 101, 356))) h.penColor = defaultColor;
     }
     if (h.layer > 15) h.layer = 0;
     if (h.layerGroup > 15) h.layerGroup = 0;
