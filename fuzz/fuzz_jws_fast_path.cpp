@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <span>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -90,7 +92,12 @@ void CheckTheRoute(std::span<const std::uint8_t> bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
+    // The sanitizers keep a record of every thread that ever ran: the tunings with threads run for
+    // one input in eight (chosen by its bytes, so that a failing input fails again alone).
+    const bool threads =
+        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), size)) % 8 == 0;
     for (const morvane::JwsCopyTuning& tuning : morvane::CopyTuningsToCompare()) {
+        if (tuning.threadsFrom < size && !threads) continue;
         const std::string failure = morvane::StampedCopyDifference(bytes, tuning);
         if (!failure.empty()) Fault(failure + " (chunks of " + std::to_string(tuning.chunkSize) + ")");
     }
