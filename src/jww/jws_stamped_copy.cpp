@@ -2,11 +2,11 @@
 // reader's reading of it and the writer's writing, patches what the writer changes in place and
 // refuses where the writer would change a size or drop something.
 //
-// The source is read into a chunk; the walk makes sure that the bytes it looks at are in the
-// chunk (Need), and when they are not, everything before the walk's position, which is final,
-// goes to the pipe and the rest moves to the front of the next chunk. Chunks go to the sink
-// whole, never copied again; for large files a second thread writes one chunk while the walk
-// fills the next.
+// The source is read into chunks; the walk makes sure that the bytes it looks at are in the
+// current chunk (Need), and when they are not, everything before the walk's position, which is
+// final, goes to the sink and the rest is put in front of the next chunk. Chunks go to the sink
+// whole, never copied again; for large files a reader thread reads ahead of the walk and a
+// writer thread writes behind it (ChunkRing).
 #include "jww/jws_stamped_copy.h"
 
 #include <algorithm>
@@ -348,7 +348,6 @@ private:
         }
         return false;
     }
-    bool Wide() const { return version_ >= kFirstVersionWithPenWidth; }
 
     std::uint64_t size_;
     ChunkRing<Cursor>& ring_;
