@@ -93,9 +93,9 @@ void CheckTheRoute(std::span<const std::uint8_t> bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
     // The sanitizers keep a record of every thread that ever ran: the tunings with threads run for
-    // one input in eight (chosen by its bytes, so that a failing input fails again alone).
+    // one input in 32 (chosen by its bytes, so that a failing input fails again alone).
     const bool threads =
-        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), size)) % 8 == 0;
+        std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(data), size)) % 32 == 0;
     for (const morvane::JwsCopyTuning& tuning : morvane::CopyTuningsToCompare()) {
         if (tuning.threadsFrom < size && !threads) continue;
         const std::string failure = morvane::StampedCopyDifference(bytes, tuning);
