@@ -14,6 +14,7 @@
 #include "help_formatter.h"
 #include "platform/platform.h"
 #include "run/conversion_run.h"
+#include "run/messages.h"
 #include "run/settings_file.h"
 #include "run/status_texts.h"
 
@@ -72,22 +73,25 @@ morvane::DestinationChoice ChooseDestination(const Options& options) {
 // Why the destination cannot be used ("the desktop folder /home/u/Desktop does not exist"); empty
 // when it can.
 std::string MissingDestination(const morvane::DestinationChoice& choice, const morvane::ResolvedDestination& resolved,
-                               bool namedOnCommandLine) {
+                               bool namedOnCommandLine, morvane::Language language) {
     using morvane::Destination;
+    using morvane::MessageId;
     if (!resolved.FellBack()) return {};
     const std::string folder = morvane::PathDisplayText(*resolved.missingFolder);
-    // "the desktop folder X does not exist", or for the saved choice "the saved destination, the
-    // desktop folder X, does not exist".
-    const auto shell = [&](const std::string& what) {
-        const std::string named = folder.empty() ? what + ", which this system does not name," : what + " " + folder;
-        return namedOnCommandLine ? named + " does not exist" : "the saved destination, " + named + ", does not exist";
-    };
+    const auto say = [&](MessageId id) { return morvane::Message(language, id, {folder}); };
     switch (choice.kind) {
-        case Destination::Desktop: return shell("the desktop folder");
-        case Destination::Documents: return shell("the documents folder");
+        case Destination::Desktop:
+            if (namedOnCommandLine)
+                return say(folder.empty() ? MessageId::DesktopFolderUnknown : MessageId::DesktopFolderMissing);
+            return say(folder.empty() ? MessageId::SavedDesktopFolderUnknown : MessageId::SavedDesktopFolderMissing);
+        case Destination::Documents:
+            if (namedOnCommandLine) {
+                return say(folder.empty() ? MessageId::DocumentsFolderUnknown : MessageId::DocumentsFolderMissing);
+            }
+            return say(folder.empty() ? MessageId::SavedDocumentsFolderUnknown
+                                      : MessageId::SavedDocumentsFolderMissing);
         case Destination::TypedFolder:
-            if (folder.empty()) return "no destination folder is saved; choose one with -d DIR, or --beside";
-            return "the saved destination folder " + folder + " does not exist";
+            return say(folder.empty() ? MessageId::NoSavedFolder : MessageId::SavedFolderMissing);
         case Destination::SourceFolder: break;
     }
     return {};
@@ -155,7 +159,7 @@ int main(int argc, char** argv) {
     // The results go where the user said or nowhere: a named or saved folder that is missing
     // would send them beside their sources, replacing the sources themselves.
     if (const std::string missing = MissingDestination(destination, morvane::ResolveDestination(destination, host),
-                                                       options.desktop || options.documents);
+                                                       options.desktop || options.documents, morvane::UserLanguage());
         !missing.empty()) {
         std::fprintf(stderr, "morvane-cli: %s\nRun 'morvane-cli --help' for the usage.\n", missing.c_str());
         return kExitUsage;

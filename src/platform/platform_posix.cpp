@@ -12,6 +12,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace morvane::platform {
@@ -82,6 +83,14 @@ std::filesystem::path ExecutablePath() {
     auto path = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return {};
     return path;
+}
+
+bool UserInterfaceIsJapanese() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') return std::string_view(value).substr(0, 2) == "ja";
+    }
+    return false;
 }
 
 bool IsSystemProgramFolder(const std::filesystem::path& folder) {

@@ -179,6 +179,8 @@ std::filesystem::path ExecutablePath() {
 
 bool IsSystemProgramFolder(const std::filesystem::path&) { return false; }
 
+bool UserInterfaceIsJapanese() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE; }
+
 std::filesystem::path SettingsFilePath() {
     const auto exe = ExecutablePath();
     const auto beside = exe.empty() ? std::filesystem::path{} : exe.parent_path();

@@ -1,5 +1,7 @@
 #include "run/status_texts.h"
 
+#include "run/messages.h"
+
 namespace morvane {
 
 std::string PathDisplayText(const std::filesystem::path& path) {
@@ -33,7 +35,8 @@ std::string FinalStatusText(const RunSummary& summary) {
             text += " 失敗(" + std::to_string(failed) + ")";
     }
     const bool anyWritten = summary.Count(FileOutcome::Converted) > 0;
-    if (summary.destination.FellBack() && anyWritten) text += " 保存先: 元ファイルのフォルダ";
+    if (summary.destination.FellBack() && anyWritten)
+        text += " " + Message(Language::Japanese, MessageId::SavedBesideSources);
     return text;
 }
 

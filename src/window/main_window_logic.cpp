@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "run/conversion_run.h"
 #include "run/figure_name.h"
+#include "run/messages.h"
 #include "run/settings_file.h"
 #include "run/temp_folder.h"
 #include "window/list_entry_filter.h"
@@ -20,14 +21,16 @@ const RunSummary kNoRun{};
 // Tells the user, before a run, that the chosen folder cannot be used and the results will go
 // beside their sources: without it such a run would replace the sources themselves.
 std::string FallbackNotice(Destination chosen, const std::filesystem::path& missing, const std::string& typedText) {
-    constexpr const char* kBesideSources = "元ファイルのフォルダに保存します。";
+    const auto say = [](MessageId id, std::string_view folder = {}) {
+        return Message(Language::Japanese, id, {folder});
+    };
     if (chosen == Destination::TypedFolder) {
-        if (typedText.empty()) return std::string("保存先フォルダが指定されていません。") + kBesideSources;
-        return typedText + " がありません。" + kBesideSources;
+        if (typedText.empty()) return say(MessageId::NoFolderTypedResultsBesideSources);
+        return say(MessageId::FolderMissingResultsBesideSources, typedText);
     }
-    if (!missing.empty()) return platform::PathToStoredText(missing) + " がありません。" + kBesideSources;
-    const char* const folder = chosen == Destination::Desktop ? "デスクトップ" : "マイドキュメント";
-    return std::string(folder) + "のフォルダがありません。" + kBesideSources;
+    if (!missing.empty()) return say(MessageId::FolderMissingResultsBesideSources, platform::PathToStoredText(missing));
+    return say(chosen == Destination::Desktop ? MessageId::DesktopUnknownResultsBesideSources
+                                              : MessageId::DocumentsUnknownResultsBesideSources);
 }
 
 }  // namespace

@@ -326,6 +326,25 @@ TEST(CliUsage, AMissingNamedOrSavedDestinationIsAUsageErrorNotAFallback) {
 #endif
 }
 
+#ifndef _WIN32
+TEST(CliUsage, AJapaneseLocaleGetsItsMessagesInJapanese) {
+    ScratchFolder dir;
+    WriteAll(dir / "a.jws", ReadAll(kExamples / "door-v600.jws"));
+    WriteText(dir / "my.dat", SavedChoice("0\r\n0\r\n0\r\n1\r\n", "gone/"));
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old ? old : "";
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    const auto result = RunCli(kCli, dir.path(), {"--settings", "my.dat", "a.jws"});
+    if (old) {
+        setenv("LC_ALL", saved.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_THAT(result.err, HasSubstr("保存されていた保存先のフォルダ gone/ がありません"));
+}
+#endif
+
 TEST(CliUsage, HelpAndVersion) {
     ScratchFolder dir;
     const auto help = RunCli(kCli, dir.path(), {"--help"});

@@ -78,6 +78,10 @@ void PrepareConsoleOutput();
 // CR LF). Nothing is reported: output is best effort.
 void WriteText(std::FILE* stream, std::string_view text);
 
+// True when the user reads Japanese: on Linux the first set of LC_ALL, LC_MESSAGES and LANG
+// begins with "ja"; on Windows the user interface language is Japanese.
+bool UserInterfaceIsJapanese();
+
 // True when the standard output or standard error stream is a terminal.
 bool StdoutIsTerminal();
 bool StderrIsTerminal();
