@@ -51,14 +51,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if [[ " ${groups[*]} " == *" locale "* ]] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  $SUDO sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+# Generates a locale (e.g. ja_JP) unless the system has it already.
+ensure_locale() {
+  locale -a 2>/dev/null | grep -qi "^$1\.utf-\?8\$" && return 0
+  $SUDO sed -i "s/^# *\($1\.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+  grep -q "^$1.UTF-8 UTF-8" /etc/locale.gen || echo "$1.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
   $SUDO locale-gen >/dev/null
-fi
-
-if [[ " ${groups[*]} " == *" windows "* ]] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
-  $SUDO sed -i 's/^# *\(ja_JP\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
-  $SUDO locale-gen >/dev/null
+}
+if [[ " ${groups[*]} " == *" locale "* ]]; then ensure_locale de_DE; fi
+# Wine needs a Japanese locale for Japanese file names, and the tests an English one for its
+# user interface language (tools/wine-environment.sh).
+if [[ " ${groups[*]} " == *" windows "* ]]; then
+  ensure_locale ja_JP
+  ensure_locale en_US
 fi
