@@ -26,7 +26,8 @@ expected="$scratch/expected"
   echo usr/bin/morvane-cli
   echo usr/bin/morvane-thumbnailer
   echo "usr/share/applications/$id.desktop"
-  for f in README.ja.md README.md changelog.gz copyright docs/main-window.png; do echo "usr/share/doc/morvane/$f"; done
+  for f in README.ja.md README.md changelog.gz copyright docs/main-window.png docs/door-thumbnail.png \
+    docs/window-thumbnail.png; do echo "usr/share/doc/morvane/$f"; done
   for size in 16 22 24 32 48 64 128 256; do echo "usr/share/icons/hicolor/${size}x$size/apps/$id.png"; done
   echo "usr/share/icons/hicolor/scalable/apps/$id.svg"
   for folder in man1 ja/man1; do

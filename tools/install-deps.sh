@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, and only when one is missing.
 # Usage: tools/install-deps.sh [build] [locale] [windows] [screenshot] [release] [lint] [package]
-#        [icons]   (default: build)
+#        [icons] [timing]   (default: build)
 # locale: a German locale, whose decimal mark is ",", for the tests that prove "." is read anyway.
 # windows: MinGW-w64, Wine with its fonts, a virtual display for the window tests, imagemagick for
 # the stand-in icon, and a Japanese locale, without which Wine garbles Japanese file names.
 # package: what tools/make-deb.sh and tools/check-packaging.sh use to build and check the .deb.
 # icons: the converters tools/render-icons.sh renders the icon with.
+# timing: GNU time, for the peak memory tools/time-thumbnails.sh reports.
 set -euo pipefail
 
 groups=("$@")
@@ -32,6 +33,8 @@ for group in "${groups[@]}"; do
       packages+=(dpkg-dev desktop-file-utils shared-mime-info man-db groff-base file lintian) ;;
     icons)
       packages+=(librsvg2-bin imagemagick) ;;
+    timing)
+      packages+=(time) ;;
     *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
   esac
 done

@@ -49,7 +49,7 @@ std::string Cp932ToUtf8(std::string_view bytes) {
         if (b < 0x80) {
             out += static_cast<char>(b);
         } else if (b >= 0xA1 && b <= 0xDF) {
-            AppendUtf8(out, 0xFF61 + (b - 0xA1));
+            AppendUtf8(out, U'\uFF61' + (b - 0xA1u));
         } else if (!IsLeadByte(b) || i + 1 == bytes.size()) {
             AppendUtf8(out, kReplacementCharacter);
         } else {
