@@ -68,6 +68,7 @@ public:
     }
 
     void operator()(const DrawnText& text) {
+        if (text.text >= drawing_.texts.size()) return;
         if (text.characterHeight * scale_ < options_.smallestLettering) {
             PaintBar(text);
             return;

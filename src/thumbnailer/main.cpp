@@ -2,7 +2,6 @@
 // of SIZE x SIZE pixels, as file managers ask thumbnailers for it. Needs no display: Qt paints
 // offscreen. Exit status: 0 written; 1 the input is no readable figure file, or the picture could
 // not be written (nothing is written then); 2 a usage error.
-#include <QGuiApplication>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "drawing_qt/offscreen_application.h"
 #include "figure_picture.h"
 #include "jww/jws_figure.h"
 
@@ -69,15 +69,7 @@ int main(int argc, char** argv) {
     const morvane::FigureDrawing drawing = morvane::DrawFigure(figure);
     figure.Clear();
 
-    // The offscreen platform, asked for on Qt's own command line: no display, and no variable
-    // for the caller to set.
-    char program[] = "morvane-thumbnailer";
-    char platformOption[] = "-platform";
-    char platform[] = "offscreen";
-    char* qtArguments[] = {program, platformOption, platform, nullptr};
-    int qtArgumentCount = 3;
-    const QGuiApplication application(qtArgumentCount, qtArguments);
-
+    const morvane::OffscreenApplication application;  // fonts and painting, without a display
     const morvane::IoStatus written = morvane::WritePng(morvane::PaintPicture(drawing, request.size), request.output);
     return written ? 0 : Fail(written);
 }

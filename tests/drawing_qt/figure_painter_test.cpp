@@ -2,11 +2,11 @@
 // its rectangle and puts texts where the drawing says.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
 #include "drawing_qt/figure_painter.h"
+#include "drawing_qt/offscreen_application.h"
 #include "example_figures.h"
 
 namespace morvane {
@@ -100,11 +100,6 @@ TEST(PaintFigure, PutsTheCharactersOfATextInItsBox) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    char program[] = "drawing_qt_tests";
-    char platformOption[] = "-platform";
-    char platform[] = "offscreen";
-    char* qtArguments[] = {program, platformOption, platform, nullptr};
-    int qtArgumentCount = 3;
-    const QGuiApplication application(qtArgumentCount, qtArguments);
+    const morvane::OffscreenApplication application;
     return RUN_ALL_TESTS();
 }
