@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, and only when one is missing.
 # Usage: tools/install-deps.sh [build] [locale] [windows] [screenshot] [release] [lint] [package]
-#        [icons] [coverage]   (default: build)
+#        [icons] [coverage] [timing]   (default: build)
 # locale: a German locale, whose decimal mark is ",", for the tests that prove "." is read anyway.
 # windows: MinGW-w64, Wine with its fonts, a virtual display for the window tests, imagemagick for
 # the stand-in icon, and a Japanese locale, without which Wine garbles Japanese file names.
 # package: what tools/make-deb.sh and tools/check-packaging.sh use to build and check the .deb.
 # icons: the converters tools/render-icons.sh renders the icon with.
 # coverage: the report maker of tools/coverage.sh.
+# timing: GNU time, for the peak memory tools/time-thumbnails.sh reports.
 set -euo pipefail
 
 groups=("$@")
@@ -35,6 +36,8 @@ for group in "${groups[@]}"; do
       packages+=(librsvg2-bin imagemagick) ;;
     coverage)
       packages+=(gcovr) ;;
+    timing)
+      packages+=(time) ;;
     *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
   esac
 done
