@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "window_logic_fixture.h"
 
 namespace morvane::testing {
@@ -26,8 +27,13 @@ TEST_F(MainWindowOutcome, EachEntryIsMarkedWithWhatBecameOfItsFile) {
     logic->ConvertAll();
 
     ASSERT_EQ(window->list.size(), 4u);
-    const std::string wrongReason = logic->LastSummary().files.at(2).reason;
+    const auto& files = logic->LastSummary().files;
+    ASSERT_EQ(files.size(), 4u);
+    const auto text = [](const std::filesystem::path& path) { return platform::PathToStoredText(path); };
+    const std::string wrongReason = files[2].reason;
     ASSERT_FALSE(wrongReason.empty());
+    EXPECT_EQ(files[1].target, std::filesystem::path(outFolder + "again.jws"));
+    EXPECT_FALSE(files[1].backup.empty());
     struct Expected {
         std::string path;
         std::string mark;
@@ -35,9 +41,10 @@ TEST_F(MainWindowOutcome, EachEntryIsMarkedWithWhatBecameOfItsFile) {
         bool failed;
     };
     const Expected expected[] = {
-        {good, "○", "変換しました：" + outFolder + "good.jws", false},
+        {good, "○", "変換しました：" + text(files[0].target), false},
         {again, "○",
-         "変換しました：" + outFolder + "again.jws（前のファイルは " + outFolder + "again._JWS に残しました）", false},
+         "変換しました：" + text(files[1].target) + "（前のファイルは " + text(files[1].backup) + " に残しました）",
+         false},
         {wrong, "×", "失敗：図形ファイルではありません（" + wrongReason + "）", true},
         {notes, "－", "対象外：拡張子が .jws でも .jwk でもありません", false},
     };

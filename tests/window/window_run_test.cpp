@@ -217,11 +217,12 @@ TEST_F(MainWindowRun, QuestionNamesTheNumberOfFilesAndTheirDestination) {
         std::string question;
     };
     const std::string out = outFolder.substr(0, outFolder.size() - 1);  // without its separator
+    const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
     const Case cases[] = {
         {"typed folder", Destination::TypedFolder, outFolder,
          "2 個のファイルを " + outFolder + " に変換します。よろしいですか？"},
         {"typed without separator", Destination::TypedFolder, out,
-         "2 個のファイルを " + outFolder + " に変換します。よろしいですか？"},
+         "2 個のファイルを " + out + separator + " に変換します。よろしいですか？"},
         {"source folders", Destination::SourceFolder, outFolder,
          "2 個のファイルを元ファイルのフォルダに変換します。よろしいですか？"},
     };
