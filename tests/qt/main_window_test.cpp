@@ -22,6 +22,7 @@
 #include <QtTest>
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "qt/file_list_widget.h"
@@ -97,6 +98,13 @@ private:
     void TypeDestination(Window& window) {
         Choice(window.main, Destination::TypedFolder)->setChecked(true);
         FolderEdit(window.main)->setText(QString::fromStdString(out_));
+    }
+    // Open, with the out folder typed and these figures listed, ready for a run.
+    std::unique_ptr<Window> OpenWindowWithFigures(std::initializer_list<const char*> names) {
+        auto window = OpenWindow();
+        TypeDestination(*window);
+        for (const char* name : names) window->main.ListAppend(Figure(name));
+        return window;
     }
     std::string Figure(const std::string& name) { return WriteFigure(*scratch_ / "in" / name); }
     bool Exists(const std::filesystem::path& path) { return std::filesystem::exists(path); }
@@ -429,10 +437,8 @@ private slots:
     }
 
     void closeDuringARunStopsItAndKeepsTheWindow() {
-        auto window = OpenWindow();
+        auto window = OpenWindowWithFigures({"a.jws", "b.jws", "c.jws"});
         MainWindow& form = window->main;
-        TypeDestination(*window);
-        for (const char* name : {"a.jws", "b.jws", "c.jws"}) form.ListAppend(Figure(name));
         bool closedDuringRun = true;
         WhileRunning(&window->main, [&] {
             if (window->progress.List()->count() < 1) return true;
@@ -451,10 +457,8 @@ private slots:
     }
 
     void escapeDuringARunOfFiveStopsBeforeTheThird() {
-        auto window = OpenWindow();
+        auto window = OpenWindowWithFigures({"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"});
         MainWindow& form = window->main;
-        TypeDestination(*window);
-        for (const char* name : {"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"}) form.ListAppend(Figure(name));
         WhileRunning(&window->main, [&] {
             if (window->progress.List()->count() < 2) return true;
             // Pressed in the progress window; held, so its repeats are auto-repeat pairs.
@@ -476,10 +480,8 @@ private slots:
     // "中止" and the progress window's close box stop the run after the current file; the windows stay.
     void stopButtonAndProgressCloseBoxEndTheRunAfterTheCurrentFile() {
         for (const bool closeBox : {false, true}) {
-            auto window = OpenWindow();
+            auto window = OpenWindowWithFigures({"a.jws", "b.jws", "c.jws"});
             MainWindow& form = window->main;
-            TypeDestination(*window);
-            for (const char* name : {"a.jws", "b.jws", "c.jws"}) form.ListAppend(Figure(name));
             bool progressStayed = false;
             WhileRunning(&window->main, [&] {
                 if (window->progress.List()->count() < 1) return true;
@@ -517,10 +519,8 @@ private slots:
     }
 
     void aTappedEscapeStopsTheRunOfFiveBeforeTheThird() {
-        auto window = OpenWindow();
+        auto window = OpenWindowWithFigures({"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"});
         MainWindow& form = window->main;
-        TypeDestination(*window);
-        for (const char* name : {"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"}) form.ListAppend(Figure(name));
         WhileRunning(&window->main, [&] {
             if (window->progress.List()->count() < 2) return true;
             // Pressed and released before the run looks at the key again.

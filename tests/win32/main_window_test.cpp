@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +52,13 @@ protected:
     void TypeDestination() {
         Click(Control(MainControl::TypedFolderChoice));
         SetWindowTextW(Control(MainControl::FolderEdit), Wide(out).c_str());
+    }
+    // Open, with the out folder typed and these figures listed, ready for a run.
+    MainWindow& OpenWithFigures(std::initializer_list<const char*> names) {
+        MainWindow& form = Open();
+        TypeDestination();
+        for (const char* name : names) form.ListAppend(Figure(name));
+        return form;
     }
     // Written into the scratch folder's "in"; the path as the program's text (UTF-8).
     std::string Figure(const std::string& name) const {
@@ -217,9 +225,7 @@ TEST_F(Win32MainWindow, ConvertButtonAsksFirstAndRunsOnlyOnYes) {
 }
 
 TEST_F(Win32MainWindow, CloseDuringARunStopsItAndKeepsTheWindow) {
-    MainWindow& form = Open();
-    TypeDestination();
-    for (const char* name : {"a.jws", "b.jws", "c.jws"}) form.ListAppend(Figure(name));
+    MainWindow& form = OpenWithFigures({"a.jws", "b.jws", "c.jws"});
     bool progressShown = false;
     TimerHook closeOnce([&] {
         if (form.Progress().LineCount() < 1) return true;
@@ -243,9 +249,7 @@ TEST_F(Win32MainWindow, CloseDuringARunStopsItAndKeepsTheWindow) {
 }
 
 TEST_F(Win32MainWindow, EscapeDuringARunOfFiveStopsBeforeTheThird) {
-    MainWindow& form = Open();
-    TypeDestination();
-    for (const char* name : {"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"}) form.ListAppend(Figure(name));
+    MainWindow& form = OpenWithFigures({"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"});
     TimerHook pressEscape([&] {
         if (form.Progress().LineCount() < 2) return true;
         SendKey(VK_ESCAPE, true);  // held down from the second file on
@@ -333,9 +337,7 @@ TEST_F(Win32MainWindow, TheEmptyListShowsWhereFilesCanBeDropped) {
 // "中止" and the progress window's close box stop the run after the current file; the windows stay.
 TEST_F(Win32MainWindow, StopButtonAndProgressCloseBoxEndTheRunAfterTheCurrentFile) {
     for (const bool closeBox : {false, true}) {
-        MainWindow& form = Open();
-        TypeDestination();
-        for (const char* name : {"a.jws", "b.jws", "c.jws"}) form.ListAppend(Figure(name));
+        MainWindow& form = OpenWithFigures({"a.jws", "b.jws", "c.jws"});
         bool progressStayed = false;
         TimerHook stop([&] {
             if (form.Progress().LineCount() < 1) return true;
@@ -360,9 +362,7 @@ TEST_F(Win32MainWindow, StopButtonAndProgressCloseBoxEndTheRunAfterTheCurrentFil
 }
 
 TEST_F(Win32MainWindow, ATappedEscapeStopsTheRunOfFiveBeforeTheThird) {
-    MainWindow& form = Open();
-    TypeDestination();
-    for (const char* name : {"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"}) form.ListAppend(Figure(name));
+    MainWindow& form = OpenWithFigures({"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"});
     TimerHook tapEscape([&] {
         if (form.Progress().LineCount() < 2) return true;
         // Down and up again before the run looks at the key state.

@@ -70,17 +70,10 @@ TEST_F(MainWindowRun, AMissingChosenFolderIsToldBeforeTheRunAndNamedAfterIt) {
         window->Append(figure);
         window->checked = c.choice;
         window->folderText = c.typed;
-        std::string question;
-        window->answerYesNo = [&](const std::string&, const std::string& q) {
-            question = q;
-            return false;
-        };
-        logic->OnConvert();
         const std::string ask = "1 個のファイルを元ファイルのフォルダに変換します。よろしいですか？";
-        EXPECT_EQ(question, c.notice.empty() ? ask : c.notice + "\n" + ask) << c.what;
+        EXPECT_EQ(QuestionOnConvert(), c.notice.empty() ? ask : c.notice + "\n" + ask) << c.what;
         EXPECT_EQ(ReadAll(figure), source) << c.what << ": No writes nothing";
 
-        window->answerYesNo = [](const std::string&, const std::string&) { return true; };
         logic->OnConvert();
         EXPECT_TRUE(IsStampedFigure(figure)) << c.what;
         EXPECT_EQ(window->status, c.notice.empty() ? "変換完了(1)" : "変換完了(1) 保存先: 元ファイルのフォルダ")
@@ -233,13 +226,7 @@ TEST_F(MainWindowRun, QuestionNamesTheNumberOfFilesAndTheirDestination) {
         for (const std::string& path : {Figure("a.jws"), Text("notes.txt"), Figure("b.jwk")}) window->Append(path);
         window->checked = c.choice;
         window->folderText = c.typed;
-        std::string question;
-        window->answerYesNo = [&](const std::string&, const std::string& q) {
-            question = q;
-            return false;
-        };
-        logic->OnConvert();
-        EXPECT_EQ(question, c.question) << c.what;
+        EXPECT_EQ(QuestionOnConvert(), c.question) << c.what;
     }
 }
 

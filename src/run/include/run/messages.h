@@ -37,7 +37,8 @@ enum class MessageId : std::uint16_t {
     ConfirmRunBesideSources,  // {1} the number of files
     // The final status line's count of entries passed over by their names.
     SkippedCount,  // {1} the number
-    // The mark before a list entry's path after a run, and what the entry's tooltip says.
+    // The mark before a list entry's path after a run, and what the entry's tooltip says. The
+    // unchanged pair is for a target left alone because the result equals it.
     ListMarkConverted,
     ListMarkUnchanged,
     ListMarkFailed,

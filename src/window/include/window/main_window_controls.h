@@ -1,8 +1,9 @@
 #pragma once
 // What a window toolkit supplies to the main window's behaviour (MainWindowLogic): its controls,
 // the two file dialogs, the confirmation and message boxes, the progress window, the message pump
-// and the Escape key. The Qt window and the Win32 window implement it, so the behaviour itself is written
-// once, in MainWindowLogic; both build their controls from the table in main_window_layout.h.
+// and the Escape key. The Qt window and the Win32 window implement it, so the behaviour itself is
+// written once, in MainWindowLogic; both build their controls from the table in
+// main_window_layout.h.
 //
 // Every text that crosses this interface (paths, captions, questions, status texts) is the
 // platform's stored text (platform::PathToStoredText): UTF-8 on both systems. On Linux a path's

@@ -1,8 +1,8 @@
 #pragma once
 // The main window's behaviour, apart from any window toolkit: start-up and shut-down, the file
 // list and what may enter it, the destination choice, the buttons, the close and stop requests,
-// the conversion run and what the window tells about each file of it. A toolkit window maps its widgets and events onto
-// these handlers and offers its controls through MainWindowControls.
+// the conversion run and what the window tells about each file of it. A toolkit window maps its
+// widgets and events onto these handlers and offers its controls through MainWindowControls.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -60,7 +60,7 @@ public:
     void OnBrowseDestination();  // "参照": the destination folder chooser
     void OnAddFiles();           // "追加": the Add dialog
     void OnRemoveSelected();     // "削除": removes the selected entries
-    void OnConvert();            // "変換(&R)": confirmation naming the files' number and destination, then the run
+    void OnConvert();            // "変換(&R)": the question (how many files go where), then the run
     void OnCloseButton();        // "閉じる(&X)": asks the window to close
 
     // The run over the list with the destination of the controls as they stand. The marks of the
