@@ -3,6 +3,7 @@
 // button "中止".
 #include <QWidget>
 #include <functional>
+#include <utility>
 
 class QListWidget;
 class QPushButton;
