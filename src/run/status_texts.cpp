@@ -30,12 +30,15 @@ std::string FinalStatusText(const RunSummary& summary) {
     if (summary.aborted) {
         text = "変換を中断しました(ESC)";
     } else {
-        text = "変換完了(" + std::to_string(summary.listCount) + ")";
-        if (const auto failed = summary.FailedFigureCount(); failed > 0)
+        // What was done, not the list's length: a list of 500 with 5 failures reads
+        // "変換完了(495) 失敗(5)".
+        text = "変換完了(" + std::to_string(summary.Count(OutcomeGroup::Done)) + ")";
+        if (const auto failed = summary.Count(OutcomeGroup::Failed); failed > 0)
             text += " 失敗(" + std::to_string(failed) + ")";
+        if (const auto skipped = summary.Count(OutcomeGroup::Skipped); skipped > 0)
+            text += " " + Message(Language::Japanese, MessageId::SkippedCount, {std::to_string(skipped)});
     }
-    const bool anyWritten = summary.Count(FileOutcome::Converted) > 0;
-    if (summary.destination.FellBack() && anyWritten)
+    if (summary.destination.FellBack() && summary.Count(OutcomeGroup::Done) > 0)
         text += " " + Message(Language::Japanese, MessageId::SavedBesideSources);
     return text;
 }

@@ -11,6 +11,7 @@
 #include "run/settings_file.h"
 #include "run/temp_folder.h"
 #include "window/list_entry_filter.h"
+#include "window/outcome_texts.h"
 #include "window/path_text.h"
 
 namespace morvane {
@@ -57,14 +58,15 @@ bool MainWindowLogic::Start(const std::vector<std::string>& arguments) {
     run_ = std::make_unique<ConversionRun>();
 
     controls_.ListClear();
+    controls_.SetListHint(Message(Language::Japanese, MessageId::EmptyListHint));
     for (const std::string& argument : arguments) AppendIfAccepted(argument);
     argumentCount_ = arguments.size();
     acceptedCount_ = controls_.ListCount();
     // No question in command-line mode, unless the results would land beside their sources
     // against the saved choice.
     if (controls_.ListCount() > 0) {
-        const std::string notice = DestinationNotice();
-        if (notice.empty() || controls_.AskYesNo(kConfirmCaption, notice + "\n" + kConfirmQuestion)) ConvertAll();
+        const ResolvedDestination resolved = ResolveDestination(CurrentDestination(), host_);
+        if (!resolved.FellBack() || controls_.AskYesNo(kConfirmCaption, RunQuestion(resolved))) ConvertAll();
     }
     // Any argument means command-line mode, accepted or not: the window closes unseen.
     if (arguments.empty()) return true;
@@ -77,6 +79,12 @@ bool MainWindowLogic::OnCloseRequested() {
         run_->RequestAbort();
         return false;
     }
+    return true;
+}
+
+bool MainWindowLogic::OnStopRequested() {
+    if (!Running()) return false;
+    run_->RequestAbort();
     return true;
 }
 
@@ -142,24 +150,42 @@ void MainWindowLogic::OnConvert() {
         controls_.FocusAddButton();
         return;
     }
-    const std::string notice = DestinationNotice();
-    if (controls_.AskYesNo(kConfirmCaption, notice.empty() ? kConfirmQuestion : notice + "\n" + kConfirmQuestion)) {
+    if (controls_.AskYesNo(kConfirmCaption, RunQuestion(ResolveDestination(CurrentDestination(), host_)))) {
         ConvertAll();
     }
 }
 
-std::string MainWindowLogic::DestinationNotice() {
-    const DestinationChoice choice = CurrentDestination();
-    const ResolvedDestination resolved = ResolveDestination(choice, host_);
-    if (!resolved.FellBack()) return {};
-    return FallbackNotice(choice.kind, *resolved.missingFolder, controls_.FolderText());
+std::string MainWindowLogic::RunQuestion(const ResolvedDestination& resolved) const {
+    const std::string count = std::to_string(FigureEntryCount());
+    std::string question = resolved.besideSource
+                               ? Message(Language::Japanese, MessageId::ConfirmRunBesideSources, {count})
+                               : Message(Language::Japanese, MessageId::ConfirmRunIntoFolder,
+                                         {count, WithTrailingSeparator(platform::PathToStoredText(resolved.folder))});
+    if (!resolved.FellBack()) return question;
+    return FallbackNotice(CurrentDestination().kind, *resolved.missingFolder, controls_.FolderText()) + "\n" + question;
+}
+
+std::size_t MainWindowLogic::FigureEntryCount() const {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < controls_.ListCount(); ++i) {
+        if (FigureKindOf(platform::StoredTextToPath(controls_.ListItem(i))) != FigureKind::None) ++count;
+    }
+    return count;
 }
 
 void MainWindowLogic::OnCloseButton() { controls_.RequestClose(); }
 
 void MainWindowLogic::ConvertAll() {
-    // The run refuses a second start on its own and shows the final status itself.
-    if (run_) run_->ConvertAll(host_, CurrentDestination());
+    // A second start from the message processing of a run leaves that run and its marks alone.
+    if (!run_ || Running()) return;
+    controls_.ClearListOutcomes();
+    // A press of Escape before the run (in a box, at rest) is not meant to stop it.
+    controls_.TakeEscapePress();
+    // The run shows the final status itself.
+    run_->ConvertAll(host_, CurrentDestination());
+    if (argumentCount_ > 0) return;  // command-line mode
+    if (const std::string report = FailureReport(run_->LastSummary()); !report.empty())
+        controls_.ShowMessage(Message(Language::Japanese, MessageId::FailureBoxCaption), report);
 }
 
 DestinationChoice MainWindowLogic::CurrentDestination() const {

@@ -62,7 +62,7 @@ TEST_F(ConversionRunTest, NonFigureEntryIsPassedOverButCountsInPositions) {
     const std::string a = (dir / "a.jws").string(), c = (dir / "c.jws").string();
     EXPECT_THAT(host.events,
                 ElementsAre("show", "clear", "line " + a, "pause", "status 変換中(1/3) " + a, "messages", "line " + c,
-                            "pause", "status 変換中(3/3) " + c, "messages", "hide", "status 変換完了(3)"));
+                            "pause", "status 変換中(3/3) " + c, "messages", "hide", "status 変換完了(2) 対象外(1)"));
     EXPECT_EQ(ReadAll(dir / "out" / "a.jws"), Stamped(dir / "a.jws"));
     EXPECT_EQ(ReadAll(dir / "out" / "c.jws"), Stamped(dir / "c.jws"));
     EXPECT_FALSE(fs::exists(dir / "out" / "a.txt"));
@@ -151,7 +151,7 @@ TEST_F(ConversionRunTest, FigureNotReadCompletelyIsNotWritten) {
     EXPECT_EQ(first.outcome, FileOutcome::Failed);
     EXPECT_THAT(first.reason, HasSubstr("file ends inside"));
     EXPECT_THAT(first.reason, HasSubstr("nothing written"));
-    EXPECT_EQ(host.Statuses().back(), "変換完了(2) 失敗(2)");
+    EXPECT_EQ(host.Statuses().back(), "変換完了(0) 失敗(2)");
 
     // Converted into its own folder, the cut source stays whole.
     host = RecordingHost{};
@@ -177,7 +177,7 @@ TEST_F(ConversionRunTest, FailedBackupLeavesTheTargetAsItWas) {
     EXPECT_EQ(a.outcome, FileOutcome::Failed);
     EXPECT_THAT(a.reason, HasSubstr("could not keep a backup of " + (dir / "out" / "a.jws").string()));
     EXPECT_EQ(run.LastSummary().files.at(1).outcome, FileOutcome::Converted);
-    EXPECT_EQ(host.Statuses().back(), "変換完了(2) 失敗(1)");
+    EXPECT_EQ(host.Statuses().back(), "変換完了(1) 失敗(1)");
 }
 
 TEST_F(ConversionRunTest, WrongSignatureWritesNothingButTheBackupStays) {
@@ -253,7 +253,7 @@ TEST_F(ConversionRunTest, EntriesRemovedDuringTheRunAreNeverReadPastTheEnd) {
     };
     ASSERT_TRUE(run.ConvertAll(host, Into(dir / "out")));
     EXPECT_EQ(run.LastSummary().files.size(), 1u);
-    EXPECT_EQ(host.Statuses().back(), "変換完了(1)");  // n is the list's length when the text is built
+    EXPECT_EQ(host.Statuses().back(), "変換完了(1)");  // the one file reached and converted
 }
 
 TEST_F(ConversionRunTest, UnexpectedErrorEndsOnlyThatFile) {
@@ -368,7 +368,7 @@ TEST_F(ConversionRunTest, JwkWithWrongSignatureOrCutShortWritesNothing) {
     EXPECT_EQ(files.at(1).outcome, FileOutcome::Failed);
     EXPECT_THAT(files.at(1).reason, HasSubstr("nothing written"));
     EXPECT_TRUE(fs::is_empty(dir / "out"));
-    EXPECT_EQ(host.Statuses().back(), "変換完了(2) 失敗(2)");
+    EXPECT_EQ(host.Statuses().back(), "変換完了(0) 失敗(2)");
 }
 
 }  // namespace

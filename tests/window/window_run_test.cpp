@@ -33,7 +33,7 @@ TEST_F(MainWindowRun, ConvertStartsOnlyWhenTheQuestionIsAnsweredYes) {
     };
     logic->OnConvert();
     EXPECT_EQ(caption, "確認");
-    EXPECT_EQ(question, "変換を開始します。よろしいですか？");
+    EXPECT_EQ(question, "1 個のファイルを " + outFolder + " に変換します。よろしいですか？");
     EXPECT_EQ(window->CountOf("ShowProgressWindow"), 0);
     EXPECT_FALSE(std::filesystem::exists(outFolder + "a.jws"));
 
@@ -70,17 +70,10 @@ TEST_F(MainWindowRun, AMissingChosenFolderIsToldBeforeTheRunAndNamedAfterIt) {
         window->Append(figure);
         window->checked = c.choice;
         window->folderText = c.typed;
-        std::string question;
-        window->answerYesNo = [&](const std::string&, const std::string& q) {
-            question = q;
-            return false;
-        };
-        logic->OnConvert();
-        const std::string ask = "変換を開始します。よろしいですか？";
-        EXPECT_EQ(question, c.notice.empty() ? ask : c.notice + "\n" + ask) << c.what;
+        const std::string ask = "1 個のファイルを元ファイルのフォルダに変換します。よろしいですか？";
+        EXPECT_EQ(QuestionOnConvert(), c.notice.empty() ? ask : c.notice + "\n" + ask) << c.what;
         EXPECT_EQ(ReadAll(figure), source) << c.what << ": No writes nothing";
 
-        window->answerYesNo = [](const std::string&, const std::string&) { return true; };
         logic->OnConvert();
         EXPECT_TRUE(IsStampedFigure(figure)) << c.what;
         EXPECT_EQ(window->status, c.notice.empty() ? "変換完了(1)" : "変換完了(1) 保存先: 元ファイルのフォルダ")
@@ -104,22 +97,27 @@ TEST_F(MainWindowRun, CommandLineModeAsksBeforeFallingBackToTheSourceFolders) {
     EXPECT_FALSE(logic->Start({figure}));
 
     EXPECT_EQ(question, Scratch("gone") +
-                            " がありません。元ファイルのフォルダに保存します。\n変換を開始します。よろしいですか？");
+                            " がありません。元ファイルのフォルダに保存します。\n"
+                            "1 個のファイルを元ファイルのフォルダに変換します。よろしいですか？");
     EXPECT_EQ(ReadAll(figure), source);
     EXPECT_EQ(window->CountOf("ShowProgressWindow"), 0);
 }
 
-TEST_F(MainWindowRun, FinalStatusCountsTheFigureFilesThatProducedNothing) {
+// The counts are what happened to the files, not the list's length.
+TEST_F(MainWindowRun, FinalStatusCountsTheFilesDoneFailedAndPassedOver) {
     StartWithTypedDestination();
     window->Append(Figure("good.jws"));
     window->Append(Text("wrong.jws", "not a figure"));
     window->Append(Text("notes.txt", "x"));
     logic->ConvertAll();
-    EXPECT_EQ(window->status, "変換完了(3) 失敗(1)");
+    EXPECT_EQ(window->status, "変換完了(1) 失敗(1) 対象外(1)");
 
     window->list.erase(window->list.begin() + 1);
     logic->ConvertAll();
-    EXPECT_EQ(window->status, "変換完了(2)");
+    EXPECT_EQ(window->status, "変換完了(1) 対象外(1)");
+    window->list.pop_back();
+    logic->ConvertAll();
+    EXPECT_EQ(window->status, "変換完了(1)");
 }
 
 TEST_F(MainWindowRun, CloseDuringARunStopsItBeforeTheNextFileAndKeepsTheWindow) {
@@ -165,6 +163,73 @@ TEST_F(MainWindowRun, EscapeHeldDuringTheSecondOfFiveFilesStopsBeforeTheThird) {
     EXPECT_EQ(window->status, "変換完了(5)");
 }
 
+TEST_F(MainWindowRun, ATappedEscapeStopsTheRunButAPressBeforeItDoesNot) {
+    StartWithTypedDestination();
+    for (const char* name : {"1.jws", "2.jws", "3.jws"}) window->Append(Figure(name));
+    window->escapePressed = true;  // pressed at rest, e.g. to leave a box
+    logic->ConvertAll();
+    EXPECT_EQ(window->status, "変換完了(3)");
+
+    // Pressed and released during the second file, between two looks at the key.
+    bool tapped = false;
+    window->onMessages = [&] {
+        if (window->progressLines.size() < 2 || tapped) return;
+        window->escapePressed = true;
+        tapped = true;
+    };
+    logic->ConvertAll();
+    EXPECT_EQ(window->progressLines.size(), 2u);
+    EXPECT_EQ(window->status, "変換を中断しました(ESC)");
+    EXPECT_FALSE(window->escapePressed) << "the run took the press";
+}
+
+TEST_F(MainWindowRun, StopRequestFromTheProgressWindowEndsTheRunAfterTheCurrentFile) {
+    StartWithTypedDestination();
+    EXPECT_FALSE(logic->OnStopRequested()) << "no run to stop";
+    for (const char* name : {"a.jws", "b.jws", "c.jws"}) window->Append(Figure(name));
+    bool stopped = false;
+    window->onMessages = [&] {
+        if (!stopped) stopped = logic->OnStopRequested();
+    };
+
+    logic->ConvertAll();
+
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(IsStampedFigure(outFolder + "a.jws"));
+    EXPECT_FALSE(std::filesystem::exists(outFolder + "b.jws"));
+    EXPECT_EQ(window->status, "変換を中断しました(ESC)");
+    EXPECT_FALSE(closed);
+}
+
+// The question says how many files go where; the notice of a missing folder stays its first line.
+TEST_F(MainWindowRun, QuestionNamesTheNumberOfFilesAndTheirDestination) {
+    struct Case {
+        const char* what;
+        Destination choice;
+        std::string typed;
+        std::string question;
+    };
+    const std::string out = outFolder.substr(0, outFolder.size() - 1);  // without its separator
+    const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+    const Case cases[] = {
+        {"typed folder", Destination::TypedFolder, outFolder,
+         "2 個のファイルを " + outFolder + " に変換します。よろしいですか？"},
+        {"typed without separator", Destination::TypedFolder, out,
+         "2 個のファイルを " + out + separator + " に変換します。よろしいですか？"},
+        {"source folders", Destination::SourceFolder, outFolder,
+         "2 個のファイルを元ファイルのフォルダに変換します。よろしいですか？"},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        logic->Start({});
+        // A name the run passes over is not counted.
+        for (const std::string& path : {Figure("a.jws"), Text("notes.txt"), Figure("b.jwk")}) window->Append(path);
+        window->checked = c.choice;
+        window->folderText = c.typed;
+        EXPECT_EQ(QuestionOnConvert(), c.question) << c.what;
+    }
+}
+
 TEST_F(MainWindowRun, EachFileWaitsAHundredTicksOfTheWindowsClockProcessingMessages) {
     StartWithTypedDestination();
     window->Append(Figure("a.jws"));
@@ -203,7 +268,7 @@ TEST_F(MainWindowRun, ClicksDuringARunNeitherStartASecondRunNorReadPastTheList) 
     EXPECT_EQ(window->CountOf("FocusAddButton"), 0) << "not even the empty-list text while running";
     EXPECT_EQ(window->CountOf("ShowProgressWindow"), 1);
     EXPECT_EQ(window->progressLines.size(), 1u);
-    EXPECT_EQ(window->status, "変換完了(0)");
+    EXPECT_EQ(window->status, "変換完了(1)");
     EXPECT_FALSE(logic->Running());
 }
 

@@ -31,7 +31,30 @@ enum class MessageId : std::uint16_t {
     SavedDocumentsFolderUnknown,
     SavedFolderMissing,  // {1} the folder
     NoSavedFolder,
-    Count,  // not a message: the number of ids
+    // The window: the hint in the empty list and the question before a run.
+    EmptyListHint,
+    ConfirmRunIntoFolder,     // {1} the number of files, {2} the folder
+    ConfirmRunBesideSources,  // {1} the number of files
+    // The final status line's count of entries passed over by their names.
+    SkippedCount,  // {1} the number
+    // The mark before a list entry's path after a run, and what the entry's tooltip says. The
+    // unchanged pair is for a target left alone because the result equals it.
+    ListMarkConverted,
+    ListMarkUnchanged,
+    ListMarkFailed,
+    ListMarkSkipped,
+    OutcomeConverted,            // {1} the target
+    OutcomeConvertedKeptBackup,  // {1} the target, {2} the copy kept of the file it replaced
+    OutcomeUnchanged,
+    OutcomeNotAFigureName,
+    OutcomeNotAFigureFile,  // {1} the run's reason
+    OutcomeFailed,          // {1} what failed
+    // The box after a run in which files failed.
+    FailureBoxCaption,
+    FailureBoxHeading,  // {1} the number of files that failed
+    FailureBoxLine,     // {1} the path, {2} what failed
+    FailureBoxMore,     // {1} the number of failures not listed
+    Count,              // not a message: the number of ids
 };
 
 // The language of the user (a Japanese locale or Windows user interface gives Japanese, any other

@@ -18,6 +18,13 @@ enum class FileOutcome {
                      // error; nothing written, a previous target keeps its content
 };
 
+// How the window counts and marks outcomes: done (the target holds the stamped figure), failed
+// (a figure file, by its name, that produced nothing) or skipped (not a figure file by its name).
+enum class OutcomeGroup { Done, Failed, Skipped };
+
+// The group of an outcome; an outcome this does not know is never counted as done.
+OutcomeGroup GroupOf(FileOutcome outcome);
+
 struct FileResult {
     std::size_t position = 0;      // 1-based position in the list when the run reached it
     std::filesystem::path entry;   // the list entry as it stood
@@ -34,8 +41,9 @@ struct RunSummary {
     ResolvedDestination destination;  // where the results went
 
     std::size_t Count(FileOutcome outcome) const;
-    // Figure files (by extension) that produced no output: the "失敗(k)" of the window.
-    std::size_t FailedFigureCount() const;
+    // The entries reached whose outcome is in the group: the window's "変換完了(n)" counts Done,
+    // its "失敗(k)" Failed.
+    std::size_t Count(OutcomeGroup group) const;
     // True when every entry reached was converted and the run was not stopped.
     bool AllConverted() const;
 };
