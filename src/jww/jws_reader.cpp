@@ -214,7 +214,8 @@ public:
         }
         return !inPlace || in.Skip(n);
     }
-    // Everything after the last block definition: the image section of newer versions.
+    // Everything after the last block definition, kept for the writer to put back: the image
+    // section from version 700 on, bytes no reader looks at before it (JwsFigure::trailingBytes).
     template <class Cursor>
     void RestOfFile(Cursor& in, JwsFigure& doc) {
         in.ReadString(doc.trailingBytes, in.Remaining());

@@ -105,10 +105,9 @@ private:
     void WriteSolid(const JwwSolid& solid);
     void WriteBlock(const JwwBlockInsertion& block);
     void WriteBlockDefinition(const JwwBlockDefinition& def);
-    void WriteTrailingSection();
 
     bool Wide() const { return version_ >= kFirstVersionWithPenWidth; }
-    bool WritesImageSection() const { return version_ >= kFirstVersionWithImageSection; }
+    bool WritesTrailingBytes() const;
     bool KeepsImageReferences() const;
 
     const JwsFigure& doc_;
@@ -186,9 +185,22 @@ void JwsWriter::WriteHeader() {
     out_.F64(doc_.extentMaxY);
 }
 
+// The bytes after the last block definition are put back as they were read, and nothing is
+// made up where there were none: Jw_cad's own figure files end at their last definition, and a
+// version that adds a section must not give one to a file that never had it. They go back only
+// in the layout they were read in: from version 700 on they are the image section, before 700
+// no version reads them (they are kept all the same, so the file changes nowhere else). Written
+// across 700 they would be taken for an image section, or be one no reader looks for, so then
+// nothing follows the definitions.
+bool JwsWriter::WritesTrailingBytes() const {
+    return (version_ >= kFirstVersionWithImageSection) == (doc_.version >= kFirstVersionWithImageSection);
+}
+
+// A written image section that holds images names them by their "^@BM%temp%" references, which
+// must then stay; everywhere else the references are rewritten.
 bool JwsWriter::KeepsImageReferences() const {
-    // An image section that holds images names them by their "^@BM%temp%" references.
-    if (!WritesImageSection() || doc_.trailingBytes.size() < 4) return false;
+    if (version_ < kFirstVersionWithImageSection || !WritesTrailingBytes()) return false;
+    if (doc_.trailingBytes.size() < 4) return false;
     std::uint32_t images = 0;
     std::memcpy(&images, doc_.trailingBytes.data(), sizeof images);
     return images > 0;
@@ -205,15 +217,7 @@ void JwsWriter::WriteEntities() {
     for (const auto& def : doc_.blockDefs) {
         if (def.used != 0) WriteBlockDefinition(def);
     }
-    if (WritesImageSection()) WriteTrailingSection();
-}
-
-void JwsWriter::WriteTrailingSection() {
-    if (doc_.trailingBytes.empty()) {
-        out_.U32(0);  // an image section without images
-    } else {
-        out_.Bytes(doc_.trailingBytes);
-    }
+    if (WritesTrailingBytes()) out_.Bytes(doc_.trailingBytes);
 }
 
 void JwsWriter::WriteObjects(const JwwEntitySet& set) {

@@ -38,9 +38,12 @@ public:
     std::vector<JwwLayerGroup> layerGroups;  // 16 once loaded or translated
     std::vector<JwwBlockDefinition> blockDefs;
 
-    // Everything after the last block definition, kept as it was read. Files of version 700 and
-    // later carry their embedded images here (a 32-bit image count first); the writer puts it
-    // back for targets of version 700 and later.
+    // Everything after the last block definition, kept as it was read; empty for a file that ends
+    // there (every figure file Jw_cad saves, and a translated .jwk). From version 700 on this is
+    // the image section of a figure taken from a drawing (a 32-bit image count, then the images);
+    // before 700 no version of the format has anything there and no Jw_cad reads it. The writer
+    // puts it back unchanged when it writes on the same side of version 700 as `version`, and
+    // leaves it out when it writes across 700; it never adds one.
     std::string trailingBytes;
 
     // Empties every list (giving its memory back) and sets every value to 0 (signature empty).
