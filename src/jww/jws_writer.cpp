@@ -4,13 +4,13 @@
 #include <array>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 
 #include "common/atomic_file_output.h"
 #include "common/byte_writer.h"
 #include "common/fixed_fields.h"
 #include "common/sjis_cleaning.h"
 #include "common/utf16_cleaning.h"
+#include "first_definition_index.h"
 #include "jww/jws_figure.h"
 #include "jww/jws_format.h"
 
@@ -77,7 +77,7 @@ void DropTempImagePath(JwwString& text) {
 class JwsWriter {
 public:
     JwsWriter(const JwsFigure& doc, ByteWriter& out, std::int32_t version, const JwsWriteOptions& options)
-        : doc_(doc), out_(out), version_(version), options_(options) {}
+        : doc_(doc), out_(out), version_(version), options_(options), firstByNumber_(doc.blockDefs) {}
 
     // A failure when the figure cannot be written as it stands; nothing is written then.
     IoStatus CheckFigure() const;
@@ -118,7 +118,7 @@ private:
     std::int64_t next_ = 1;
     bool rewriteImageReferences_ = true;
     bool tooLong_ = false;
-    std::unordered_map<std::int32_t, std::size_t> firstByNumber_;
+    FirstDefinitionIndex firstByNumber_;
 };
 
 IoStatus Refused(IoError code, std::string reason) { return IoStatus::Failure(code, {}, 0, std::move(reason)); }
@@ -208,7 +208,6 @@ bool JwsWriter::KeepsImageReferences() const {
 
 void JwsWriter::WriteEntities() {
     rewriteImageReferences_ = !KeepsImageReferences();
-    for (std::size_t i = doc_.blockDefs.size(); i-- > 0;) firstByNumber_[doc_.blockDefs[i].number] = i;
 
     WriteCount(doc_.ElementCount());
     WriteObjects(doc_);
@@ -364,9 +363,9 @@ void JwsWriter::WriteTextField(std::string_view bytes, bool unicode) {
 }
 
 std::int32_t JwsWriter::BlockNumberFor(std::int32_t number) const {
-    const auto found = firstByNumber_.find(number);
-    if (found == firstByNumber_.end()) return 0;
-    const auto& def = doc_.blockDefs[found->second];
+    const std::size_t found = firstByNumber_.Find(number);
+    if (found == FirstDefinitionIndex::kNone) return 0;
+    const auto& def = doc_.blockDefs[found];
     return def.used != 0 ? def.usedIndex : number;
 }
 

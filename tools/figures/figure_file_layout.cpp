@@ -165,7 +165,7 @@ private:
         FileObject def;
         def.className = Tag(true);
         if (!in_.ok()) return false;
-        if (def.className.empty()) def.className = "?";
+        if (def.className.empty()) def.className.assign(1, '?');
         def.begin = in_.Offset();
         Fixed(def, 27);
         def.numberAt = def.begin + layout_.headerSize;

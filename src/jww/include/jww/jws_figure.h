@@ -50,10 +50,16 @@ public:
     void Clear();
 
     // Reader (jws_reader.cpp). Never throws; a failed load says where and why it stopped.
+    static constexpr std::size_t kMemoryPerFileByte = 4;
+    static constexpr std::size_t kMemoryAllowance = std::size_t{1} << 20;
     // True when the file opens and begins with the seven bytes "JwsData".
     static bool IsJwsFile(const std::filesystem::path& path);
     // Replaces the content with the file's figure. The status fails unless the whole file was
-    // read; the document holds what was read in any case.
+    // read; the document holds what was read in any case. A figure that would take more memory
+    // than kMemoryPerFileByte times its file size and kMemoryAllowance is not read (FigureTooLarge,
+    // the document holds the header only): the reader counts first and allocates nothing then.
+    // Real figures take 1 to 2 times their size; only files of masses of tiny objects (empty
+    // block definitions above all: 32 bytes in the file, some 290 in memory) come near it.
     IoStatus LoadFromFile(const std::filesystem::path& path);
     IoStatus LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name = {});
     // Marks the block definitions that the main list's insertions reach, directly or through
