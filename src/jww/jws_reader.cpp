@@ -140,6 +140,7 @@ private:
 class CountingPass {
 public:
     void BeginSection(JwwEntitySet& /*set*/, std::size_t count) {
+        CloseSection();
         section_ = nextSection_++;
         need_ += HeapBytes(count * sizeof(JwwOrderEntry));
     }
@@ -153,13 +154,10 @@ public:
     template <class T>
     void LoseElement(std::vector<T>& /*list*/) {}
     void KeepElement(JwwEntitySet& /*set*/, std::int32_t kind, std::size_t /*position*/) {
-        if (counts_.empty() || counts_.back().section != section_) {
-            counts_.push_back(SectionCounts{static_cast<std::uint32_t>(section_), {}});
-            need_ += 2 * sizeof(SectionCounts);  // and the room its vector grows into
+        if (open_ == nullptr) {
+            open_ = &counts_.emplace_back(SectionCounts{static_cast<std::uint32_t>(section_), {}}).counts;
         }
-        auto& n = counts_.back().counts[static_cast<std::size_t>(kind)];
-        const std::size_t bytes = kElementBytes[static_cast<std::size_t>(kind)];
-        need_ += n++ == 0 ? HeapBytes(bytes) : bytes;
+        ++(*open_)[static_cast<std::size_t>(kind)];
     }
     void BeginDefinitions(JwsFigure& /*doc*/, std::size_t count) {
         need_ += HeapBytes(count * sizeof(JwwBlockDefinition)) + count * kMarkingBytesPerDefinition;
@@ -183,11 +181,26 @@ public:
         return none;
     }
     // The bytes of memory the filling pass will take, about.
-    std::size_t Need() const { return need_; }
+    std::size_t Need() {
+        CloseSection();
+        return need_;
+    }
     std::vector<SectionCounts> TakeCounts() { return std::move(counts_); }
 
 private:
+    // Adds the lists of the section counted last, and its counts (with the room their vector
+    // grows into), to what the filling pass will take.
+    void CloseSection() {
+        if (open_ == nullptr) return;
+        for (std::size_t kind = kKindLine; kind <= kKindBlock; ++kind) {
+            need_ += HeapBytes((*open_)[kind] * kElementBytes[kind]);
+        }
+        need_ += 2 * sizeof(SectionCounts);
+        open_ = nullptr;
+    }
+
     std::vector<SectionCounts> counts_;
+    std::array<std::uint32_t, kKindBlock + 1>* open_ = nullptr;  // the counts of this section, once it has any
     std::size_t section_ = 0;
     std::size_t nextSection_ = 0;
     std::size_t need_ = sizeof(JwwLayerGroup) * kJwsLayerGroups;

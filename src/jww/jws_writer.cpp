@@ -90,7 +90,7 @@ private:
     void WriteObjects(const JwwEntitySet& set);
     void WriteObject(const JwwEntitySet& set, const JwwOrderEntry& entry);
     void WriteClassTag(std::int32_t kind);
-    JwwEntityHeader WriteEntityHeader(std::int32_t kind, JwwEntityHeader header);
+    JwwEntityHeader WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header);
     void WriteString(const JwwString& text, bool imageReference = false);
     void WriteTextField(std::string_view bytes, bool unicode);
     void WriteCount(std::size_t n);
@@ -273,7 +273,8 @@ void JwsWriter::WriteCount(std::size_t n) {
 
 // Normalises a copy of the header to values the target version knows, then writes it.
 // Returns the header as written.
-JwwEntityHeader JwsWriter::WriteEntityHeader(std::int32_t kind, JwwEntityHeader h) {
+JwwEntityHeader JwsWriter::WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header) {
+    JwwEntityHeader h = header;
     const std::uint8_t defaultStyle = options_.defaultPenStyle;
     const std::uint16_t defaultColor = options_.defaultPenColor;
     const bool lineOrArc = kind == kKindLine || kind == kKindArc;
