@@ -32,8 +32,9 @@ public:
     }
 
 private:
+    // The first failure says most; an enclosing part does not overwrite it.
     FileLayout Failed(const std::string& why) {
-        layout_.failure = why + " (offset " + std::to_string(in_.Offset()) + ")";
+        if (layout_.failure.empty()) layout_.failure = why + " (offset " + std::to_string(in_.Offset()) + ")";
         return layout_;
     }
 

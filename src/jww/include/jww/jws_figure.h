@@ -50,6 +50,7 @@ public:
     void Clear();
 
     // Reader (jws_reader.cpp). Never throws; a failed load says where and why it stopped.
+    // The memory a load may take: this many bytes for each byte of the file, and this many more.
     static constexpr std::size_t kMemoryPerFileByte = 4;
     static constexpr std::size_t kMemoryAllowance = std::size_t{1} << 20;
     // True when the file opens and begins with the seven bytes "JwsData".
