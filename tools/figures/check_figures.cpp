@@ -86,13 +86,16 @@ class Checker {
 public:
     explicit Checker(fs::path work) : work_(std::move(work)) {}
 
+    // Results are named by the file's place in the list and its own name, as paths (a Japanese
+    // name has no narrow form on Windows).
     Check CheckFile(const fs::path& source) {
         ++serial_;
-        const std::string prefix = std::to_string(serial_) + "-";
+        const fs::path prefix = work_ / (std::to_string(serial_) + "-");
+        const auto named = [&](const fs::path& name) { return fs::path(prefix) += name; };
         if (Lower(source.extension().string()) == ".jwk") {
-            return CheckJwk(source, work_ / (prefix + source.stem().string() + ".JWS"), work_ / (prefix + "again.JWS"));
+            return CheckJwk(source, named(source.stem()) += ".JWS", named("again.JWS"));
         }
-        return CheckJws(source, work_ / (prefix + source.filename().string()), work_ / (prefix + "again.jws"));
+        return CheckJws(source, named(source.filename()), named("again.jws"));
     }
 
 private:
