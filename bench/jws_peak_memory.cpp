@@ -1,8 +1,8 @@
 // jws-peak-memory IN.jws OUT.jws: loads, stamps and saves one figure as the conversion run does,
 // then prints the file size and the process's peak resident set size, both raw and above what
-// the process held before the load. A run of its own, so that nothing else inflates the peak.
-// It also times that one cold load, stamp and save against a plain buffered copy of IN made
-// first (the copy allocates nothing, so it leaves the peak alone).
+// the process held before the load (for a figure the reader refuses, that of the refusal). A run of its own, so that
+// nothing else inflates the peak. It also times that one cold load, stamp and save against a plain buffered copy of IN
+// made first (the copy allocates nothing, so it leaves the peak alone).
 #include <sys/resource.h>
 
 #include <chrono>
@@ -58,7 +58,10 @@ int main(int argc, char** argv) {
     {
         morvane::JwsFigure doc;
         if (const morvane::IoStatus read = doc.LoadFromFile(argv[1]); !read) {
+            // A refused figure shows what the refusal cost: the counting pass alone.
             std::fprintf(stderr, "jws-peak-memory: %s\n", read.Describe().c_str());
+            std::printf("not read; peak RSS %.1f MiB above the start\n",
+                        static_cast<double>(PeakKiB() - before) / 1024.0);
             return 1;
         }
         morvane::StampCurveAttribute(doc);

@@ -4,13 +4,13 @@
 #include <array>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 
 #include "common/atomic_file_output.h"
 #include "common/byte_writer.h"
 #include "common/fixed_fields.h"
 #include "common/sjis_cleaning.h"
 #include "common/utf16_cleaning.h"
+#include "first_definition_index.h"
 #include "jww/jws_figure.h"
 #include "jww/jws_format.h"
 
@@ -77,7 +77,7 @@ void DropTempImagePath(JwwString& text) {
 class JwsWriter {
 public:
     JwsWriter(const JwsFigure& doc, ByteWriter& out, std::int32_t version, const JwsWriteOptions& options)
-        : doc_(doc), out_(out), version_(version), options_(options) {}
+        : doc_(doc), out_(out), version_(version), options_(options), firstByNumber_(doc.blockDefs) {}
 
     // A failure when the figure cannot be written as it stands; nothing is written then.
     IoStatus CheckFigure() const;
@@ -90,7 +90,7 @@ private:
     void WriteObjects(const JwwEntitySet& set);
     void WriteObject(const JwwEntitySet& set, const JwwOrderEntry& entry);
     void WriteClassTag(std::int32_t kind);
-    JwwEntityHeader WriteEntityHeader(std::int32_t kind, JwwEntityHeader header);
+    JwwEntityHeader WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header);
     void WriteString(const JwwString& text, bool imageReference = false);
     void WriteTextField(std::string_view bytes, bool unicode);
     void WriteCount(std::size_t n);
@@ -105,10 +105,9 @@ private:
     void WriteSolid(const JwwSolid& solid);
     void WriteBlock(const JwwBlockInsertion& block);
     void WriteBlockDefinition(const JwwBlockDefinition& def);
-    void WriteTrailingSection();
 
     bool Wide() const { return version_ >= kFirstVersionWithPenWidth; }
-    bool WritesImageSection() const { return version_ >= kFirstVersionWithImageSection; }
+    bool WritesTrailingBytes() const;
     bool KeepsImageReferences() const;
 
     const JwsFigure& doc_;
@@ -119,7 +118,7 @@ private:
     std::int64_t next_ = 1;
     bool rewriteImageReferences_ = true;
     bool tooLong_ = false;
-    std::unordered_map<std::int32_t, std::size_t> firstByNumber_;
+    FirstDefinitionIndex firstByNumber_;
 };
 
 IoStatus Refused(IoError code, std::string reason) { return IoStatus::Failure(code, {}, 0, std::move(reason)); }
@@ -186,9 +185,22 @@ void JwsWriter::WriteHeader() {
     out_.F64(doc_.extentMaxY);
 }
 
+// The bytes after the last block definition are put back as they were read, and nothing is
+// made up where there were none: Jw_cad's own figure files end at their last definition, and a
+// version that adds a section must not give one to a file that never had it. They go back only
+// in the layout they were read in: from version 700 on they are the image section, before 700
+// no version reads them (they are kept all the same, so the file changes nowhere else). Written
+// across 700 they would be taken for an image section, or be one no reader looks for, so then
+// nothing follows the definitions.
+bool JwsWriter::WritesTrailingBytes() const {
+    return (version_ >= kFirstVersionWithImageSection) == (doc_.version >= kFirstVersionWithImageSection);
+}
+
+// A written image section that holds images names them by their "^@BM%temp%" references, which
+// must then stay; everywhere else the references are rewritten.
 bool JwsWriter::KeepsImageReferences() const {
-    // An image section that holds images names them by their "^@BM%temp%" references.
-    if (!WritesImageSection() || doc_.trailingBytes.size() < 4) return false;
+    if (version_ < kFirstVersionWithImageSection || !WritesTrailingBytes()) return false;
+    if (doc_.trailingBytes.size() < 4) return false;
     std::uint32_t images = 0;
     std::memcpy(&images, doc_.trailingBytes.data(), sizeof images);
     return images > 0;
@@ -196,7 +208,6 @@ bool JwsWriter::KeepsImageReferences() const {
 
 void JwsWriter::WriteEntities() {
     rewriteImageReferences_ = !KeepsImageReferences();
-    for (std::size_t i = doc_.blockDefs.size(); i-- > 0;) firstByNumber_[doc_.blockDefs[i].number] = i;
 
     WriteCount(doc_.ElementCount());
     WriteObjects(doc_);
@@ -205,15 +216,7 @@ void JwsWriter::WriteEntities() {
     for (const auto& def : doc_.blockDefs) {
         if (def.used != 0) WriteBlockDefinition(def);
     }
-    if (WritesImageSection()) WriteTrailingSection();
-}
-
-void JwsWriter::WriteTrailingSection() {
-    if (doc_.trailingBytes.empty()) {
-        out_.U32(0);  // an image section without images
-    } else {
-        out_.Bytes(doc_.trailingBytes);
-    }
+    if (WritesTrailingBytes()) out_.Bytes(doc_.trailingBytes);
 }
 
 void JwsWriter::WriteObjects(const JwwEntitySet& set) {
@@ -270,7 +273,8 @@ void JwsWriter::WriteCount(std::size_t n) {
 
 // Normalises a copy of the header to values the target version knows, then writes it.
 // Returns the header as written.
-JwwEntityHeader JwsWriter::WriteEntityHeader(std::int32_t kind, JwwEntityHeader h) {
+JwwEntityHeader JwsWriter::WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header) {
+    JwwEntityHeader h = header;
     const std::uint8_t defaultStyle = options_.defaultPenStyle;
     const std::uint16_t defaultColor = options_.defaultPenColor;
     const bool lineOrArc = kind == kKindLine || kind == kKindArc;
@@ -360,9 +364,9 @@ void JwsWriter::WriteTextField(std::string_view bytes, bool unicode) {
 }
 
 std::int32_t JwsWriter::BlockNumberFor(std::int32_t number) const {
-    const auto found = firstByNumber_.find(number);
-    if (found == firstByNumber_.end()) return 0;
-    const auto& def = doc_.blockDefs[found->second];
+    const std::size_t found = firstByNumber_.Find(number);
+    if (found == FirstDefinitionIndex::kNone) return 0;
+    const auto& def = doc_.blockDefs[found];
     return def.used != 0 ? def.usedIndex : number;
 }
 

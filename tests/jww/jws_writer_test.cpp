@@ -200,10 +200,10 @@ TEST(JwsWriter, AttributeHeadersAreNormalised) {
                                      : c.kind == kKindSolid     ? back.solids[0].header
                                                                 : back.blocks[0].header;
         const unsigned value = c.field == Style   ? got.penStyle
-                               : c.field == Color ? got.penColor
-                               : c.field == Width ? got.penWidth
-                               : c.field == Layer ? got.layer
-                                                  : got.layerGroup;
+                               : c.field == Color ? got.penColor.value()
+                               : c.field == Width ? got.penWidth.value()
+                               : c.field == Layer ? got.layer.value()
+                                                  : got.layerGroup.value();
         EXPECT_EQ(value, c.out) << "kind " << c.kind << " version " << c.version << " field " << c.field << " in "
                                 << c.in;
     }

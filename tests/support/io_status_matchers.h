@@ -28,6 +28,7 @@ inline std::string_view IoErrorName(IoError code) {
         case IoError::TextTooLong: return "TextTooLong";
         case IoError::CannotTranslate: return "CannotTranslate";
         case IoError::OutOfMemory: return "OutOfMemory";
+        case IoError::FigureTooLarge: return "FigureTooLarge";
         case IoError::Unexpected: return "Unexpected";
         case IoError::Unclassified: return "Unclassified";
     }

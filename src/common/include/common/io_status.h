@@ -25,6 +25,7 @@ enum class IoError : std::uint8_t {
     TextTooLong,         // a text that no text form of the format can hold
     CannotTranslate,     // a value that the translation cannot carry into the other format
     OutOfMemory,         // the figure does not fit in memory
+    FigureTooLarge,      // the figure would take more memory than its file's size allows
     Unexpected,          // an error that no check foresaw (an exception from below)
     Unclassified,        // a producer that does not say the kind (to be given one)
 };
