@@ -13,6 +13,15 @@ std::size_t RunSummary::FailedFigureCount() const {
     return Count(FileOutcome::NotAFigureFile) + Count(FileOutcome::Failed);
 }
 
-bool RunSummary::AllConverted() const { return !aborted && Count(FileOutcome::Converted) == files.size(); }
+std::size_t RunSummary::SkippedCount() const {
+    return Count(FileOutcome::NotAFigureName) + Count(FileOutcome::NotAFigureFile) + Count(FileOutcome::ListedTwice);
+}
+
+bool RunSummary::AllConverted() const {
+    // A file named twice counts once: its first entry says what became of it.
+    return !aborted &&
+           Count(FileOutcome::Converted) + Count(FileOutcome::Unchanged) + Count(FileOutcome::ListedTwice) ==
+               files.size();
+}
 
 }  // namespace morvane

@@ -37,10 +37,11 @@ public:
     MainWindowLogic& operator=(const MainWindowLogic&) = delete;
 
     // Once, before the window is first shown, with the program's arguments (stored texts, the
-    // program's own name left out). True when the window is to be shown. With any argument the
-    // program is in command-line mode: the accepted arguments (figure files, and the figure files
-    // of folders) are converted at once, without the confirmation unless the saved destination is
-    // missing; then the window is closed (OnClose) unseen, and the result is false.
+    // program's own name left out). Installs the stop handlers (platform/files.h), so that a
+    // termination signal abandons the file under way without leaving its temporary file. True when the window is to be
+    // shown. With any argument the program is in command-line mode: the accepted arguments (figure files, and the
+    // figure files of folders) are converted at once, without the confirmation unless the saved destination is missing;
+    // then the window is closed (OnClose) unseen, and the result is false.
     bool Start(const std::vector<std::string>& arguments);
     // A close of the window is asked for (close box, Alt+F4, the close button): false, and the run
     // asked to stop before its next file, while a run is under way.
