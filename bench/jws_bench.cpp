@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "figures/figure_file.h"
 #include "figures/figure_generator.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
@@ -39,7 +40,7 @@ public:
         JwsFigure doc;
         GenerateFigure(recipe, doc);
         const fs::path path = dir_ / ("figure-" + std::to_string(entities) + ".jws");
-        if (const morvane::IoStatus saved = doc.SaveToFile(path, doc.version); !saved) {
+        if (const morvane::IoStatus saved = SaveFigureFile(doc, path, doc.version); !saved) {
             std::fprintf(stderr, "jws_bench: cannot write %s: %s\n", path.c_str(), saved.Describe().c_str());
             std::exit(1);
         }
@@ -107,7 +108,7 @@ void StampSave(benchmark::State& state) {
     if (!doc.LoadFromFile(source)) state.SkipWithError("load failed");
     for (auto _ : state) {
         StampCurveAttribute(doc);
-        if (!doc.SaveToFile(target, doc.version)) state.SkipWithError("save failed");
+        if (!SaveFigureFile(doc, target, doc.version)) state.SkipWithError("save failed");
     }
     Report(state, entities, source);
 }
@@ -122,7 +123,7 @@ void LoadStampSave(benchmark::State& state) {
         JwsFigure doc;
         if (!doc.LoadFromFile(source)) state.SkipWithError("load failed");
         StampCurveAttribute(doc);
-        if (!doc.SaveToFile(target, doc.version)) state.SkipWithError("save failed");
+        if (!SaveFigureFile(doc, target, doc.version)) state.SkipWithError("save failed");
     }
     Report(state, entities, source);
 }

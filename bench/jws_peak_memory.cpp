@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "figures/figure_file.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
 
@@ -65,7 +66,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         morvane::StampCurveAttribute(doc);
-        if (const morvane::IoStatus saved = doc.SaveToFile(argv[2], doc.version); !saved) {
+        if (const morvane::IoStatus saved = morvane::SaveFigureFile(doc, argv[2], doc.version); !saved) {
             std::fprintf(stderr, "jws-peak-memory: %s\n", saved.Describe().c_str());
             return 1;
         }

@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
     CLI::App app{
         "Gives every entity of Jw_cad figure files (.jws, .jwk) curve attribute number 1.\n"
         "Results are Jww figure files: a.jws keeps its name, b.jwk becomes b.JWS; a file that is\n"
-        "replaced is first kept as NAME._JWS. Without a destination option the destination saved\n"
-        "by the desktop window is used.",
+        "replaced is kept as NAME._JWS, and a file that already holds its result is left as it is.\n"
+        "Without a destination option the destination saved by the desktop window is used.",
         "morvane-cli"};
     app.formatter(std::make_shared<morvane::HelpFormatter>());
     // CLI11 reads "/x" as an option on Windows by default; there it is a path from the drive's root.
@@ -126,8 +126,10 @@ int main(int argc, char** argv) {
     app.add_option("FILE", options.files, "Figure files to convert (.jws, .jwk)")->required()->type_name("FILE");
     app.set_version_flag("--version", std::string("morvane-cli ") + MORVANE_VERSION);
     app.footer(
-        "Exit status: 0 every file converted, 1 some file skipped or failed, 2 usage error,\n"
-        "130 stopped by Ctrl-C (the file under way is finished first).\n");
+        "Exit status: 0 every file converted or unchanged, 1 some file skipped or failed,\n"
+        "2 usage error, 130 stopped by Ctrl-C (the file under way is finished first; a second\n"
+        "Ctrl-C abandons it), 143 and 129 ended by SIGTERM and SIGHUP (the file under way\n"
+        "abandoned, nothing of it left behind).\n");
 
     morvane::platform::PrepareConsoleOutput();
     // CLI11 takes the arguments without the program name, last first.
@@ -142,7 +144,7 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         morvane::platform::WriteText(
-            stderr, std::string("morvane-cli: ") + e.what() + "\nRun 'morvane-cli --help' for the usage.\n");
+            stderr, "morvane-cli: " + morvane::TerminalText(e.what()) + "\nRun 'morvane-cli --help' for the usage.\n");
         return kExitUsage;
     }
 
@@ -161,7 +163,8 @@ int main(int argc, char** argv) {
     if (const std::string missing = MissingDestination(destination, morvane::ResolveDestination(destination, host),
                                                        options.desktop || options.documents, morvane::UserLanguage());
         !missing.empty()) {
-        std::fprintf(stderr, "morvane-cli: %s\nRun 'morvane-cli --help' for the usage.\n", missing.c_str());
+        morvane::platform::WriteText(
+            stderr, "morvane-cli: " + morvane::TerminalText(missing) + "\nRun 'morvane-cli --help' for the usage.\n");
         return kExitUsage;
     }
     morvane::CliHost::InstallInterruptHandler();

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "common/atomic_file_output.h"
 #include "common/byte_writer.h"
 #include "common/fixed_fields.h"
 #include "common/sjis_cleaning.h"
@@ -460,18 +459,6 @@ IoStatus JwsFigure::SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t req
     IoStatus status = SaveToSink(sink, requestedVersion, options);
     if (!status) out.clear();
     return status;
-}
-
-IoStatus JwsFigure::SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion,
-                               const JwsWriteOptions& options) const {
-    try {
-        return WriteFileAtomically(path, [&](ByteSink& sink, IoStatus& status) {
-            status = SaveToSink(sink, requestedVersion, options);
-            return status.ok();
-        });
-    } catch (const std::exception& e) {  // a path without a narrow form
-        return IoStatus::Thrown(e, {});
-    }
 }
 
 }  // namespace morvane

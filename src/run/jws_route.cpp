@@ -5,11 +5,11 @@
 
 namespace morvane {
 
-FigureStep ConvertJwsFile(const std::filesystem::path& source, const std::filesystem::path& target, JwsFigure& jws) {
-    if (!JwsFigure::IsJwsFile(source)) return SignatureRejected(source, "not a Jww figure file (signature)");
-    if (const IoStatus read = jws.LoadFromFile(source); !read) return ReadFailed(read.Describe());
+FigureStep ProduceJwsResult(std::span<const std::uint8_t> source, const std::string& sourceName, JwsFigure& jws,
+                            ByteSink& out) {
+    if (const IoStatus read = jws.LoadFromBytes(source, sourceName); !read) return ReadFailed(read.Describe());
     StampCurveAttribute(jws);
-    return SaveStampedFigure(jws, target);
+    return WriteStampedFigure(jws, out);
 }
 
 }  // namespace morvane

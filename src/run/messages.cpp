@@ -69,6 +69,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "変更なし：結果が前のファイルと同じなので、書き換えていません"},
     {MessageId::OutcomeNotAFigureName, "skipped: the extension is neither .jws nor .jwk",
      "対象外：拡張子が .jws でも .jwk でもありません"},
+    {MessageId::OutcomeListedTwice, "skipped: {1}", "対象外：一覧に同じファイルが二度あります（{1}）"},
     {MessageId::OutcomeNotAFigureFile, "not a figure file ({1})", "図形ファイルではありません（{1}）"},
     {MessageId::OutcomeFailed, "failed: {1}", "失敗：{1}"},
     {MessageId::FailureBoxCaption, "Conversion result", "変換結果"},

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <system_error>
 
-#include "common/atomic_file_output.h"
 #include "drawing_qt/figure_painter.h"
 #include "jwk/jwk_figure.h"
 #include "jwk/jwk_translator.h"
 #include "jww/jws_figure.h"
+#include "platform/files.h"
 
 namespace morvane {
 
@@ -58,9 +58,14 @@ IoStatus WritePng(const QImage& image, const std::filesystem::path& path) {
     if (!image.save(&buffer, "PNG")) {
         return IoStatus::Failure(IoError::Unexpected, path.string(), 0, "the picture could not be made into a PNG");
     }
-    return WriteFileAtomically(path, [&](ByteSink& sink, IoStatus&) {
-        return sink.Write(png.constData(), static_cast<std::size_t>(png.size()));
-    });
+    // A whole picture or none: a temporary file beside it, renamed over it once on the disk.
+    platform::TemporaryFile file;
+    if (IoStatus created = file.Create(path); !created) return created;
+    if (!file.Write(png.constData(), static_cast<std::size_t>(png.size()))) {
+        return IoStatus::Failure(IoError::WriteFailed, path.string(), 0, file.ErrorText());
+    }
+    if (IoStatus durable = file.MakeDurable(); !durable) return durable;
+    return platform::Replace(file, path);
 }
 
 }  // namespace morvane

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "run/conversion_run.h"
 #include "run/figure_name.h"
@@ -46,6 +47,9 @@ MainWindowLogic::MainWindowLogic(MainWindowControls& controls, std::filesystem::
 MainWindowLogic::~MainWindowLogic() = default;
 
 bool MainWindowLogic::Start(const std::vector<std::string>& arguments) {
+    // Ended by a signal (a logout, kill, Ctrl-C in the terminal it was started from), the window
+    // leaves no temporary file of the file under way behind.
+    platform::InstallStopHandlers(platform::FirstInterrupt::EndsProgram);
     controls_.AcceptDroppedFiles(true);
     exeFolder_ = WithTrailingSeparator(platform::PathToStoredText(executable_.parent_path()));
     LoadSettings();

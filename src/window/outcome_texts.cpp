@@ -31,8 +31,11 @@ ListEntryOutcome ListEntryOutcomeOf(const FileResult& result) {
             return {Say(MessageId::ListMarkConverted),
                     Say(MessageId::OutcomeConvertedKeptBackup, {target, platform::PathToStoredText(result.backup)})};
         }
+        case FileOutcome::Unchanged: return {Say(MessageId::ListMarkUnchanged), Say(MessageId::OutcomeUnchanged)};
         case FileOutcome::NotAFigureName:
             return {Say(MessageId::ListMarkSkipped), Say(MessageId::OutcomeNotAFigureName)};
+        case FileOutcome::ListedTwice:
+            return {Say(MessageId::ListMarkSkipped), Say(MessageId::OutcomeListedTwice, {result.reason})};
         case FileOutcome::NotAFigureFile:
         case FileOutcome::Failed:
         default: break;

@@ -323,7 +323,7 @@ TEST(DrawFigure, StopsAtItsLimitAndSaysSo) {
 TEST(DrawFigure, LaysOutTheRealFiguresTextsWhereJwCadEndsThem) {
     namespace fs = std::filesystem;
     std::size_t files = 0, checked = 0;
-    for (const fs::path& folder : {testing::SharedSamplesFolder(), fs::path(MORVANE_SHARED_FIGURES)}) {
+    for (const fs::path& folder : {testing::SharedSamplesFolder(), testing::SharedFiguresFolder()}) {
         if (!fs::is_directory(folder)) continue;
         for (const auto& entry : fs::directory_iterator(folder)) {
             const std::string extension = entry.path().extension().string();

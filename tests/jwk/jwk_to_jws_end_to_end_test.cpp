@@ -34,7 +34,9 @@ TEST(JwkToJws, TranslatedFigureIsWrittenAsVersion420AndReadsBackCompletely) {
     jwk.ComputeExtents();
     ASSERT_THAT(trans.Translate(jwk, doc, TranslationOptions{.decimals = 6, .snapDecimals = 6}), Succeeds());
     StampCurveAttribute(doc);
-    ASSERT_THAT(doc.SaveToFile(target, doc.version), Succeeds());
+    std::vector<std::uint8_t> written;
+    ASSERT_THAT(doc.SaveToBytes(written, doc.version), Succeeds());
+    WriteAll(target, written);
 
     ASSERT_TRUE(JwsFigure::IsJwsFile(target));
     JwsFigure back;
@@ -62,10 +64,10 @@ TEST(JwkToJws, TranslatedFigureIsWrittenAsVersion420AndReadsBackCompletely) {
     EXPECT_EQ(back.points[1].y, 56.779999);
     EXPECT_TRUE(std::signbit(back.points[0].x));
 
-    // The bytes in memory are those of the file.
+    // Saved again at version 420, the same bytes.
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(doc.SaveToBytes(bytes, 420));
-    EXPECT_EQ(std::filesystem::file_size(target), bytes.size());
+    EXPECT_EQ(bytes, written);
 }
 
 }  // namespace

@@ -136,10 +136,10 @@ TEST_F(MainWindowOutcome, ANewRunClearsTheMarksAndAddedFilesComeUnmarked) {
     };
     logic->ConvertAll();
     EXPECT_EQ(marksDuringFirstFile, (std::vector<std::string>{"", "", ""}));
-    for (const auto& entry : window->list) {
-        EXPECT_EQ(entry.mark, "○") << entry.path;
-        EXPECT_FALSE(entry.failed) << entry.path;
-    }
+    // The first file's result is there already: left as it was.
+    EXPECT_EQ((std::vector<std::string>{window->list[0].mark, window->list[1].mark, window->list[2].mark}),
+              (std::vector<std::string>{"＝", "○", "○"}));
+    for (const auto& entry : window->list) EXPECT_FALSE(entry.failed) << entry.path;
     EXPECT_EQ(window->CountOf("ShowMessage"), 1) << "only the first run had a failure";
 }
 

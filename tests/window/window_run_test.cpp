@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "support/odd_second_time.h"
 #include "window_logic_fixture.h"
 
 namespace morvane::testing {
@@ -112,12 +113,53 @@ TEST_F(MainWindowRun, FinalStatusCountsTheFilesDoneFailedAndPassedOver) {
     logic->ConvertAll();
     EXPECT_EQ(window->status, "変換完了(1) 失敗(1) 対象外(1)");
 
+    // good.jws has its result already.
     window->list.erase(window->list.begin() + 1);
     logic->ConvertAll();
-    EXPECT_EQ(window->status, "変換完了(1) 対象外(1)");
+    EXPECT_EQ(window->status, "変換完了(0) 変更なし(1) 対象外(1)");
     window->list.pop_back();
     logic->ConvertAll();
-    EXPECT_EQ(window->status, "変換完了(1)");
+    EXPECT_EQ(window->status, "変換完了(0) 変更なし(1)");
+}
+
+// The window's run is the run of morvane-cli: what it keeps safe holds here too, and the final
+// status counts it. In place, as a user converting a folder of figures twice would.
+TEST_F(MainWindowRun, ASecondRunChangesNothingAndTheBackupsOfTheOriginalsStay) {
+    StartWithTypedDestination();
+    window->checked = Destination::SourceFolder;
+    const std::string figure = Figure("a.jws");
+    const auto original = ReadAll(figure);
+    window->Append(figure);
+    window->Append(figure);  // added twice with the Add dialog: converted once, no failure
+    logic->ConvertAll();
+    EXPECT_EQ(window->status, "変換完了(1) 対象外(1)");
+    const std::filesystem::path backup = scratch / "in" / "a._JWS";
+    EXPECT_EQ(ReadAll(backup), original);
+    std::filesystem::last_write_time(backup, OddSecondTime());
+    const auto backupTime = std::filesystem::last_write_time(backup);
+    const auto result = ReadAll(figure);
+
+    logic->ConvertAll();
+
+    EXPECT_EQ(window->status, "変換完了(0) 変更なし(1) 対象外(1)");
+    EXPECT_EQ(ReadAll(figure), result);
+    EXPECT_EQ(ReadAll(backup), original);
+    EXPECT_EQ(std::filesystem::last_write_time(backup), backupTime);
+}
+
+TEST_F(MainWindowRun, AReadOnlyBackupIsKeptAndItsFileCountsAsFailed) {
+    StartWithTypedDestination();
+    WriteFigure(outFolder + "a.jws");
+    WriteTextFile(outFolder + "a._JWS", "the original");
+    std::filesystem::permissions(outFolder + "a._JWS", std::filesystem::perms::owner_read);
+    const std::string source = Scratch("in/a.jws");
+    WriteAll(source, examples::DoorFigureBytes(420));
+    window->Append(source);
+    window->Append(Figure("b.jws"));
+    logic->ConvertAll();
+    EXPECT_EQ(window->status, "変換完了(1) 失敗(1)");
+    EXPECT_EQ(ReadText(outFolder + "a._JWS"), "the original");
+    EXPECT_TRUE(IsStampedFigure(outFolder + "b.jws"));
 }
 
 TEST_F(MainWindowRun, CloseDuringARunStopsItBeforeTheNextFileAndKeepsTheWindow) {
@@ -155,12 +197,12 @@ TEST_F(MainWindowRun, EscapeHeldDuringTheSecondOfFiveFilesStopsBeforeTheThird) {
     EXPECT_FALSE(std::filesystem::exists(outFolder + "3.jws"));
     EXPECT_EQ(window->status, "変換を中断しました(ESC)");
 
-    // Released: the next run starts afresh.
+    // Released: the next run starts afresh; the first two have their results already.
     window->onMessages = nullptr;
     window->escapeHeld = false;
     logic->ConvertAll();
     EXPECT_FALSE(logic->AbortRequested());
-    EXPECT_EQ(window->status, "変換完了(5)");
+    EXPECT_EQ(window->status, "変換完了(3) 変更なし(2)");
 }
 
 TEST_F(MainWindowRun, ATappedEscapeStopsTheRunButAPressBeforeItDoesNot) {

@@ -16,11 +16,14 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <span>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "common/byte_writer.h"
 #include "common/file_bytes.h"
 #include "figures/conversion_difference.h"
 #include "figures/figure_difference.h"
@@ -38,6 +41,38 @@ namespace fs = std::filesystem;
 
 namespace morvane {
 namespace {
+
+// The run's own road from a source's bytes to its result (ProduceJwsResult, ProduceJwkResult),
+// the result written to a plain file in the checker's scratch folder.
+template <class Produce>
+FigureStep ConvertFile(const fs::path& source, const fs::path& target, Produce produce) {
+    std::vector<std::uint8_t> bytes;
+    if (const IoStatus read = ReadFileBytes(source, bytes); !read) return {FileOutcome::Failed, read.Describe()};
+    std::vector<std::uint8_t> result;
+    MemorySink sink(result);
+    FigureStep step = produce(bytes, platform::PathToStoredText(source), sink);
+    if (step.outcome != FileOutcome::Converted) return step;
+    std::ofstream out(target, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(result.data()), static_cast<std::streamsize>(result.size()));
+    out.close();
+    if (!out) return {FileOutcome::Failed, "cannot write " + platform::PathToStoredText(target)};
+    return step;
+}
+
+FigureStep ConvertJwsFile(const fs::path& source, const fs::path& target, JwsFigure& jws) {
+    return ConvertFile(source, target,
+                       [&](std::span<const std::uint8_t> bytes, const std::string& name, ByteSink& sink) {
+                           return ProduceJwsResult(bytes, name, jws, sink);
+                       });
+}
+
+FigureStep ConvertJwkFile(const fs::path& source, const fs::path& target, JwkFigure& jwk, JwkTranslator& translator,
+                          JwsFigure& jws) {
+    return ConvertFile(source, target,
+                       [&](std::span<const std::uint8_t> bytes, const std::string& name, ByteSink& sink) {
+                           return ProduceJwkResult(bytes, name, jwk, translator, jws, sink);
+                       });
+}
 
 enum class Verdict { Passed, Differs, Failed, Skipped };
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "figures/figure_file.h"
 #include "figures/figure_generator.h"
 #include "jww/jws_figure.h"
 
@@ -62,7 +63,7 @@ int main(int argc, char** argv) {
     morvane::JwsFigure doc;
     morvane::GenerateFigure(recipe, doc);
     AddEmptyDefinitions(doc, emptyDefinitions);
-    if (const morvane::IoStatus saved = doc.SaveToFile(argv[3], recipe.version); !saved) {
+    if (const morvane::IoStatus saved = morvane::SaveFigureFile(doc, argv[3], recipe.version); !saved) {
         std::fprintf(stderr, "make-jws-figure: cannot write %s: %s\n", argv[3], saved.Describe().c_str());
         return 1;
     }

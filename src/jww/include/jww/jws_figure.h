@@ -71,13 +71,11 @@ public:
     std::size_t UsedBlockCount() const;
 
     // Writer (jws_writer.cpp), at requestedVersion as the writer adjusts it. Never throws and
-    // never changes the figure; a failed save leaves the previous target as it was.
-    IoStatus SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion,
-                        const JwsWriteOptions& options = {}) const;
-    // On failure out is left empty.
+    // never changes the figure. Files are written by the conversion run, which puts a result in
+    // a target's place only once it is complete. On failure out is left empty.
     IoStatus SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion,
                          const JwsWriteOptions& options = {}) const;
-    // The writer itself, over any sink (SaveToFile and SaveToBytes use it).
+    // The writer itself, over any sink (SaveToBytes uses it).
     IoStatus SaveToSink(ByteSink& sink, std::int32_t requestedVersion, const JwsWriteOptions& options = {}) const;
 };
 

@@ -1,16 +1,21 @@
 #pragma once
-// The road of a .jws source through a run: read the figure, stamp curve attribute 1 and write it
-// to the target at the version it was read with. The caller empties the document afterwards.
-#include <filesystem>
+// The road of a .jws source through a run: the figure read from the source's bytes, stamped with
+// curve attribute 1 and written at the version it was read with. The run reads the source once
+// and decides what becomes of the bytes written to out (see TargetOutput), so any producer of
+// the same bytes can take this one's place. The caller empties the document afterwards.
+#include <cstdint>
+#include <span>
+#include <string>
 
 #include "run/figure_step.h"
 
 namespace morvane {
 
+class ByteSink;
 class JwsFigure;
 
-// A figure that is not read completely is not written: the target keeps what it held (when the
-// source is its own target, the source stays whole) and the step fails with the reader's reason.
-FigureStep ConvertJwsFile(const std::filesystem::path& source, const std::filesystem::path& target, JwsFigure& jws);
+// A figure that is not read completely writes nothing to out and fails with the reader's reason.
+FigureStep ProduceJwsResult(std::span<const std::uint8_t> source, const std::string& sourceName, JwsFigure& jws,
+                            ByteSink& out);
 
 }  // namespace morvane

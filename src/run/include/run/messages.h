@@ -47,6 +47,7 @@ enum class MessageId : std::uint16_t {
     OutcomeConvertedKeptBackup,  // {1} the target, {2} the copy kept of the file it replaced
     OutcomeUnchanged,
     OutcomeNotAFigureName,
+    OutcomeListedTwice,     // {1} the run's reason
     OutcomeNotAFigureFile,  // {1} the run's reason
     OutcomeFailed,          // {1} what failed
     // The box after a run in which files failed.

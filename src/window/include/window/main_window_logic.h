@@ -36,10 +36,12 @@ public:
     MainWindowLogic& operator=(const MainWindowLogic&) = delete;
 
     // Once, before the window is first shown, with the program's arguments (stored texts, the
-    // program's own name left out). True when the window is to be shown. With any argument the
-    // program is in command-line mode: the accepted arguments (figure files, and the figure files
-    // of folders) are converted at once, without the confirmation unless the saved destination is
-    // missing; then the window is closed (OnClose) unseen, and the result is false.
+    // program's own name left out). Installs the stop handlers (platform/files.h), so that a
+    // termination signal abandons the file under way without leaving its temporary file. True
+    // when the window is to be shown. With any argument the program is in command-line mode: the
+    // accepted arguments (figure files, and the figure files of folders) are converted at once,
+    // without the confirmation unless the saved destination is missing; then the window is closed
+    // (OnClose) unseen, and the result is false.
     // No failure box in command-line mode: the exit status tells, and nobody may be there to close
     // a box (a script waiting with "start /wait", a file manager's open).
     bool Start(const std::vector<std::string>& arguments);
