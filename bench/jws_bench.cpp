@@ -6,11 +6,13 @@
 #include <unistd.h>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
-#include "common/atomic_file_output.h"
+#include "common/byte_writer.h"
+#include "figures/figure_file.h"
 #include "figures/figure_generator.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
@@ -41,7 +43,7 @@ public:
         JwsFigure doc;
         GenerateFigure(recipe, doc);
         const fs::path path = dir_ / ("figure-" + std::to_string(entities) + ".jws");
-        if (const morvane::IoStatus saved = doc.SaveToFile(path, doc.version); !saved) {
+        if (const morvane::IoStatus saved = SaveFigureFile(doc, path, doc.version); !saved) {
             std::fprintf(stderr, "jws_bench: cannot write %s: %s\n", path.c_str(), saved.Describe().c_str());
             std::exit(1);
         }
@@ -109,7 +111,7 @@ void StampSave(benchmark::State& state) {
     if (!doc.LoadFromFile(source)) state.SkipWithError("load failed");
     for (auto _ : state) {
         StampCurveAttribute(doc);
-        if (!doc.SaveToFile(target, doc.version)) state.SkipWithError("save failed");
+        if (!SaveFigureFile(doc, target, doc.version)) state.SkipWithError("save failed");
     }
     Report(state, entities, source);
 }
@@ -124,24 +126,42 @@ void LoadStampSave(benchmark::State& state) {
         JwsFigure doc;
         if (!doc.LoadFromFile(source)) state.SkipWithError("load failed");
         StampCurveAttribute(doc);
-        if (!doc.SaveToFile(target, doc.version)) state.SkipWithError("save failed");
+        if (!SaveFigureFile(doc, target, doc.version)) state.SkipWithError("save failed");
     }
     Report(state, entities, source);
 }
 
-// What the conversion run does with most files: the stamped copy, through the atomic file output.
+// A plain file of the bench's own, written through the stream without a buffer of its own: the
+// copy hands over whole chunks.
+class FileSink final : public ByteSink {
+public:
+    explicit FileSink(const fs::path& path) {
+        out_.rdbuf()->pubsetbuf(nullptr, 0);
+        out_.open(path, std::ios::binary | std::ios::trunc);
+    }
+    bool Write(const void* data, std::size_t n) override {
+        out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(n));
+        return out_.good();
+    }
+    bool Close() {
+        out_.close();
+        return !out_.fail();
+    }
+
+private:
+    std::ofstream out_;
+};
+
+// What the conversion run does with most files: the stamped copy into a file.
 void StampedCopy(benchmark::State& state) {
     const std::int64_t entities = state.range(0);
     BenchFiles& files = BenchFiles::Get();
     const fs::path& source = files.Source(entities);
     const fs::path target = files.Target(entities);
     for (auto _ : state) {
-        bool copied = false;
-        const IoStatus written = WriteFileAtomically(target, [&](ByteSink& sink, IoStatus&) {
-            copied = WriteStampedCopy(source, sink).Copied();
-            return copied;
-        });
-        if (!copied || !written) state.SkipWithError("the stamped copy did not apply");
+        FileSink sink(target);
+        const bool copied = WriteStampedCopy(source, sink).Copied();
+        if (!sink.Close() || !copied) state.SkipWithError("the stamped copy did not apply");
     }
     Report(state, entities, source);
 }

@@ -1,14 +1,15 @@
 // jws-peak-memory IN.jws OUT.jws: loads, stamps and saves one figure as the conversion run does,
 // then prints the file size and the process's peak resident set size, both raw and above what
-// the process held before the load. A run of its own, so that nothing else inflates the peak.
-// It also times that one cold load, stamp and save against a plain buffered copy of IN made
-// first (the copy allocates nothing, so it leaves the peak alone).
+// the process held before the load (for a figure the reader refuses, that of the refusal). A run of its own, so that
+// nothing else inflates the peak. It also times that one cold load, stamp and save against a plain buffered copy of IN
+// made first (the copy allocates nothing, so it leaves the peak alone).
 #include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 
+#include "figures/figure_file.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
 
@@ -58,11 +59,14 @@ int main(int argc, char** argv) {
     {
         morvane::JwsFigure doc;
         if (const morvane::IoStatus read = doc.LoadFromFile(argv[1]); !read) {
+            // A refused figure shows what the refusal cost: the counting pass alone.
             std::fprintf(stderr, "jws-peak-memory: %s\n", read.Describe().c_str());
+            std::printf("not read; peak RSS %.1f MiB above the start\n",
+                        static_cast<double>(PeakKiB() - before) / 1024.0);
             return 1;
         }
         morvane::StampCurveAttribute(doc);
-        if (const morvane::IoStatus saved = doc.SaveToFile(argv[2], doc.version); !saved) {
+        if (const morvane::IoStatus saved = morvane::SaveFigureFile(doc, argv[2], doc.version); !saved) {
             std::fprintf(stderr, "jws-peak-memory: %s\n", saved.Describe().c_str());
             return 1;
         }

@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 pairs="${1:-21}"
 
-bash tools/install-deps.sh build bench
+bash tools/install-deps.sh build timing
 cmake --preset bench >/dev/null
 cmake --build --preset bench -j 4 >/dev/null
 bin=$PWD/build/bench/bin

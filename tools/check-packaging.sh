@@ -3,7 +3,8 @@
 # also runs lintian), then checks that the package and `cmake --install` give the same tree of
 # expected files, that the desktop entry validates, the manual pages render without a warning,
 # the file types compile with their magic, the committed icons are those the SVG renders to, and
-# that the unpacked programs run: `morvane-cli --version` and a conversion by each program.
+# that the unpacked programs run: `morvane-cli --version`, a conversion by each program and a
+# picture of each example by the thumbnailer its entry names.
 # Usage: tools/check-packaging.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,15 +24,19 @@ expected="$scratch/expected"
 {
   echo usr/bin/morvane
   echo usr/bin/morvane-cli
+  echo usr/bin/morvane-thumbnailer
   echo "usr/share/applications/$id.desktop"
-  for f in README.ja.md README.md changelog.gz copyright docs/main-window.png; do echo "usr/share/doc/morvane/$f"; done
+  for f in README.ja.md README.md changelog.gz copyright docs/main-window.png docs/door-thumbnail.png \
+    docs/window-thumbnail.png; do echo "usr/share/doc/morvane/$f"; done
   for size in 16 22 24 32 48 64 128 256; do echo "usr/share/icons/hicolor/${size}x$size/apps/$id.png"; done
   echo "usr/share/icons/hicolor/scalable/apps/$id.svg"
   for folder in man1 ja/man1; do
     echo "usr/share/man/$folder/morvane-cli.1.gz"
     echo "usr/share/man/$folder/morvane.1.gz"
+    echo "usr/share/man/$folder/morvane-thumbnailer.1.gz"
   done
   echo "usr/share/mime/packages/$id.xml"
+  echo "usr/share/thumbnailers/$id.thumbnailer"
 } | LC_ALL=C sort >"$expected"
 files() { (cd "$1" && find . ! -type d | sed 's|^\./||' | LC_ALL=C sort); }
 
@@ -90,6 +95,20 @@ HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/ho
   fail "the unpacked morvane failed in command-line mode: $(cat "$work/morvane.log")"
 [ -f "$work/home/Desktop/door-v420.jws" ] || fail "the unpacked morvane did not convert in command-line mode"
 
+# The thumbnailer as a file manager runs it: the command of its entry, for both file types, with
+# no display and no Qt variable in its environment.
+thumbnailer="$root/usr/share/thumbnailers/$id.thumbnailer"
+grep -qx 'Exec=morvane-thumbnailer -s %s %i %o' "$thumbnailer" || fail "$id.thumbnailer has another Exec line"
+grep -qx 'TryExec=morvane-thumbnailer' "$thumbnailer" || fail "$id.thumbnailer has no TryExec line"
+grep -qx 'MimeType=application/x-jww-figure;application/x-jwcad-dos-figure;' "$thumbnailer" ||
+  fail "$id.thumbnailer is not for the two figure file types"
+for figure in door-v420.jws window.jwk; do
+  env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/home" \
+    timeout 60 "$root/usr/bin/morvane-thumbnailer" -s 128 "$work/$figure" "$work/out/$figure.png" 2>"$work/thumbnailer.log" ||
+    fail "the unpacked morvane-thumbnailer failed on $figure: $(cat "$work/thumbnailer.log")"
+  file -b "$work/out/$figure.png" | grep -q "PNG image data, 128 x 128," || fail "no 128-pixel picture of $figure"
+done
+
 if [ "$failed" -ne 0 ]; then exit 1; fi
 echo "check-packaging: $deb: $(wc -l <"$expected") files as expected, same as cmake --install; desktop entry," \
-  "manual pages, file types and icons check out; the unpacked programs run"
+  "manual pages, file types, thumbnailer entry and icons check out; the unpacked programs run"

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, and only when one is missing.
 # Usage: tools/install-deps.sh [build] [locale] [windows] [screenshot] [release] [lint] [package]
-#        [icons] [bench]   (default: build)
+#        [icons] [coverage] [timing]   (default: build)
 # locale: a German locale, whose decimal mark is ",", for the tests that prove "." is read anyway.
 # windows: MinGW-w64, Wine with its fonts, a virtual display for the window tests, imagemagick for
 # the stand-in icon, and a Japanese locale, without which Wine garbles Japanese file names.
 # package: what tools/make-deb.sh and tools/check-packaging.sh use to build and check the .deb.
 # icons: the converters tools/render-icons.sh renders the icon with.
-# bench: GNU time, whose -v gives bench/run-limits.sh the peak memory of a process.
+# coverage: the report maker of tools/coverage.sh.
+# timing: GNU time, for the peak memory tools/time-thumbnails.sh reports.
 set -euo pipefail
 
 groups=("$@")
@@ -18,7 +19,7 @@ for group in "${groups[@]}"; do
   case "$group" in
     build)
       packages+=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-                 qt6-base-dev fonts-ipafont-gothic clang libclang-rt-14-dev) ;;
+                 qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic clang libclang-rt-14-dev) ;;
     locale)
       packages+=(locales) ;;
     windows)
@@ -33,7 +34,9 @@ for group in "${groups[@]}"; do
       packages+=(dpkg-dev desktop-file-utils shared-mime-info man-db groff-base file lintian) ;;
     icons)
       packages+=(librsvg2-bin imagemagick) ;;
-    bench)
+    coverage)
+      packages+=(gcovr) ;;
+    timing)
       packages+=(time) ;;
     *) echo "install-deps: unknown group '$group'" >&2; exit 2 ;;
   esac
@@ -51,14 +54,17 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if [[ " ${groups[*]} " == *" locale "* ]] && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-  $SUDO sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+# Generates a locale (e.g. ja_JP) unless the system has it already.
+ensure_locale() {
+  locale -a 2>/dev/null | grep -qi "^$1\.utf-\?8\$" && return 0
+  $SUDO sed -i "s/^# *\($1\.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+  grep -q "^$1.UTF-8 UTF-8" /etc/locale.gen || echo "$1.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
   $SUDO locale-gen >/dev/null
-fi
-
-if [[ " ${groups[*]} " == *" windows "* ]] && ! locale -a 2>/dev/null | grep -qi '^ja_JP\.utf-\?8$'; then
-  $SUDO sed -i 's/^# *\(ja_JP\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
-  $SUDO locale-gen >/dev/null
+}
+if [[ " ${groups[*]} " == *" locale "* ]]; then ensure_locale de_DE; fi
+# Wine needs a Japanese locale for Japanese file names, and the tests an English one for its
+# user interface language (tools/wine-environment.sh).
+if [[ " ${groups[*]} " == *" windows "* ]]; then
+  ensure_locale ja_JP
+  ensure_locale en_US
 fi

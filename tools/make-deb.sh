@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the release preset with Debian's build flags (dpkg-buildflags: fortified, stack
 # protector, read-only relocations, bind now) into build/deb and makes the Debian package
-# dist/morvane_<version>_<arch>.deb with CPack: both programs with their menu entry, icon, file
-# types, manual pages and documents. The package's Depends come from the libraries the programs
+# dist/morvane_<version>_<arch>.deb with CPack: the programs with their menu entry, icon, file
+# types, thumbnailer entry, manual pages and documents. The package's Depends come from the libraries the programs
 # link (dpkg-shlibdeps). lintian then looks the package over; the script fails on any error or
 # warning it reports.
 # Usage: tools/make-deb.sh
@@ -15,7 +15,7 @@ build=build/deb
 cmake --preset release -B "$build" \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$build" -j "${MORVANE_JOBS:-6}" --target morvane morvane-cli morvane-packaging-files
+cmake --build "$build" -j "${MORVANE_JOBS:-6}" --target morvane morvane-cli morvane-thumbnailer morvane-packaging-files
 
 rm -rf "$build/package"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build/package"

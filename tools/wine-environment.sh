@@ -16,6 +16,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # page 932, as on a Japanese Windows); tools/install-deps.sh windows generates it.
 export LANG=ja_JP.UTF-8
 unset LC_ALL LC_CTYPE
+# ... but an English user interface language, in which morvane-cli speaks as the tests expect
+# (the Japanese messages are tested on Linux).
+export LC_MESSAGES=en_US.UTF-8
 
 # Makes the prefix once: wineboot, Wine's Marlett font (the title-bar buttons; without it they
 # show as letters), and window frames drawn by Wine as Windows draws them rather than left to an

@@ -1,22 +1,15 @@
 #include "cli_host.h"
 
-#include <csignal>
 #include <string>
 
 #include "cli_report.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "run/status_texts.h"
 
 namespace morvane {
 
 namespace {
-
-volatile std::sig_atomic_t interrupted = 0;
-
-extern "C" void OnInterrupt(int) {
-    interrupted = 1;
-    std::signal(SIGINT, SIG_DFL);  // a second Ctrl-C ends the program at once
-}
 
 constexpr std::size_t kBarWidth = 24;
 constexpr std::size_t kLineWidth = 79;
@@ -44,9 +37,9 @@ std::string TailOfText(const std::string& text, std::size_t n) {
 CliHost::CliHost(std::vector<std::filesystem::path> entries, Report report, std::FILE* out)
     : entries_(std::move(entries)), report_(report), out_(out) {}
 
-void CliHost::InstallInterruptHandler() { std::signal(SIGINT, OnInterrupt); }
+void CliHost::InstallInterruptHandler() { platform::InstallStopHandlers(platform::FirstInterrupt::RequestsStop); }
 
-bool CliHost::AbortKeyDown() { return interrupted != 0; }
+bool CliHost::AbortKeyDown() { return platform::StopRequested(); }
 
 void CliHost::HideProgress() { EraseBar(); }
 
@@ -67,7 +60,8 @@ void CliHost::DrawBar(std::size_t done, std::size_t count, const std::filesystem
     const std::size_t filled = count == 0 ? kBarWidth : done * kBarWidth / count;
     std::string line = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '.') + "] " +
                        std::to_string(done) + "/" + std::to_string(count) + " ";
-    line += TailOfText(PathDisplayText(entry.filename()), kLineWidth > line.size() ? kLineWidth - line.size() : 1);
+    line += TailOfText(TerminalText(PathDisplayText(entry.filename())),
+                       kLineWidth > line.size() ? kLineWidth - line.size() : 1);
     platform::WriteText(out_, "\r\033[K" + line);
     std::fflush(out_);
     barShown_ = true;

@@ -35,8 +35,9 @@ public:
     void FileStarting(std::size_t position, std::size_t count, const std::filesystem::path& entry) override;
     void FileFinished(const FileResult& result) override;
 
-    // From here on the first Ctrl-C asks the run to stop before its next file; a second one ends
-    // the program at once.
+    // From here on the first Ctrl-C asks the run to stop before its next file; a second one, and
+    // SIGTERM or SIGHUP (a closed console on Windows), end the program at once with the file under
+    // way abandoned and its temporary file removed (exit status 130, 143, 129).
     static void InstallInterruptHandler();
 
 private:

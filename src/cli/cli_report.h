@@ -7,12 +7,15 @@
 
 namespace morvane {
 
-// "i/n converted SOURCE -> TARGET" (with " (previous file kept as BACKUP)"), "i/n skipped SOURCE:
-// REASON" or "i/n failed SOURCE: REASON".
+// Every line is one line on a terminal, whatever the names hold (TerminalText).
+
+// "i/n converted SOURCE -> TARGET" (with " (previous file kept as BACKUP)"), "i/n unchanged
+// SOURCE -> TARGET (already holds the result)", "i/n skipped SOURCE: REASON" or "i/n failed
+// SOURCE: REASON".
 std::string FileLine(const FileResult& result, std::size_t count);
 
-// The count line ("N files: a converted, b skipped (not a figure file), c failed", and how many
-// were not started after Ctrl-C), then each skipped or failed file with its reason, one a line.
+// The count line ("N files: a converted, u unchanged, b skipped, c failed", and how many were
+// not started after Ctrl-C), then each skipped or failed file with its reason, one a line.
 std::string SummaryText(const RunSummary& summary, std::size_t count);
 
 // Each skipped or failed file with its reason, one a line (the summary's second part).

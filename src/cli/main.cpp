@@ -14,6 +14,7 @@
 #include "help_formatter.h"
 #include "platform/platform.h"
 #include "run/conversion_run.h"
+#include "run/messages.h"
 #include "run/settings_file.h"
 #include "run/status_texts.h"
 
@@ -72,22 +73,25 @@ morvane::DestinationChoice ChooseDestination(const Options& options) {
 // Why the destination cannot be used ("the desktop folder /home/u/Desktop does not exist"); empty
 // when it can.
 std::string MissingDestination(const morvane::DestinationChoice& choice, const morvane::ResolvedDestination& resolved,
-                               bool namedOnCommandLine) {
+                               bool namedOnCommandLine, morvane::Language language) {
     using morvane::Destination;
+    using morvane::MessageId;
     if (!resolved.FellBack()) return {};
     const std::string folder = morvane::PathDisplayText(*resolved.missingFolder);
-    // "the desktop folder X does not exist", or for the saved choice "the saved destination, the
-    // desktop folder X, does not exist".
-    const auto shell = [&](const std::string& what) {
-        const std::string named = folder.empty() ? what + ", which this system does not name," : what + " " + folder;
-        return namedOnCommandLine ? named + " does not exist" : "the saved destination, " + named + ", does not exist";
-    };
+    const auto say = [&](MessageId id) { return morvane::Message(language, id, {folder}); };
     switch (choice.kind) {
-        case Destination::Desktop: return shell("the desktop folder");
-        case Destination::Documents: return shell("the documents folder");
+        case Destination::Desktop:
+            if (namedOnCommandLine)
+                return say(folder.empty() ? MessageId::DesktopFolderUnknown : MessageId::DesktopFolderMissing);
+            return say(folder.empty() ? MessageId::SavedDesktopFolderUnknown : MessageId::SavedDesktopFolderMissing);
+        case Destination::Documents:
+            if (namedOnCommandLine) {
+                return say(folder.empty() ? MessageId::DocumentsFolderUnknown : MessageId::DocumentsFolderMissing);
+            }
+            return say(folder.empty() ? MessageId::SavedDocumentsFolderUnknown
+                                      : MessageId::SavedDocumentsFolderMissing);
         case Destination::TypedFolder:
-            if (folder.empty()) return "no destination folder is saved; choose one with -d DIR, or --beside";
-            return "the saved destination folder " + folder + " does not exist";
+            return say(folder.empty() ? MessageId::NoSavedFolder : MessageId::SavedFolderMissing);
         case Destination::SourceFolder: break;
     }
     return {};
@@ -99,8 +103,8 @@ int main(int argc, char** argv) {
     CLI::App app{
         "Gives every entity of Jw_cad figure files (.jws, .jwk) curve attribute number 1.\n"
         "Results are Jww figure files: a.jws keeps its name, b.jwk becomes b.JWS; a file that is\n"
-        "replaced is first kept as NAME._JWS. Without a destination option the destination saved\n"
-        "by the desktop window is used.",
+        "replaced is kept as NAME._JWS, and a file that already holds its result is left as it is.\n"
+        "Without a destination option the destination saved by the desktop window is used.",
         "morvane-cli"};
     app.formatter(std::make_shared<morvane::HelpFormatter>());
     // CLI11 reads "/x" as an option on Windows by default; there it is a path from the drive's root.
@@ -122,8 +126,10 @@ int main(int argc, char** argv) {
     app.add_option("FILE", options.files, "Figure files to convert (.jws, .jwk)")->required()->type_name("FILE");
     app.set_version_flag("--version", std::string("morvane-cli ") + MORVANE_VERSION);
     app.footer(
-        "Exit status: 0 every file converted, 1 some file skipped or failed, 2 usage error,\n"
-        "130 stopped by Ctrl-C (the file under way is finished first).\n");
+        "Exit status: 0 every file converted or unchanged, 1 some file skipped or failed,\n"
+        "2 usage error, 130 stopped by Ctrl-C (the file under way is finished first; a second\n"
+        "Ctrl-C abandons it), 143 and 129 ended by SIGTERM and SIGHUP (the file under way\n"
+        "abandoned, nothing of it left behind).\n");
 
     morvane::platform::PrepareConsoleOutput();
     // CLI11 takes the arguments without the program name, last first.
@@ -138,7 +144,7 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         morvane::platform::WriteText(
-            stderr, std::string("morvane-cli: ") + e.what() + "\nRun 'morvane-cli --help' for the usage.\n");
+            stderr, "morvane-cli: " + morvane::TerminalText(e.what()) + "\nRun 'morvane-cli --help' for the usage.\n");
         return kExitUsage;
     }
 
@@ -155,9 +161,10 @@ int main(int argc, char** argv) {
     // The results go where the user said or nowhere: a named or saved folder that is missing
     // would send them beside their sources, replacing the sources themselves.
     if (const std::string missing = MissingDestination(destination, morvane::ResolveDestination(destination, host),
-                                                       options.desktop || options.documents);
+                                                       options.desktop || options.documents, morvane::UserLanguage());
         !missing.empty()) {
-        std::fprintf(stderr, "morvane-cli: %s\nRun 'morvane-cli --help' for the usage.\n", missing.c_str());
+        morvane::platform::WriteText(
+            stderr, "morvane-cli: " + morvane::TerminalText(missing) + "\nRun 'morvane-cli --help' for the usage.\n");
         return kExitUsage;
     }
     morvane::CliHost::InstallInterruptHandler();

@@ -1,7 +1,6 @@
 #include "common/byte_writer.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 namespace morvane {
@@ -10,46 +9,6 @@ bool MemorySink::Write(const void* data, std::size_t n) {
     const auto* bytes = static_cast<const std::uint8_t*>(data);
     out_.insert(out_.end(), bytes, bytes + n);
     return true;
-}
-
-bool FileSink::Open(const std::filesystem::path& path) {
-    error_.clear();
-    out_.rdbuf()->pubsetbuf(nullptr, 0);
-    errno = 0;
-    out_.open(path, std::ios::binary | std::ios::out | std::ios::trunc);
-    if (!out_.is_open()) {
-        NoteError();
-        return false;
-    }
-    return true;
-}
-
-bool FileSink::Write(const void* data, std::size_t n) {
-    if (!out_.is_open() || !out_.good()) return false;
-    errno = 0;
-    out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(n));
-    if (!out_.good()) {
-        NoteError();
-        return false;
-    }
-    return true;
-}
-
-bool FileSink::Close() {
-    if (!out_.is_open()) return error_.empty();
-    const bool wasGood = out_.good();
-    errno = 0;
-    out_.close();
-    if (out_.fail()) {
-        NoteError();
-        return false;
-    }
-    return wasGood;
-}
-
-void FileSink::NoteError() {
-    if (!error_.empty()) return;  // the first failure says most
-    error_ = errno != 0 ? std::strerror(errno) : "write failed";
 }
 
 ByteWriter::ByteWriter(ByteSink& sink, std::size_t bufferSize)

@@ -13,7 +13,6 @@
 #include <cstring>
 #include <string>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "common/byte_reader.h"
@@ -21,6 +20,7 @@
 #include "common/file_bytes.h"
 #include "common/sjis_cleaning.h"
 #include "common/utf16_cleaning.h"
+#include "first_definition_index.h"
 #include "jww/jws_figure.h"
 #include "jww/jws_format.h"
 
@@ -50,8 +50,30 @@ std::string EntityWhere(std::int64_t i, std::int64_t n, const ObjectPlace& place
     return where;
 }
 
-// The number of objects of each kind (indexed by kind code) in one entity section.
-using KindCounts = std::array<std::size_t, kKindBlock + 1>;
+// The number of objects of each kind (indexed by kind code) in one entity section that has any;
+// sections come in file order, 0 the main list and j block definition j.
+struct SectionCounts {
+    std::uint32_t section = 0;
+    std::array<std::uint32_t, kKindBlock + 1> counts{};
+};
+
+// What the filling pass allocates, as the counting pass foresees it: every element's record,
+// every heap block with the allocator's own overhead, texts too long to be kept inside their
+// string, and the index MarkUsedBlocks and the writer build over the definitions.
+constexpr std::size_t kHeapOverhead = 16;
+constexpr std::size_t kInlineTextBytes = 15;  // what a std::string holds without a heap block
+constexpr std::size_t HeapBytes(std::size_t n) { return n == 0 ? 0 : n + kHeapOverhead; }
+constexpr std::size_t TextBytes(std::size_t n) { return n <= kInlineTextBytes ? 0 : HeapBytes(n + 1); }
+constexpr std::array<std::size_t, kKindBlock + 1> kElementBytes = {0,
+                                                                   sizeof(JwwLine),
+                                                                   sizeof(JwwArc),
+                                                                   sizeof(JwwPoint),
+                                                                   sizeof(JwwText),
+                                                                   sizeof(JwwDimension),
+                                                                   sizeof(JwwSolid),
+                                                                   sizeof(JwwBlockInsertion)};
+// The index of MarkUsedBlocks and the writer, and the list of definitions reached.
+constexpr std::size_t kMarkingBytesPerDefinition = FirstDefinitionIndex::kBytesPerDefinition + sizeof(std::size_t);
 
 // Growth steps of the filled lists, for a section that holds more objects than the counting pass
 // found (a file that changed between the passes).
@@ -117,7 +139,11 @@ private:
 // section (0 the main list, j block definition j); texts are skipped, nothing is stored.
 class CountingPass {
 public:
-    void BeginSection(JwwEntitySet& /*set*/, std::size_t /*count*/) { counts_.emplace_back(); }
+    void BeginSection(JwwEntitySet& /*set*/, std::size_t count) {
+        CloseSection();
+        section_ = nextSection_++;
+        need_ += HeapBytes(count * sizeof(JwwOrderEntry));
+    }
     void EndSection(JwwEntitySet& /*set*/) {}
     template <class T>
     T& NewElement(std::vector<T>& /*list*/, std::size_t /*step*/) {
@@ -128,24 +154,56 @@ public:
     template <class T>
     void LoseElement(std::vector<T>& /*list*/) {}
     void KeepElement(JwwEntitySet& /*set*/, std::int32_t kind, std::size_t /*position*/) {
-        ++counts_.back()[static_cast<std::size_t>(kind)];
+        if (open_ == nullptr) {
+            open_ = &counts_.emplace_back(SectionCounts{static_cast<std::uint32_t>(section_), {}}).counts;
+        }
+        ++(*open_)[static_cast<std::size_t>(kind)];
     }
-    void BeginDefinitions(JwsFigure& /*doc*/, std::size_t /*count*/) {}
+    void BeginDefinitions(JwsFigure& /*doc*/, std::size_t count) {
+        need_ += HeapBytes(count * sizeof(JwwBlockDefinition)) + count * kMarkingBytesPerDefinition;
+    }
     JwwBlockDefinition& Definition(JwsFigure& /*doc*/, std::size_t /*j*/) {
         scratchDefinition_ = JwwBlockDefinition{};
         return scratchDefinition_;
     }
     template <class Cursor>
     bool TextField(Cursor& in, std::size_t n, TextForm /*form*/, JwwString& /*text*/) {
+        need_ += TextBytes(n);
         return in.Skip(n);
     }
     template <class Cursor>
-    void RestOfFile(Cursor& /*in*/, JwsFigure& /*doc*/) {}
+    void RestOfFile(Cursor& in, JwsFigure& /*doc*/) {
+        need_ += TextBytes(in.Remaining());
+    }
 
-    std::vector<KindCounts> TakeCounts() { return std::move(counts_); }
+    static const std::string& Refusal() {
+        static const std::string none;
+        return none;
+    }
+    // The bytes of memory the filling pass will take, about.
+    std::size_t Need() {
+        CloseSection();
+        return need_;
+    }
+    std::vector<SectionCounts> TakeCounts() { return std::move(counts_); }
 
 private:
-    std::vector<KindCounts> counts_;
+    // Adds the lists of the section counted last, and its counts (with the room their vector
+    // grows into), to what the filling pass will take.
+    void CloseSection() {
+        if (open_ == nullptr) return;
+        for (std::size_t kind = kKindLine; kind <= kKindBlock; ++kind) {
+            need_ += HeapBytes((*open_)[kind] * kElementBytes[kind]);
+        }
+        need_ += 2 * sizeof(SectionCounts);
+        open_ = nullptr;
+    }
+
+    std::vector<SectionCounts> counts_;
+    std::array<std::uint32_t, kKindBlock + 1>* open_ = nullptr;  // the counts of this section, once it has any
+    std::size_t section_ = 0;
+    std::size_t nextSection_ = 0;
+    std::size_t need_ = sizeof(JwwLayerGroup) * kJwsLayerGroups;
     std::tuple<JwwLine, JwwArc, JwwPoint, JwwText, JwwDimension, JwwSolid, JwwBlockInsertion> scratch_;
     JwwBlockDefinition scratchDefinition_;
 };
@@ -155,13 +213,18 @@ private:
 // the counting pass found for its section.
 class FillingPass {
 public:
-    explicit FillingPass(std::vector<KindCounts> counts) : counts_(std::move(counts)) {}
+    // refusal: why the figure is not to be read at all (empty when it is).
+    FillingPass(std::vector<SectionCounts> counts, std::string refusal)
+        : counts_(std::move(counts)), refusal_(std::move(refusal)) {}
+
+    const std::string& Refusal() const { return refusal_; }
 
     void BeginSection(JwwEntitySet& set, std::size_t count) {
         set.order.assign(count, JwwOrderEntry{});
         const std::size_t section = nextSection_++;
-        if (section >= counts_.size()) return;
-        const KindCounts& n = counts_[section];
+        // Sections without entities have no counts; the others come in order.
+        if (nextCounts_ >= counts_.size() || counts_[nextCounts_].section != section) return;
+        const auto& n = counts_[nextCounts_++].counts;
         set.lines.reserve(n[kKindLine]);
         set.arcs.reserve(n[kKindArc]);
         set.points.reserve(n[kKindPoint]);
@@ -214,7 +277,8 @@ public:
         }
         return !inPlace || in.Skip(n);
     }
-    // Everything after the last block definition: the image section of newer versions.
+    // Everything after the last block definition, kept for the writer to put back: the image
+    // section from version 700 on, bytes no reader looks at before it (JwsFigure::trailingBytes).
     template <class Cursor>
     void RestOfFile(Cursor& in, JwsFigure& doc) {
         in.ReadString(doc.trailingBytes, in.Remaining());
@@ -229,8 +293,10 @@ private:
         if (list.capacity() - list.size() > list.size()) list.shrink_to_fit();
     }
 
-    std::vector<KindCounts> counts_;
+    std::vector<SectionCounts> counts_;
+    std::string refusal_;
     std::size_t nextSection_ = 0;  // sections come in the order the counting pass met them
+    std::size_t nextCounts_ = 0;
 };
 
 template <class Cursor, class Pass>
@@ -246,6 +312,8 @@ IoStatus JwsWalk<Cursor, Pass>::Walk() {
     std::int64_t count = 0;
     if (!ReadHeader()) {
         FailInside("the header");
+    } else if (!pass_.Refusal().empty()) {
+        status_ = IoStatus::Failure(IoError::FigureTooLarge, name_, 0, pass_.Refusal());
     } else if (!ReadCount(count)) {
         FailInside("the entity count");
     } else if (CheckRoom(count, 2 + FileSize(kPointSize), "entity count")) {
@@ -524,7 +592,24 @@ bool JwsWalk<Cursor, Pass>::ReadUnicodeLength(std::uint64_t& units) {
     return in_.ok();
 }
 
-// The counting pass into a scratch figure, then the filling pass, each over a cursor of its own.
+// "64 MB", or "0.3 MB" below 10 MB.
+std::string MegaBytes(std::size_t bytes) {
+    if (bytes >= 10000000) return std::to_string((bytes + 500000) / 1000000) + " MB";
+    const std::size_t tenths = (bytes + 50000) / 100000;
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
+}
+
+// Why a figure that would take `need` bytes of memory is not read from a file of `size` bytes;
+// empty when it is within the budget.
+std::string MemoryRefusal(std::size_t need, std::size_t size) {
+    const std::size_t budget = JwsFigure::kMemoryPerFileByte * size + JwsFigure::kMemoryAllowance;
+    if (need <= budget) return {};
+    return "the figure would take " + MegaBytes(need) + " of memory, more than the " + MegaBytes(budget) +
+           " allowed for a file of " + MegaBytes(size) + " (its objects take far more room in memory than in the file)";
+}
+
+// The counting pass into a scratch figure, then the filling pass, each over a cursor of its own;
+// a figure over the memory budget gets only its header.
 template <class Cursor>
 IoStatus LoadTwice(JwsFigure& doc, Cursor& counting, Cursor& filling, const std::string& name) {
     CountingPass counter;
@@ -532,7 +617,7 @@ IoStatus LoadTwice(JwsFigure& doc, Cursor& counting, Cursor& filling, const std:
         JwsFigure scratch;
         JwsWalk<Cursor, CountingPass>(scratch, counting, name, counter).Walk();
     }
-    FillingPass filler(counter.TakeCounts());
+    FillingPass filler(counter.TakeCounts(), MemoryRefusal(counter.Need(), filling.Size()));
     return JwsWalk<Cursor, FillingPass>(doc, filling, name, filler).Walk();
 }
 
@@ -591,15 +676,14 @@ void JwsFigure::MarkUsedBlocks() {
     }
     if (blocks.empty()) return;
 
-    std::unordered_map<std::int32_t, std::size_t> firstByNumber;
-    for (std::size_t i = blockDefs.size(); i-- > 0;) firstByNumber[blockDefs[i].number] = i;
+    const FirstDefinitionIndex firstByNumber(blockDefs);
     std::vector<std::size_t> reached;  // definitions in the order they were first reached
     const auto reach = [&](const std::vector<JwwBlockInsertion>& insertions) {
         for (const auto& insertion : insertions) {
-            const auto found = firstByNumber.find(insertion.blockNumber);
-            if (found == firstByNumber.end() || blockDefs[found->second].used != 0) continue;
-            blockDefs[found->second].used = 1;
-            reached.push_back(found->second);
+            const std::size_t found = firstByNumber.Find(insertion.blockNumber);
+            if (found == FirstDefinitionIndex::kNone || blockDefs[found].used != 0) continue;
+            blockDefs[found].used = 1;
+            reached.push_back(found);
         }
     };
     reach(blocks);

@@ -738,15 +738,11 @@ bool StampedCopyWalk<Cursor>::Definition(std::int32_t position) {
     return blockUse_.EndDefinition(position) || Refuse(JwsCopyRefusal::ManyBlockInsertions);
 }
 
-// What follows the last definition is written back as it was read: the image section of a
-// version-700 file. The writer of this branch still adds an empty image section to a
-// version-700 file that has none and drops what follows the definitions below 700, so those
-// files take the full road.
+// What follows the last definition is written back as it was read (the image section from
+// version 700 on), and nothing where there is nothing: the copy is at the file's own version.
 template <class Cursor>
 bool StampedCopyWalk<Cursor>::RestOfFile() {
-    const bool imageSection = version_ >= kFirstVersionWithImageSection;
-    if (Left() == 0) return !imageSection || Refuse(JwsCopyRefusal::TrailingBytes);
-    if (!imageSection) return Refuse(JwsCopyRefusal::TrailingBytes);
+    if (Left() == 0) return true;
     const std::size_t start = std::min<std::size_t>(4, Left());
     if (!Need(start)) return false;
     imageSectionStart_.assign(TextAt(0, start));
@@ -786,7 +782,6 @@ std::string_view DescribeRefusal(JwsCopyRefusal refusal) {
         case JwsCopyRefusal::BlockNumbering: return "block numbers the writer changes";
         case JwsCopyRefusal::UnusedBlockDefinition: return "a block definition that no insertion reaches";
         case JwsCopyRefusal::ManyBlockInsertions: return "more block insertion numbers than kept track of";
-        case JwsCopyRefusal::TrailingBytes: return "bytes after the definitions that the writer changes";
     }
     return "unknown";
 }

@@ -4,13 +4,12 @@
 #include <array>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 
-#include "common/atomic_file_output.h"
 #include "common/byte_writer.h"
 #include "common/fixed_fields.h"
 #include "common/sjis_cleaning.h"
 #include "common/utf16_cleaning.h"
+#include "first_definition_index.h"
 #include "jww/jws_figure.h"
 #include "jww/jws_format.h"
 #include "jww/jws_write_rules.h"
@@ -57,7 +56,7 @@ void DropTempImagePath(JwwString& text) {
 class JwsWriter {
 public:
     JwsWriter(const JwsFigure& doc, ByteWriter& out, std::int32_t version, const JwsWriteOptions& options)
-        : doc_(doc), out_(out), version_(version), options_(options) {}
+        : doc_(doc), out_(out), version_(version), options_(options), firstByNumber_(doc.blockDefs) {}
 
     // A failure when the figure cannot be written as it stands; nothing is written then.
     IoStatus CheckFigure() const;
@@ -70,7 +69,7 @@ private:
     void WriteObjects(const JwwEntitySet& set);
     void WriteObject(const JwwEntitySet& set, const JwwOrderEntry& entry);
     void WriteClassTag(std::int32_t kind);
-    JwwEntityHeader WriteEntityHeader(std::int32_t kind, JwwEntityHeader header);
+    JwwEntityHeader WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header);
     void WriteString(const JwwString& text, bool imageReference = false);
     void WriteTextField(std::string_view bytes, bool unicode);
     void WriteCount(std::size_t n);
@@ -85,10 +84,9 @@ private:
     void WriteSolid(const JwwSolid& solid);
     void WriteBlock(const JwwBlockInsertion& block);
     void WriteBlockDefinition(const JwwBlockDefinition& def);
-    void WriteTrailingSection();
 
     bool Wide() const { return version_ >= kFirstVersionWithPenWidth; }
-    bool WritesImageSection() const { return version_ >= kFirstVersionWithImageSection; }
+    bool WritesTrailingBytes() const;
 
     const JwsFigure& doc_;
     ByteWriter& out_;
@@ -98,7 +96,7 @@ private:
     std::int64_t next_ = 1;
     bool rewriteImageReferences_ = true;
     bool tooLong_ = false;
-    std::unordered_map<std::int32_t, std::size_t> firstByNumber_;
+    FirstDefinitionIndex firstByNumber_;
 };
 
 IoStatus Refused(IoError code, std::string reason) { return IoStatus::Failure(code, {}, 0, std::move(reason)); }
@@ -165,9 +163,21 @@ void JwsWriter::WriteHeader() {
     out_.F64(doc_.extentMaxY);
 }
 
+// The bytes after the last block definition are put back as they were read, and nothing is
+// made up where there were none: Jw_cad's own figure files end at their last definition, and a
+// version that adds a section must not give one to a file that never had it. They go back only
+// in the layout they were read in: from version 700 on they are the image section, before 700
+// no version reads them (they are kept all the same, so the file changes nowhere else). Written
+// across 700 they would be taken for an image section, or be one no reader looks for, so then
+// nothing follows the definitions.
+bool JwsWriter::WritesTrailingBytes() const {
+    return (version_ >= kFirstVersionWithImageSection) == (doc_.version >= kFirstVersionWithImageSection);
+}
+
 void JwsWriter::WriteEntities() {
-    rewriteImageReferences_ = !KeepsTempImageReferences(version_, doc_.trailingBytes);
-    for (std::size_t i = doc_.blockDefs.size(); i-- > 0;) firstByNumber_[doc_.blockDefs[i].number] = i;
+    // A written image section that holds images names them by their "^@BM%temp%" references,
+    // which must then stay; everywhere else the references are rewritten.
+    rewriteImageReferences_ = !(WritesTrailingBytes() && KeepsTempImageReferences(version_, doc_.trailingBytes));
 
     WriteCount(doc_.ElementCount());
     WriteObjects(doc_);
@@ -176,15 +186,7 @@ void JwsWriter::WriteEntities() {
     for (const auto& def : doc_.blockDefs) {
         if (def.used != 0) WriteBlockDefinition(def);
     }
-    if (WritesImageSection()) WriteTrailingSection();
-}
-
-void JwsWriter::WriteTrailingSection() {
-    if (doc_.trailingBytes.empty()) {
-        out_.U32(0);  // an image section without images
-    } else {
-        out_.Bytes(doc_.trailingBytes);
-    }
+    if (WritesTrailingBytes()) out_.Bytes(doc_.trailingBytes);
 }
 
 void JwsWriter::WriteObjects(const JwwEntitySet& set) {
@@ -241,8 +243,8 @@ void JwsWriter::WriteCount(std::size_t n) {
 
 // Normalises a copy of the header to values the target version knows, then writes it.
 // Returns the header as written.
-JwwEntityHeader JwsWriter::WriteEntityHeader(std::int32_t kind, JwwEntityHeader h) {
-    h = NormalizedHeader(kind, h, version_, options_);
+JwwEntityHeader JwsWriter::WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header) {
+    const JwwEntityHeader h = NormalizedHeader(kind, header, version_, options_);
     if (Wide()) {
         out_.Block(h);
         return h;
@@ -295,9 +297,9 @@ void JwsWriter::WriteTextField(std::string_view bytes, bool unicode) {
 }
 
 std::int32_t JwsWriter::BlockNumberFor(std::int32_t number) const {
-    const auto found = firstByNumber_.find(number);
-    if (found == firstByNumber_.end()) return 0;
-    const auto& def = doc_.blockDefs[found->second];
+    const std::size_t found = firstByNumber_.Find(number);
+    if (found == FirstDefinitionIndex::kNone) return 0;
+    const auto& def = doc_.blockDefs[found];
     return def.used != 0 ? def.usedIndex : number;
 }
 
@@ -412,18 +414,6 @@ IoStatus JwsFigure::SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t req
     IoStatus status = SaveToSink(sink, requestedVersion, options);
     if (!status) out.clear();
     return status;
-}
-
-IoStatus JwsFigure::SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion,
-                               const JwsWriteOptions& options) const {
-    try {
-        return WriteFileAtomically(path, [&](ByteSink& sink, IoStatus& status) {
-            status = SaveToSink(sink, requestedVersion, options);
-            return status.ok();
-        });
-    } catch (const std::exception& e) {  // a path without a narrow form
-        return IoStatus::Thrown(e, {});
-    }
 }
 
 }  // namespace morvane

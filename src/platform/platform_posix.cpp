@@ -6,13 +6,19 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
-#include <ctime>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "file_calls.h"
+#include "platform/files.h"
 
 namespace morvane::platform {
 
@@ -84,6 +90,14 @@ std::filesystem::path ExecutablePath() {
     return path;
 }
 
+bool UserInterfaceIsJapanese() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') return std::string_view(value).substr(0, 2) == "ja";
+    }
+    return false;
+}
+
 bool IsSystemProgramFolder(const std::filesystem::path& folder) {
     const std::filesystem::path normal = (folder / "").lexically_normal();
     for (const char* system : {"/usr/bin/", "/usr/local/bin/", "/bin/", MORVANE_INSTALL_BINDIR "/"}) {
@@ -99,47 +113,6 @@ std::filesystem::path SettingsFilePath() {
     const auto config = ConfigFolder();
     if (config.empty()) return beside / "morvane.dat";
     return config / "morvane" / "morvane.dat";
-}
-
-bool SetArchiveOnly(const std::filesystem::path& file) {
-    struct stat info {};
-    if (stat(file.c_str(), &info) != 0) return false;
-    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0) return true;
-    return chmod(file.c_str(), (info.st_mode & 07777) | S_IWUSR) == 0;
-}
-
-std::optional<DosDateTime> LastWriteDosTime(const std::filesystem::path& file) {
-    struct stat info {};
-    if (stat(file.c_str(), &info) != 0) return std::nullopt;
-    std::tm local{};
-    const std::time_t seconds = info.st_mtim.tv_sec;
-    if (localtime_r(&seconds, &local) == nullptr) return std::nullopt;
-    const int year = local.tm_year + 1900;
-    if (year < 1980 || year > 2107) return std::nullopt;
-    DosDateTime when;
-    when.date = static_cast<std::uint16_t>(((year - 1980) << 9) | ((local.tm_mon + 1) << 5) | local.tm_mday);
-    // A leap second (60) is kept in the 0..29 range of the two-second field.
-    const int twoSeconds = (local.tm_sec > 59 ? 59 : local.tm_sec) / 2;
-    when.time = static_cast<std::uint16_t>((local.tm_hour << 11) | (local.tm_min << 5) | twoSeconds);
-    return when;
-}
-
-bool SetLastWriteDosTime(const std::filesystem::path& file, DosDateTime when) {
-    std::tm local{};
-    local.tm_year = ((when.date >> 9) & 0x7F) + 80;
-    local.tm_mon = ((when.date >> 5) & 0x0F) - 1;
-    local.tm_mday = when.date & 0x1F;
-    local.tm_hour = (when.time >> 11) & 0x1F;
-    local.tm_min = (when.time >> 5) & 0x3F;
-    local.tm_sec = (when.time & 0x1F) * 2;
-    local.tm_isdst = -1;  // whatever daylight saving time applied on that day
-    const std::time_t seconds = std::mktime(&local);
-    if (seconds == static_cast<std::time_t>(-1)) return false;
-    timespec times[2]{};
-    times[0].tv_nsec = UTIME_OMIT;  // access time untouched
-    times[1].tv_sec = seconds;
-    times[1].tv_nsec = 0;
-    return utimensat(AT_FDCWD, file.c_str(), times, 0) == 0;
 }
 
 std::string PathToStoredText(const std::filesystem::path& path) { return path.native(); }
@@ -161,5 +134,276 @@ void WriteText(std::FILE* stream, std::string_view text) { std::fwrite(text.data
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+// Files (files.h).
+
+namespace {
+
+FileFacts FactsOf(const struct stat& info) {
+    FileFacts facts;
+    if (S_ISREG(info.st_mode)) {
+        facts.kind = FileKind::Regular;
+    } else if (S_ISDIR(info.st_mode)) {
+        facts.kind = FileKind::Folder;
+    } else if (S_ISLNK(info.st_mode)) {
+        facts.kind = FileKind::Link;
+    } else {
+        facts.kind = FileKind::Special;
+    }
+    facts.identity = {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
+    facts.size = info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    facts.readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+    facts.mode = static_cast<std::uint32_t>(info.st_mode);
+    facts.owner = static_cast<std::uint32_t>(info.st_uid);
+    facts.group = static_cast<std::uint32_t>(info.st_gid);
+    facts.modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    return facts;
+}
+
+int Descriptor(std::intptr_t handle) { return static_cast<int>(handle); }
+
+void CloseDescriptor(std::intptr_t& handle) {
+    if (handle >= 0) close(Descriptor(handle));
+    handle = -1;
+}
+
+// Lock-free atomics: read by handlers, which may run on any thread of the process.
+std::atomic<int> stopRequested{0};
+std::atomic<int> firstInterruptEnds{0};
+
+extern "C" void OnStopSignal(int signal) {
+    if (signal == SIGINT && firstInterruptEnds.load() == 0 && stopRequested.exchange(1) == 0) return;
+    detail::RemoveTemporariesUnderWay();
+    _exit(128 + signal);  // 129 SIGHUP, 130 SIGINT, 143 SIGTERM
+}
+
+}  // namespace
+
+namespace detail {
+
+int LastError() { return errno; }
+
+std::string ErrorText(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
+
+bool IsNameTaken(int error) { return error == EEXIST; }
+
+bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, int& error) {
+    if (rename(from.c_str(), to.c_str()) == 0) return true;
+    error = errno;
+    return false;
+}
+
+bool MakeHardLink(const std::filesystem::path& existing, const std::filesystem::path& link, int& error) {
+    // linkat without AT_SYMLINK_FOLLOW: a link is never followed.
+    if (linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, link.c_str(), 0) == 0) return true;
+    error = errno;
+    return false;
+}
+
+void RemoveName(const std::filesystem::path& name) { unlink(name.c_str()); }
+
+FolderSync::FolderSync(const std::filesystem::path& name) {
+    const std::filesystem::path folder = name.parent_path();
+    handle_ = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+FolderSync::~FolderSync() { CloseDescriptor(handle_); }
+
+void FolderSync::Sync() {
+    // Some file systems cannot sync a folder; the rename stands all the same.
+    if (handle_ >= 0) fsync(Descriptor(handle_));
+}
+
+std::uint64_t CurrentProcessId() { return static_cast<std::uint64_t>(getpid()); }
+
+bool ProcessIsGone(std::uint64_t id) {
+    if (id > static_cast<std::uint64_t>(INT_MAX)) return false;
+    return kill(static_cast<pid_t>(id), 0) != 0 && errno == ESRCH;
+}
+
+void RemoveNameFromHandler(const std::filesystem::path::value_type* name) { unlink(name); }
+
+std::string SpecialKindText(const FileFacts& facts) {
+    if (S_ISFIFO(facts.mode)) return "a named pipe (FIFO)";
+    if (S_ISSOCK(facts.mode)) return "a socket";
+    return "a device";
+}
+
+}  // namespace detail
+
+IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts) {
+    facts = FileFacts{};
+    struct stat info {};
+    if (lstat(name.c_str(), &info) == 0) {
+        facts = FactsOf(info);
+        return IoStatus::Success(detail::PathText(name));
+    }
+    // A plain file on the way ("plain/a.jws") leaves the name free too: creating it fails later.
+    if (errno == ENOENT || errno == ENOTDIR) return IoStatus::Success(detail::PathText(name));
+    return IoStatus::Failure(IoError::CannotOpen, detail::PathText(name), 0, detail::ErrorText(errno));
+}
+
+InputFile::~InputFile() { Close(); }
+
+bool InputFile::IsOpen() const { return handle_ >= 0; }
+
+void InputFile::Close() { CloseDescriptor(handle_); }
+
+IoStatus InputFile::Open(const std::filesystem::path& path) {
+    Close();
+    name_ = detail::PathText(path);
+    struct stat seen {};
+    if (stat(path.c_str(), &seen) != 0) {
+        return IoStatus::Failure(IoError::CannotOpen, name_, 0, "cannot open: " + detail::ErrorText(errno));
+    }
+    if (S_ISDIR(seen.st_mode)) return IoStatus::Failure(IoError::IsFolder, name_, 0, "cannot open: is a folder");
+    if (!S_ISREG(seen.st_mode)) {
+        return IoStatus::Failure(IoError::NotRegularFile, name_, 0,
+                                 "cannot open: is " + KindText(FactsOf(seen)) + ", not a file");
+    }
+    int fd = -1;
+    do {
+        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return IoStatus::Failure(IoError::CannotOpen, name_, 0, "cannot open: " + detail::ErrorText(errno));
+    struct stat opened {};
+    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != seen.st_dev ||
+        opened.st_ino != seen.st_ino) {
+        close(fd);
+        return IoStatus::Failure(IoError::NotRegularFile, name_, 0,
+                                 "cannot open: the file changed while it was opened");
+    }
+    handle_ = fd;
+    facts_ = FactsOf(opened);
+    return IoStatus::Success(name_);
+}
+
+IoStatus InputFile::ReadAt(std::uint64_t offset, void* dest, std::size_t n, std::size_t& got) {
+    got = 0;
+    auto* out = static_cast<char*>(dest);
+    while (got < n) {
+        const ssize_t read = pread(Descriptor(handle_), out + got, n - got, static_cast<off_t>(offset + got));
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) {
+            return IoStatus::Failure(IoError::ReadError, name_, offset + got,
+                                     "cannot read: " + detail::ErrorText(errno));
+        }
+        if (read == 0) break;
+        got += static_cast<std::size_t>(read);
+    }
+    return IoStatus::Success(name_);
+}
+
+TemporaryFile::~TemporaryFile() { Discard(); }
+
+IoStatus TemporaryFile::Create(const std::filesystem::path& target) {
+    Discard();
+    error_.clear();
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::filesystem::path name = detail::NextTemporaryPath(target);
+        slot_ = detail::ClaimTemporarySlot(name);
+        if (slot_ < 0)
+            return IoStatus::Failure(IoError::CannotOpen, detail::PathText(target), 0, "the name is too long");
+        // Exclusive and never through a link: only a new file of this process is ever written.
+        const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            struct stat info {};
+            fstat(fd, &info);
+            handle_ = fd;
+            created_ = true;
+            path_ = name;
+            own_ = FactsOf(info);
+            return IoStatus::Success(detail::PathText(target));
+        }
+        const int error = errno;
+        detail::ReleaseTemporarySlot(slot_);
+        slot_ = -1;
+        if (error != EEXIST)
+            return IoStatus::Failure(IoError::CannotOpen, detail::PathText(target), 0, detail::ErrorText(error));
+    }
+    return IoStatus::Failure(IoError::CannotOpen, detail::PathText(target), 0, "no free temporary name");
+}
+
+bool TemporaryFile::Write(const void* data, std::size_t n) {
+    if (handle_ < 0 || !error_.empty()) return false;
+    const auto* bytes = static_cast<const char*>(data);
+    while (n > 0) {
+        const ssize_t written = write(Descriptor(handle_), bytes, n);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            error_ = detail::ErrorText(written < 0 ? errno : ENOSPC);
+            return false;
+        }
+        bytes += written;
+        n -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+IoStatus TemporaryFile::TakeOver(const FileFacts& from, bool keepTime) {
+    const int fd = Descriptor(handle_);
+    bool ownerKept = own_.owner == from.owner && own_.group == from.group;
+    if (!ownerKept) {
+        ownerKept = fchown(fd, from.owner, from.group) == 0;
+        // Not root: at least the group, where the user is one of it.
+        if (!ownerKept && own_.group != from.group) (void)fchown(fd, static_cast<uid_t>(-1), from.group);
+    }
+    // Set-id bits only with the owner and group they were given for.
+    const mode_t mode = static_cast<mode_t>(from.mode) & (ownerKept ? 07777 : 0777);
+    if ((own_.mode & 07777) != mode || !ownerKept) {
+        if (fchmod(fd, mode) != 0) {
+            return IoStatus::Failure(IoError::CannotReplace, detail::PathText(path_), 0,
+                                     "cannot keep the file's permissions: " + detail::ErrorText(errno));
+        }
+    }
+    if (keepTime) {
+        timespec times[2]{};
+        times[0].tv_nsec = UTIME_OMIT;  // access time untouched
+        times[1].tv_sec = static_cast<time_t>(from.modified / 1000000000);
+        times[1].tv_nsec = static_cast<long>(from.modified % 1000000000);
+        if (futimens(fd, times) != 0) {
+            return IoStatus::Failure(IoError::CannotReplace, detail::PathText(path_), 0,
+                                     "cannot keep the file's date: " + detail::ErrorText(errno));
+        }
+    }
+    return IoStatus::Success(detail::PathText(path_));
+}
+
+IoStatus TemporaryFile::MakeDurable() {
+    const int fd = Descriptor(handle_);
+    handle_ = -1;
+    int error = 0;
+    while (fsync(fd) != 0) {
+        if (errno != EINTR) {
+            error = errno;
+            break;
+        }
+    }
+    if (close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (error != 0) {
+        error_ = detail::ErrorText(error);
+        return IoStatus::Failure(IoError::WriteFailed, detail::PathText(path_), 0, error_);
+    }
+    return IoStatus::Success(detail::PathText(path_));
+}
+
+void TemporaryFile::CloseFile() { CloseDescriptor(handle_); }
+
+void InstallStopHandlers(FirstInterrupt first) {
+    firstInterruptEnds = first == FirstInterrupt::EndsProgram ? 1 : 0;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signal);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+bool StopRequested() { return stopRequested.load() != 0; }
+
+void AbandonTemporariesAndExit(int status) {
+    detail::RemoveTemporariesUnderWay();
+    _exit(status);
+}
 
 }  // namespace morvane::platform

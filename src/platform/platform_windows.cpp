@@ -2,6 +2,8 @@
 // names outside the ANSI code page (Japanese folders on a Western system) work throughout.
 #include "platform/platform.h"
 
+#include "file_calls.h"
+#include "platform/files.h"
 #include "platform/text_encoding.h"
 
 #ifndef NOMINMAX
@@ -21,7 +23,9 @@
 #include <io.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -179,6 +183,8 @@ std::filesystem::path ExecutablePath() {
 
 bool IsSystemProgramFolder(const std::filesystem::path&) { return false; }
 
+bool UserInterfaceIsJapanese() { return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE; }
+
 std::filesystem::path SettingsFilePath() {
     const auto exe = ExecutablePath();
     const auto beside = exe.empty() ? std::filesystem::path{} : exe.parent_path();
@@ -187,36 +193,6 @@ std::filesystem::path SettingsFilePath() {
     const auto appData = KnownFolder(FOLDERID_RoamingAppData);
     if (appData.empty()) return beside / L"morvane.dat";
     return appData / L"Morvane" / L"morvane.dat";
-}
-
-bool SetArchiveOnly(const std::filesystem::path& file) {
-    return SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_ARCHIVE) != 0;
-}
-
-std::optional<DosDateTime> LastWriteDosTime(const std::filesystem::path& file) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
-    FILETIME local{};
-    WORD date = 0;
-    WORD time = 0;
-    if (!FileTimeToLocalFileTime(&data.ftLastWriteTime, &local)) return std::nullopt;
-    if (!FileTimeToDosDateTime(&local, &date, &time)) return std::nullopt;  // outside 1980..2107
-    DosDateTime when;
-    when.date = date;
-    when.time = time;
-    return when;
-}
-
-bool SetLastWriteDosTime(const std::filesystem::path& file, DosDateTime when) {
-    FILETIME local{};
-    FILETIME universal{};
-    if (!DosDateTimeToFileTime(when.date, when.time, &local)) return false;
-    if (!LocalFileTimeToFileTime(&local, &universal)) return false;
-    // Attribute access only: works on a read-only file and while others have it open.
-    FileHandle handle(CreateFileW(file.c_str(), FILE_WRITE_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle.IsOpen()) return false;
-    return SetFileTime(handle.Get(), nullptr, nullptr, &universal) != 0;
 }
 
 std::string PathToStoredText(const std::filesystem::path& path) { return WideToUtf8(path.native()); }
@@ -302,5 +278,308 @@ void WriteText(std::FILE* stream, std::string_view text) {
 bool StdoutIsTerminal() { return IsConsole(STD_OUTPUT_HANDLE); }
 
 bool StderrIsTerminal() { return IsConsole(STD_ERROR_HANDLE); }
+
+// Files (files.h).
+
+namespace {
+
+HANDLE AsHandle(std::intptr_t handle) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the handle is kept as a number in the header.
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+std::intptr_t AsNumber(HANDLE handle) { return reinterpret_cast<std::intptr_t>(handle); }
+
+constexpr std::intptr_t kNoHandle = -1;  // INVALID_HANDLE_VALUE
+
+void CloseNumber(std::intptr_t& handle) {
+    if (handle != kNoHandle) ::CloseHandle(AsHandle(handle));
+    handle = kNoHandle;
+}
+
+std::int64_t FileTimeValue(const FILETIME& time) {
+    return static_cast<std::int64_t>((static_cast<std::uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+}
+
+// The facts of an open handle; false when the system cannot tell them.
+bool FactsOf(HANDLE handle, FileFacts& facts) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!GetFileInformationByHandle(handle, &info)) return false;
+    facts = FileFacts{};
+    const DWORD type = GetFileType(handle);
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    const bool reparse = (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    // Links and junctions only: a cloud or deduplicated file is a reparse point too, and a plain file.
+    const bool link = reparse && (!GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag) ||
+                                  IsReparseTagNameSurrogate(tag.ReparseTag));
+    if (link) {
+        facts.kind = FileKind::Link;
+    } else if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        facts.kind = FileKind::Folder;
+    } else if (type != FILE_TYPE_DISK) {
+        facts.kind = FileKind::Special;
+    } else {
+        facts.kind = FileKind::Regular;
+    }
+    facts.identity = {info.dwVolumeSerialNumber,
+                      (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    facts.size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    facts.readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    // A special file keeps its kind of handle instead of attributes, for KindText.
+    facts.mode = facts.kind == FileKind::Special ? type : info.dwFileAttributes;
+    facts.modified = FileTimeValue(info.ftLastWriteTime);
+    return true;
+}
+
+// What a replacement keeps of the file it replaces.
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+std::atomic<bool> stopRequested{false};
+std::atomic<bool> firstInterruptEnds{false};
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+    if (event == CTRL_C_EVENT && !firstInterruptEnds.load() && !stopRequested.exchange(true)) return TRUE;
+    const UINT status = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT ? 130 : 129;
+    detail::RemoveTemporariesUnderWay();
+    // Not ExitProcess: the main thread may hold the C library's locks in the middle of a write.
+    TerminateProcess(GetCurrentProcess(), status);
+    return TRUE;
+}
+
+}  // namespace
+
+namespace detail {
+
+int LastError() { return static_cast<int>(GetLastError()); }
+
+std::string ErrorText(int error) {
+    // The words of the C library for the errors both systems share, so reports read alike.
+    switch (static_cast<DWORD>(error)) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_BAD_NETPATH:
+        case ERROR_INVALID_NAME: return "No such file or directory";
+        case ERROR_ACCESS_DENIED: return "Permission denied";
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return "the file is in use by another program";
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return "No space left on device";
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS: return "File exists";
+        case ERROR_WRITE_PROTECT: return "Read-only file system";
+        case ERROR_FILENAME_EXCED_RANGE: return "File name too long";
+        case ERROR_NOT_SAME_DEVICE: return "Invalid cross-device link";
+        case ERROR_TOO_MANY_LINKS: return "Too many links";
+        default: break;
+    }
+    return "Windows error " + std::to_string(static_cast<DWORD>(error));
+}
+
+bool IsNameTaken(int error) {
+    return static_cast<DWORD>(error) == ERROR_FILE_EXISTS || static_cast<DWORD>(error) == ERROR_ALREADY_EXISTS;
+}
+
+bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, int& error) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    error = LastError();
+    return false;
+}
+
+bool MakeHardLink(const std::filesystem::path& existing, const std::filesystem::path& link, int& error) {
+    if (CreateHardLinkW(link.c_str(), existing.c_str(), nullptr)) return true;
+    error = LastError();
+    return false;
+}
+
+void RemoveName(const std::filesystem::path& name) { DeleteFileW(name.c_str()); }
+
+// Renames are written through (MOVEFILE_WRITE_THROUGH).
+FolderSync::FolderSync(const std::filesystem::path&) {}
+
+FolderSync::~FolderSync() = default;
+
+void FolderSync::Sync() {}
+
+std::uint64_t CurrentProcessId() { return GetCurrentProcessId(); }
+
+bool ProcessIsGone(std::uint64_t id) {
+    if (id > 0xFFFFFFFFu) return false;
+    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
+    if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
+    DWORD code = 0;
+    const bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
+    ::CloseHandle(process);
+    return ended;
+}
+
+void RemoveNameFromHandler(const std::filesystem::path::value_type* name) { DeleteFileW(name); }
+
+std::string SpecialKindText(const FileFacts& facts) {
+    return facts.mode == FILE_TYPE_PIPE ? "a named pipe" : "a device";
+}
+
+}  // namespace detail
+
+IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts) {
+    facts = FileFacts{};
+    // Attributes only, links not followed: works on files others hold open, read-only ones too.
+    FileHandle handle(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!handle.IsOpen()) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return IoStatus::Success(detail::PathText(name));
+        return IoStatus::Failure(IoError::CannotOpen, detail::PathText(name), 0,
+                                 detail::ErrorText(static_cast<int>(error)));
+    }
+    if (!FactsOf(handle.Get(), facts)) {
+        return IoStatus::Failure(IoError::CannotOpen, detail::PathText(name), 0,
+                                 detail::ErrorText(detail::LastError()));
+    }
+    return IoStatus::Success(detail::PathText(name));
+}
+
+InputFile::~InputFile() { Close(); }
+
+bool InputFile::IsOpen() const { return handle_ != kNoHandle; }
+
+void InputFile::Close() { CloseNumber(handle_); }
+
+IoStatus InputFile::Open(const std::filesystem::path& path) {
+    Close();
+    name_ = detail::PathText(path);
+    // Folders open too (backup semantics), so that they can be told apart; opening never waits.
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return IoStatus::Failure(IoError::CannotOpen, name_, 0,
+                                 "cannot open: " + detail::ErrorText(detail::LastError()));
+    }
+    FileFacts facts;
+    if (!FactsOf(handle, facts)) {
+        const int error = detail::LastError();
+        ::CloseHandle(handle);
+        return IoStatus::Failure(IoError::CannotOpen, name_, 0, "cannot open: " + detail::ErrorText(error));
+    }
+    if (facts.kind != FileKind::Regular) {
+        ::CloseHandle(handle);
+        if (facts.kind == FileKind::Folder)
+            return IoStatus::Failure(IoError::IsFolder, name_, 0, "cannot open: is a folder");
+        return IoStatus::Failure(IoError::NotRegularFile, name_, 0,
+                                 "cannot open: is " + KindText(facts) + ", not a file");
+    }
+    handle_ = AsNumber(handle);
+    facts_ = facts;
+    return IoStatus::Success(name_);
+}
+
+IoStatus InputFile::ReadAt(std::uint64_t offset, void* dest, std::size_t n, std::size_t& got) {
+    got = 0;
+    auto* out = static_cast<char*>(dest);
+    while (got < n) {
+        const std::uint64_t at = offset + got;
+        OVERLAPPED where{};
+        where.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+        where.OffsetHigh = static_cast<DWORD>(at >> 32);
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(n - got, 1u << 30));
+        DWORD read = 0;
+        if (!ReadFile(AsHandle(handle_), out + got, piece, &read, &where)) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_HANDLE_EOF) break;
+            return IoStatus::Failure(IoError::ReadError, name_, at,
+                                     "cannot read: " + detail::ErrorText(static_cast<int>(error)));
+        }
+        if (read == 0) break;
+        got += read;
+    }
+    return IoStatus::Success(name_);
+}
+
+TemporaryFile::~TemporaryFile() { Discard(); }
+
+IoStatus TemporaryFile::Create(const std::filesystem::path& target) {
+    Discard();
+    error_.clear();
+    const std::string targetText = detail::PathText(target);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        const std::filesystem::path name = detail::NextTemporaryPath(target);
+        slot_ = detail::ClaimTemporarySlot(name);
+        if (slot_ < 0) return IoStatus::Failure(IoError::CannotOpen, targetText, 0, "the name is too long");
+        // Shared for deletion only: the stop handler can remove it while it is open.
+        const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            handle_ = AsNumber(handle);
+            created_ = true;
+            path_ = name;
+            FactsOf(handle, own_);
+            return IoStatus::Success(targetText);
+        }
+        const int error = detail::LastError();
+        detail::ReleaseTemporarySlot(slot_);
+        slot_ = -1;
+        if (!detail::IsNameTaken(error))
+            return IoStatus::Failure(IoError::CannotOpen, targetText, 0, detail::ErrorText(error));
+    }
+    return IoStatus::Failure(IoError::CannotOpen, targetText, 0, "no free temporary name");
+}
+
+bool TemporaryFile::Write(const void* data, std::size_t n) {
+    if (handle_ == kNoHandle || !error_.empty()) return false;
+    const auto* bytes = static_cast<const char*>(data);
+    while (n > 0) {
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
+        DWORD written = 0;
+        if (!WriteFile(AsHandle(handle_), bytes, piece, &written, nullptr) || written == 0) {
+            const DWORD error = GetLastError();
+            error_ = detail::ErrorText(static_cast<int>(error == 0 ? ERROR_DISK_FULL : error));
+            return false;
+        }
+        bytes += written;
+        n -= written;
+    }
+    return true;
+}
+
+IoStatus TemporaryFile::TakeOver(const FileFacts& from, bool keepTime) {
+    FILE_BASIC_INFO basic{};  // zero: left as it is
+    basic.FileAttributes = from.mode & kKeptAttributes;
+    if (keepTime) basic.LastWriteTime.QuadPart = from.modified;
+    if (basic.FileAttributes == 0 && !keepTime) return IoStatus::Success(detail::PathText(path_));
+    if (!SetFileInformationByHandle(AsHandle(handle_), FileBasicInfo, &basic, sizeof basic)) {
+        return IoStatus::Failure(IoError::CannotReplace, detail::PathText(path_), 0,
+                                 "cannot keep the file's attributes: " + detail::ErrorText(detail::LastError()));
+    }
+    return IoStatus::Success(detail::PathText(path_));
+}
+
+IoStatus TemporaryFile::MakeDurable() {
+    const HANDLE handle = AsHandle(handle_);
+    handle_ = kNoHandle;
+    const bool flushed = FlushFileBuffers(handle) != 0;
+    const int error = flushed ? 0 : detail::LastError();
+    ::CloseHandle(handle);
+    if (!flushed) {
+        error_ = detail::ErrorText(error);
+        return IoStatus::Failure(IoError::WriteFailed, detail::PathText(path_), 0, error_);
+    }
+    return IoStatus::Success(detail::PathText(path_));
+}
+
+void TemporaryFile::CloseFile() { CloseNumber(handle_); }
+
+void InstallStopHandlers(FirstInterrupt first) {
+    firstInterruptEnds = first == FirstInterrupt::EndsProgram;
+    SetConsoleCtrlHandler(OnConsoleEvent, TRUE);
+}
+
+bool StopRequested() { return stopRequested.load(); }
+
+void AbandonTemporariesAndExit(int status) {
+    detail::RemoveTemporariesUnderWay();
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
+    ExitProcess(static_cast<UINT>(status));  // not reached
+}
 
 }  // namespace morvane::platform

@@ -19,7 +19,7 @@ bool EscapeKeyTracker::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress:
         case QEvent::ShortcutOverride: {
             const auto* key = static_cast<QKeyEvent*>(event);
-            if (key->key() == Qt::Key_Escape) held_ = true;
+            if (key->key() == Qt::Key_Escape) held_ = pressed_ = true;
             break;
         }
         case QEvent::KeyRelease: {

@@ -10,6 +10,7 @@
 #include "qt/application_title.h"
 #include "qt/main_window.h"
 #include "qt/progress_window.h"
+#include "qt/qt_translations.h"
 #include "window/main_window_logic.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +21,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     morvane::SetApplicationTitle();
+    // The file dialogs' own buttons and labels in Japanese, as the rest of the window.
+    morvane::InstallJapaneseQtTranslations(app);
 
     morvane::ProgressWindow progress;
     morvane::MainWindow window(progress, morvane::platform::ExecutablePath(), morvane::platform::SettingsFilePath());

@@ -18,6 +18,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include "qt/file_list_widget.h"
 #include "qt/native_text.h"
 #include "qt/progress_window.h"
 #include "qt/window_style.h"
@@ -64,6 +65,7 @@ MainWindow::MainWindow(ProgressWindow& progress, const std::filesystem::path& ex
     onClick(MainControl::RemoveButton, &MainWindowLogic::OnRemoveSelected);
     onClick(MainControl::ConvertButton, &MainWindowLogic::OnConvert);
     onClick(MainControl::CloseButton, &MainWindowLogic::OnCloseButton);
+    progress_.SetStopHandler([this] { return logic_->OnStopRequested(); });
 }
 
 void MainWindow::BuildControls() {
@@ -84,7 +86,7 @@ void MainWindow::BuildControls() {
             case ControlKind::Button: widget = new QPushButton(caption, parent); break;
             case ControlKind::Label: widget = new QLabel(caption, parent); break;
             case ControlKind::List: {
-                auto* list = new QListWidget(parent);
+                auto* list = new FileListWidget(parent);
                 list->setSelectionMode(QAbstractItemView::ExtendedSelection);
                 widget = list;
                 break;
@@ -109,11 +111,11 @@ void MainWindow::BuildControls() {
     Choice(Destination::Desktop)->setChecked(true);
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() { progress_.SetStopHandler(nullptr); }
 
 bool MainWindow::Start(const std::vector<std::string>& arguments) { return logic_->Start(arguments); }
 
-QListWidget* MainWindow::FileList() const { return static_cast<QListWidget*>(Control(MainControl::FileList)); }
+FileListWidget* MainWindow::FileList() const { return static_cast<FileListWidget*>(Control(MainControl::FileList)); }
 
 QLineEdit* MainWindow::FolderEdit() const { return static_cast<QLineEdit*>(Control(MainControl::FolderEdit)); }
 
@@ -142,6 +144,27 @@ void MainWindow::ListAppend(const std::string& path) {
 void MainWindow::ListRemove(std::size_t index) { delete FileList()->takeItem(static_cast<int>(index)); }
 
 void MainWindow::ListClear() { FileList()->clear(); }
+
+void MainWindow::SetListEntryOutcome(std::size_t index, const std::string& mark, const std::string& detail,
+                                     bool failed) {
+    QListWidgetItem* item = FileList()->item(static_cast<int>(index));
+    if (!item) return;
+    // The mark first: a long path runs past the list's right edge.
+    item->setText(ToQString(mark) + QLatin1Char(' ') + ToQString(ListItem(index)));
+    item->setToolTip(ToQString(detail));
+    item->setData(Qt::ForegroundRole, failed ? QVariant(QBrush(QtColour(kFailedEntryText))) : QVariant());
+}
+
+void MainWindow::ClearListOutcomes() {
+    for (int i = 0; i < FileList()->count(); ++i) {
+        QListWidgetItem* item = FileList()->item(i);
+        item->setText(ToQString(ListItem(static_cast<std::size_t>(i))));
+        item->setToolTip(QString());
+        item->setData(Qt::ForegroundRole, QVariant());
+    }
+}
+
+void MainWindow::SetListHint(const std::string& text) { FileList()->SetHint(ToQString(text)); }
 
 std::optional<Destination> MainWindow::CheckedDestination() const {
     for (const Destination destination : kDestinations) {
@@ -218,6 +241,12 @@ bool MainWindow::AskYesNo(const std::string& caption, const std::string& questio
     return box.clickedButton() == yes;
 }
 
+void MainWindow::ShowMessage(const std::string& caption, const std::string& text) {
+    QMessageBox box(QMessageBox::Warning, ToQString(caption), ToQString(text), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.exec();
+}
+
 std::optional<AddDialogResult> MainWindow::ChooseFilesToAdd(const AddDialogRequest& request) {
     QFileDialog dialog(this);
     dialog.setObjectName(QStringLiteral("addDialog"));
@@ -270,7 +299,7 @@ void MainWindow::ProcessMessagesWhileWaiting() {
 
 std::uint32_t MainWindow::TickCount() const { return static_cast<std::uint32_t>(ticks_.elapsed()); }
 
-bool MainWindow::EscapeHeld() const { return escape_.Held(); }
+bool MainWindow::TakeEscapePress() { return escape_.TakePress(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!logic_->OnCloseRequested()) {

@@ -1,35 +1,69 @@
 #include "run/figure_step.h"
 
-#include <system_error>
-#include <vector>
+#include <algorithm>
+#include <exception>
 
-#include "common/file_bytes.h"
+#include "common/io_status.h"
+#include "jwk/jwk_figure.h"
 #include "jww/jws_figure.h"
-#include "run/status_texts.h"
+#include "jww/jws_format.h"
+#include "platform/files.h"
 
 namespace morvane {
 
-FigureStep SignatureRejected(const std::filesystem::path& source, const std::string& notFigureReason) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(source, ec)) return {FileOutcome::Failed, "cannot open: is a folder"};
-    std::vector<std::uint8_t> prefix;
-    if (const IoStatus opened = ReadFilePrefix(source, 1, prefix); !opened) {
-        return {FileOutcome::Failed, opened.reason};
+namespace {
+
+// Enough for either signature, and small enough that a large file that is not a figure costs
+// one short read.
+constexpr std::size_t kFirstPiece = 64 * 1024;
+
+bool HasSignature(std::span<const std::uint8_t> start, FigureKind kind) {
+    const std::string_view signature = kind == FigureKind::Jwk ? kJwkSignature : kJwsSignature;
+    return start.size() >= signature.size() && std::equal(signature.begin(), signature.end(), start.begin());
+}
+
+const char* SignatureReason(FigureKind kind) {
+    return kind == FigureKind::Jwk ? "not a DOS Jw_cad figure file (signature)" : "not a Jww figure file (signature)";
+}
+
+IoStatus ReadPiece(platform::InputFile& source, std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t to) {
+    bytes.resize(to);
+    std::size_t got = 0;
+    IoStatus read = source.ReadAt(from, bytes.data() + from, to - from, got);
+    bytes.resize(from + got);  // a file cut while it was read ends where it ends
+    return read;
+}
+
+}  // namespace
+
+FigureStep ReadFigureSource(platform::InputFile& source, FigureKind kind, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    try {
+        const std::uint64_t size = source.Facts().size;
+        const std::size_t first = static_cast<std::size_t>(std::min<std::uint64_t>(size, kFirstPiece));
+        if (IoStatus read = ReadPiece(source, bytes, 0, first); !read) return {FileOutcome::Failed, read.Describe()};
+        if (!HasSignature(bytes, kind)) return {FileOutcome::NotAFigureFile, SignatureReason(kind)};
+        if (size > first && bytes.size() == first) {
+            if (size > bytes.max_size()) return {FileOutcome::Failed, "cannot read: the file does not fit in memory"};
+            if (IoStatus read = ReadPiece(source, bytes, first, static_cast<std::size_t>(size)); !read) {
+                return {FileOutcome::Failed, read.Describe()};
+            }
+        }
+        return {};
+    } catch (const std::bad_alloc&) {
+        bytes.clear();
+        return {FileOutcome::Failed, "cannot read: the file does not fit in memory"};
     }
-    return {FileOutcome::NotAFigureFile, notFigureReason};
 }
 
 FigureStep ReadFailed(const std::string& readerReason) {
     return {FileOutcome::Failed, readerReason + "; nothing written"};
 }
 
-FigureStep SaveStampedFigure(const JwsFigure& jws, const std::filesystem::path& target) {
-    std::error_code ec;
-    const bool existed = std::filesystem::exists(target, ec);
-    const IoStatus written = jws.SaveToFile(target, jws.version);
+FigureStep WriteStampedFigure(const JwsFigure& jws, ByteSink& out) {
+    const IoStatus written = jws.SaveToSink(out, jws.version);
     if (written) return {};
-    return {FileOutcome::Failed, "cannot write " + PathDisplayText(target) + ": " + written.Describe() +
-                                     (existed ? "; previous file kept" : "; nothing written")};
+    return {FileOutcome::Failed, written.Describe(), true};
 }
 
 }  // namespace morvane

@@ -27,17 +27,16 @@ private:
 
 }  // namespace
 
-FigureStep ConvertJwkFile(const std::filesystem::path& source, const std::filesystem::path& target, JwkFigure& jwk,
-                          JwkTranslator& translator, JwsFigure& jws) {
+FigureStep ProduceJwkResult(std::span<const std::uint8_t> source, const std::string& sourceName, JwkFigure& jwk,
+                            JwkTranslator& translator, JwsFigure& jws, ByteSink& out) {
     const ClearOnExit clear(jwk);
-    if (!JwkFigure::IsJwkFile(source)) return SignatureRejected(source, "not a DOS Jw_cad figure file (signature)");
-    if (const IoStatus read = jwk.LoadFromFile(source); !read) return ReadFailed(read.Describe());
+    if (const IoStatus read = jwk.LoadFromBytes(source, sourceName); !read) return ReadFailed(read.Describe());
     jwk.ComputeExtents();
     if (const IoStatus translated = translator.Translate(jwk, jws, kRunTranslation); !translated) {
         return {FileOutcome::Failed, "cannot translate: " + translated.Describe() + "; nothing written"};
     }
     StampCurveAttribute(jws);
-    return SaveStampedFigure(jws, target);
+    return WriteStampedFigure(jws, out);
 }
 
 }  // namespace morvane

@@ -1,31 +1,46 @@
 #include "run/jws_route.h"
 
-#include "common/atomic_file_output.h"
+#include <algorithm>
+#include <vector>
+
+#include "common/byte_writer.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
 #include "jww/jws_stamped_copy.h"
 
 namespace morvane {
 
-FigureStep ConvertJwsFile(const std::filesystem::path& source, const std::filesystem::path& target, JwsFigure& jws) {
-    if (!JwsFigure::IsJwsFile(source)) return SignatureRejected(source, "not a Jww figure file (signature)");
-    if (WriteStampedCopyOf(source, target)) return {};
-    if (const IoStatus read = jws.LoadFromFile(source); !read) return ReadFailed(read.Describe());
-    StampCurveAttribute(jws);
-    return SaveStampedFigure(jws, target);
+namespace {
+
+// A stop signal that comes during one system call waits for its end, and a second one that comes
+// meanwhile is merged with the first: out gets pieces, as it would from the writer.
+bool WriteInPieces(std::span<const std::uint8_t> bytes, ByteSink& out) {
+    constexpr std::size_t kPiece = 256 * 1024;
+    for (std::size_t at = 0; at < bytes.size(); at += kPiece) {
+        if (!out.Write(bytes.data() + at, std::min(kPiece, bytes.size() - at))) return false;
+    }
+    return true;
 }
 
-bool WriteStampedCopyOf(const std::filesystem::path& source, const std::filesystem::path& target) {
-    try {
-        bool copied = false;
-        const IoStatus written = WriteFileAtomically(target, [&](ByteSink& sink, IoStatus& /*status*/) {
-            copied = WriteStampedCopy(source, sink).Copied();
-            return copied;  // anything else discards the temporary file
-        });
-        return copied && written.ok();
-    } catch (const std::exception&) {  // a path without a narrow form: the full road says so
-        return false;
+}  // namespace
+
+FigureStep ProduceJwsResult(std::span<const std::uint8_t> source, const std::string& sourceName, JwsFigure& jws,
+                            ByteSink& out) {
+    // The copy may learn only at the end of a file that it does not apply (a definition no
+    // insertion reaches, a text the reader cleans), so it writes into memory and out sees only a
+    // finished copy.
+    std::vector<std::uint8_t> copy;
+    MemorySink held(copy);
+    if (WriteStampedCopy(source, held).Copied()) {
+        if (WriteInPieces(copy, out)) return {};
+        return {
+            FileOutcome::Failed,
+            IoStatus::Failure(IoError::WriteFailed, sourceName, 0, "the output took fewer bytes than given").Describe(),
+            true};
     }
+    if (const IoStatus read = jws.LoadFromBytes(source, sourceName); !read) return ReadFailed(read.Describe());
+    StampCurveAttribute(jws);
+    return WriteStampedFigure(jws, out);
 }
 
 }  // namespace morvane

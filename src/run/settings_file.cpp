@@ -1,14 +1,12 @@
 #include "run/settings_file.h"
 
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "common/atomic_file_output.h"
-#include "common/file_bytes.h"
 #include "common/text_numbers.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 
 namespace morvane {
@@ -35,6 +33,18 @@ std::vector<std::string> SplitLines(const std::vector<std::uint8_t>& bytes) {
     return lines;
 }
 
+// The whole file, when it is a plain file of a sensible size (a named pipe would never end).
+bool ReadSettingsBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes) {
+    constexpr std::uint64_t kMostBytes = 1024 * 1024;
+    platform::InputFile in;
+    if (!in.Open(file) || in.Facts().size > kMostBytes) return false;
+    bytes.resize(static_cast<std::size_t>(in.Facts().size));
+    std::size_t got = 0;
+    if (!in.ReadAt(0, bytes.data(), bytes.size(), got)) return false;
+    bytes.resize(got);
+    return true;
+}
+
 // One choice line applied to the group: checking a choice unchecks the others; unchecking one
 // touches nothing else.
 void ApplyChoiceLine(std::optional<Destination>& checked, Destination choice, bool value) {
@@ -52,10 +62,8 @@ void LoadSettings(const std::filesystem::path& file, const std::filesystem::path
     settings.typedFolder.clear();
     settings.addDialogFolder = exeFolder;
 
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
     std::vector<std::uint8_t> bytes;
-    if (!ReadFileBytes(file, bytes)) return;
+    if (!ReadSettingsBytes(file, bytes)) return;
     std::vector<std::string> lines = SplitLines(bytes);
     lines.resize(kLineCount);  // missing lines read as the empty text
 
@@ -87,28 +95,25 @@ bool SaveSettings(const std::filesystem::path& file, const Settings& settings) {
     line(platform::PathToStoredText(settings.addDialogFolder));
     line(std::to_string(settings.addDialogFilter));
 
-    // A read-only settings file is kept as it is, whoever runs the program.
-    if (IsReadOnlyFile(file)) return false;
+    // A settings file kept elsewhere through a link of the user's (dotfiles) is saved where the
+    // link leads. A read-only file is kept as it is, whoever runs the program, and anything but a
+    // plain file is left alone.
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path temporary = file;
-    temporary += ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.close();
-        if (out.fail()) {
-            std::filesystem::remove(temporary, ec);
-            return false;
-        }
+    platform::FileFacts old;
+    std::filesystem::path place = file;
+    if (!platform::InspectName(place, old)) return false;
+    if (old.kind == platform::FileKind::Link) {
+        place = std::filesystem::canonical(file, ec);
+        if (ec || !platform::InspectName(place, old)) return false;
     }
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
+    if (old.readOnly || (old.kind != platform::FileKind::Missing && old.kind != platform::FileKind::Regular)) {
         return false;
     }
-    return true;
+    if (place.has_parent_path()) std::filesystem::create_directories(place.parent_path(), ec);
+    platform::TemporaryFile temporary;
+    if (!temporary.Create(place) || !temporary.Write(text.data(), text.size())) return false;
+    if (old.kind == platform::FileKind::Regular && !temporary.TakeOver(old, false)) return false;
+    return temporary.MakeDurable() && platform::Replace(temporary, place);
 }
 
 }  // namespace morvane

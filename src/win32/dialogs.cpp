@@ -96,6 +96,10 @@ bool AskYesNo(HWND owner, const std::string& caption, const std::string& questio
     return answer == IDYES;
 }
 
+void ShowMessage(HWND owner, const std::string& caption, const std::string& text) {
+    MessageBoxW(owner, WideText(text).c_str(), WideText(caption).c_str(), MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
+}
+
 std::optional<AddDialogResult> ChooseFilesToAdd(HWND owner, const AddDialogRequest& request) {
     std::wstring filter;
     for (const auto& [description, patterns] : request.filters) {

@@ -48,9 +48,10 @@ ControlClass ClassOf(const ControlLayout& entry) {
         case ControlKind::Button: return {L"BUTTON", child | WS_TABSTOP | WS_GROUP | BS_PUSHBUTTON, 0};
         case ControlKind::Label: return {L"STATIC", child | SS_LEFT | WS_GROUP, 0};
         case ControlKind::List:
+            // Owner-drawn, for the marks and colours of a run's outcomes; the texts stay the paths.
             return {L"LISTBOX",
                     child | WS_TABSTOP | WS_GROUP | WS_VSCROLL | WS_HSCROLL | LBS_EXTENDEDSEL | LBS_NOINTEGRALHEIGHT |
-                        LBS_NOTIFY,
+                        LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS,
                     WS_EX_CLIENTEDGE};
         case ControlKind::StatusBar:
             return {STATUSCLASSNAMEW, child | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0};
@@ -67,6 +68,11 @@ Rect ClientPlaceOf(const ControlLayout& entry) {
         place.top += LayoutOf(MainControl::DestinationGroup).place.top;
     }
     return place;
+}
+
+// What a list entry shows: its mark, if any, before its path.
+std::wstring ShownText(const std::string& path, const std::string& mark) {
+    return mark.empty() ? WideText(path) : WideText(mark) + L" " + WideText(path);
 }
 
 // The names of a drop, each at its full length; the drop is released when this returns.
@@ -99,9 +105,11 @@ MainWindow::MainWindow(HINSTANCE instance, const std::filesystem::path& executab
     progress_ = std::make_unique<ProgressWindow>(instance_, window_, face_);
     LoadIcons();
     logic_ = std::make_unique<MainWindowLogic>(*this, executable, settingsFile);
+    progress_->SetStopHandler([this] { return logic_->OnStopRequested(); });
 }
 
 MainWindow::~MainWindow() {
+    progress_->SetStopHandler(nullptr);
     if (window_ != nullptr) DestroyWindow(window_);
 }
 
@@ -147,6 +155,21 @@ void MainWindow::CreateControls() {
     SendMessageW(statusBar, SB_SETBKCOLOR, 0, static_cast<LPARAM>(ColourOf(kMainStatusBarBackground)));
     SendMessageW(Control(MainControl::FolderEdit), EM_SETLIMITTEXT, 0, 0);  // no 30000-character cap
     CheckDestination(Destination::Desktop);
+
+    const HWND list = Control(MainControl::FileList);
+    SetWindowSubclass(list, ListProcedure, 0, reinterpret_cast<DWORD_PTR>(this));
+    // The tooltip asks for its text (TTN_GETDISPINFO) each time it shows: the outcome of the entry
+    // under the mouse.
+    tooltip_ =
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_, nullptr, instance_, nullptr);
+    TOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = window_;
+    tool.uId = reinterpret_cast<UINT_PTR>(list);
+    tool.lpszText = LPSTR_TEXTCALLBACKW;
+    SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 HFONT MainWindow::FontOf(int pixelHeight) const {
@@ -171,6 +194,9 @@ void MainWindow::ApplyDpi(unsigned dpi) {
         MoveWindow(control, place.left, place.top, place.width, place.height, FALSE);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(entry.fontPixels)), FALSE);
     }
+    SendMessageW(Control(MainControl::FileList), LB_SETITEMHEIGHT, 0, MAKELPARAM(ListItemHeight(), 0));
+    // Long reasons wrap rather than run across the screen.
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(400, dpi_));
     PlaceWithClientSize(
         window_, nullptr,
         SIZE{Scale(kDefaultMainWindowBounds.width, dpi_), Scale(kDefaultMainWindowBounds.height, dpi_)});
@@ -203,9 +229,22 @@ int MainWindow::TextWidthInList(const std::wstring& text) const {
     return size.cx;
 }
 
+int MainWindow::ListItemHeight() const {
+    // As the list box measures its own lines: the font's height.
+    const HDC dc = GetDC(window_);
+    if (dc == nullptr) return Scale(kWindowFontPixels, dpi_);
+    const HGDIOBJ previous = SelectObject(dc, FontOf(kWindowFontPixels));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(window_, dc);
+    return metrics.tmHeight > 0 ? metrics.tmHeight : Scale(kWindowFontPixels, dpi_);
+}
+
 void MainWindow::FitListWidth() {
     listWidth_ = 0;
-    for (const std::string& entry : entries_) listWidth_ = std::max(listWidth_, TextWidthInList(WideText(entry)));
+    for (const ListEntry& entry : entries_)
+        listWidth_ = std::max(listWidth_, TextWidthInList(ShownText(entry.path, entry.outcome.mark)));
     SendMessageW(Control(MainControl::FileList), LB_SETHORIZONTALEXTENT,
                  static_cast<WPARAM>(listWidth_ + Scale(kListPadding, dpi_)), 0);
 }
@@ -213,7 +252,11 @@ void MainWindow::FitListWidth() {
 std::size_t MainWindow::ListCount() const { return entries_.size(); }
 
 std::string MainWindow::ListItem(std::size_t index) const {
-    return index < entries_.size() ? entries_[index] : std::string();
+    return index < entries_.size() ? entries_[index].path : std::string();
+}
+
+ListEntryOutcome MainWindow::ListOutcome(std::size_t index) const {
+    return index < entries_.size() ? entries_[index].outcome : ListEntryOutcome{};
 }
 
 bool MainWindow::ListSelected(std::size_t index) const {
@@ -225,7 +268,9 @@ void MainWindow::ListAppend(const std::string& path) {
     if (SendMessageW(Control(MainControl::FileList), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str())) < 0) {
         return;  // out of memory: the entry is not taken, so list and entries stay in step
     }
-    entries_.push_back(path);
+    entries_.push_back({path, {}});
+    // The hint goes: the list box repaints only the new line by itself.
+    if (entries_.size() == 1) InvalidateRect(Control(MainControl::FileList), nullptr, TRUE);
     const int width = TextWidthInList(shown);
     if (width > listWidth_) {
         listWidth_ = width;
@@ -238,13 +283,116 @@ void MainWindow::ListRemove(std::size_t index) {
     if (index >= entries_.size()) return;
     SendMessageW(Control(MainControl::FileList), LB_DELETESTRING, static_cast<WPARAM>(index), 0);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
+    if (entries_.empty()) InvalidateRect(Control(MainControl::FileList), nullptr, TRUE);  // the hint
     FitListWidth();
 }
 
 void MainWindow::ListClear() {
     SendMessageW(Control(MainControl::FileList), LB_RESETCONTENT, 0, 0);
     entries_.clear();
+    InvalidateRect(Control(MainControl::FileList), nullptr, TRUE);  // the hint
     FitListWidth();
+}
+
+void MainWindow::SetListEntryOutcome(std::size_t index, const std::string& mark, const std::string& detail,
+                                     bool failed) {
+    if (index >= entries_.size()) return;
+    entries_[index].outcome = {mark, detail, failed};
+    FitListWidth();
+    InvalidateRect(Control(MainControl::FileList), nullptr, FALSE);
+}
+
+void MainWindow::ClearListOutcomes() {
+    for (ListEntry& entry : entries_) entry.outcome = {};
+    FitListWidth();
+    InvalidateRect(Control(MainControl::FileList), nullptr, FALSE);
+}
+
+void MainWindow::SetListHint(const std::string& text) {
+    hint_ = WideText(text);
+    InvalidateRect(Control(MainControl::FileList), nullptr, TRUE);
+}
+
+void MainWindow::DrawListEntry(const DRAWITEMSTRUCT& item) const {
+    const HDC dc = item.hDC;
+    // An empty list with the focus: the list box's own focus rectangle, nothing else.
+    if (item.itemID == static_cast<UINT>(-1) || item.itemID >= entries_.size()) {
+        if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(dc, &item.rcItem);
+        return;
+    }
+    const ListEntry& entry = entries_[item.itemID];
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    const COLORREF text = selected               ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                          : entry.outcome.failed ? ColourOf(kFailedEntryText)
+                                                 : GetSysColor(COLOR_WINDOWTEXT);
+    const COLORREF previousText = SetTextColor(dc, text);
+    const COLORREF previousBack = SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    const HGDIOBJ previousFont = SelectObject(dc, FontOf(kWindowFontPixels));
+    const std::wstring shown = ShownText(entry.path, entry.outcome.mark);
+    // One pixel in from the left, as the list box draws its own lines.
+    ExtTextOutW(dc, item.rcItem.left + 1, item.rcItem.top, ETO_OPAQUE | ETO_CLIPPED, &item.rcItem, shown.c_str(),
+                static_cast<UINT>(shown.size()), nullptr);
+    if ((item.itemState & ODS_FOCUS) != 0) DrawFocusRect(dc, &item.rcItem);
+    SelectObject(dc, previousFont);
+    SetBkColor(dc, previousBack);
+    SetTextColor(dc, previousText);
+}
+
+void MainWindow::PaintListHint(HWND list) const {
+    const HDC dc = GetDC(list);
+    if (dc == nullptr) return;
+    RECT client{};
+    GetClientRect(list, &client);
+    const HGDIOBJ previous = SelectObject(dc, FontOf(kWindowFontPixels));
+    SetTextColor(dc, ColourOf(kListHintText));
+    // Opaque on the list's own ground, so that painting it twice leaves it as it was.
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    SetBkMode(dc, OPAQUE);
+    DrawTextW(dc, hint_.c_str(), static_cast<int>(hint_.size()), &client,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, previous);
+    ReleaseDC(list, dc);
+}
+
+const wchar_t* MainWindow::TooltipText() {
+    tooltipText_.clear();
+    const HWND list = Control(MainControl::FileList);
+    POINT cursor{};
+    if (GetCursorPos(&cursor) && ScreenToClient(list, &cursor)) {
+        const auto found = static_cast<DWORD>(SendMessageW(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(cursor.x, cursor.y)));
+        const std::size_t index = LOWORD(found);
+        if (HIWORD(found) == 0 && index < entries_.size()) tooltipText_ = WideText(entries_[index].outcome.detail);
+    }
+    return tooltipText_.c_str();  // empty: no tooltip
+}
+
+LRESULT CALLBACK MainWindow::ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                           DWORD_PTR self) {
+    return reinterpret_cast<MainWindow*>(self)->HandleListMessage(list, message, wParam, lParam);
+}
+
+LRESULT MainWindow::HandleListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: {
+            const LRESULT result = DefSubclassProc(list, message, wParam, lParam);
+            if (entries_.empty() && !hint_.empty()) PaintListHint(list);
+            return result;
+        }
+        case WM_MOUSEMOVE: {
+            const auto found = static_cast<DWORD>(SendMessageW(list, LB_ITEMFROMPOINT, 0, lParam));
+            const int entry = HIWORD(found) == 0 ? static_cast<int>(LOWORD(found)) : -1;
+            if (entry != hoveredEntry_ && tooltip_ != nullptr) {
+                // Another entry: the tooltip starts over, and asks for that entry's text.
+                hoveredEntry_ = entry;
+                SendMessageW(tooltip_, TTM_ACTIVATE, FALSE, 0);
+                SendMessageW(tooltip_, TTM_ACTIVATE, TRUE, 0);
+            }
+            break;
+        }
+        case WM_NCDESTROY: RemoveWindowSubclass(list, ListProcedure, 0); break;
+        default: break;
+    }
+    return DefSubclassProc(list, message, wParam, lParam);
 }
 
 std::optional<Destination> MainWindow::CheckedDestination() const {
@@ -320,6 +468,10 @@ bool MainWindow::AskYesNo(const std::string& caption, const std::string& questio
     return win32::AskYesNo(window_, caption, question);
 }
 
+void MainWindow::ShowMessage(const std::string& caption, const std::string& text) {
+    win32::ShowMessage(window_, caption, text);
+}
+
 std::optional<AddDialogResult> MainWindow::ChooseFilesToAdd(const AddDialogRequest& request) {
     return win32::ChooseFilesToAdd(window_, request);
 }
@@ -340,6 +492,8 @@ bool MainWindow::DispatchPending() {
         PostQuitMessage(static_cast<int>(message.wParam));
         return false;
     }
+    // A tap can begin and end between two looks at the key state: remembered until the run asks.
+    if (message.message == WM_KEYDOWN && message.wParam == VK_ESCAPE) escapePressed_ = true;
     if (window_ != nullptr && IsDialogMessageW(window_, &message)) return true;
     TranslateMessage(&message);
     DispatchMessageW(&message);
@@ -361,6 +515,12 @@ std::uint32_t MainWindow::TickCount() const { return GetTickCount(); }
 bool MainWindow::EscapeHeld() const {
     // The system-wide key state, so Escape counts in whichever window has the focus.
     return (static_cast<unsigned short>(GetAsyncKeyState(VK_ESCAPE)) & 0x8000U) != 0;
+}
+
+bool MainWindow::TakeEscapePress() {
+    const bool pressed = EscapeHeld() || escapePressed_;
+    escapePressed_ = false;
+    return pressed;
 }
 
 void MainWindow::OnCommand(int id) {
@@ -392,6 +552,27 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED && logic_ != nullptr) OnCommand(LOWORD(wParam));
             return 0;
+        case WM_MEASUREITEM: {
+            auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            // Asked once as the list is made, before it has its font; ApplyDpi sets the height.
+            if (measure->CtlID == static_cast<UINT>(ControlId(MainControl::FileList)))
+                measure->itemHeight = static_cast<UINT>(Scale(kWindowFontPixels, dpi_));
+            return TRUE;
+        }
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item->CtlID != static_cast<UINT>(ControlId(MainControl::FileList))) break;
+            DrawListEntry(*item);
+            return TRUE;
+        }
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            if (header->hwndFrom == tooltip_ && header->code == TTN_GETDISPINFOW) {
+                reinterpret_cast<NMTTDISPINFOW*>(lParam)->lpszText = const_cast<wchar_t*>(TooltipText());
+                return 0;
+            }
+            break;
+        }
         case WM_DROPFILES:
             if (logic_ != nullptr) {
                 OnDropFiles(reinterpret_cast<HDROP>(wParam));
@@ -436,6 +617,7 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
         case WM_NCDESTROY:
             window_ = nullptr;
             controls_.fill(nullptr);
+            tooltip_ = nullptr;
             break;
         default: break;
     }

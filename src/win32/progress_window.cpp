@@ -18,7 +18,7 @@ constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr DWORD kExtendedStyle = 0;
 constexpr int kListId = 1;
 constexpr int kStatusBarId = 2;
-constexpr int kStatusBarHeight = 19;  // at 96 dpi, as the main window's
+constexpr int kStopButtonId = 3;
 
 COLORREF ColourOf(Rgb colour) { return RGB(colour.red, colour.green, colour.blue); }
 
@@ -45,6 +45,9 @@ void ProgressWindow::CreateControls() {
     statusBar_ = CreateWindowExW(
         0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0, 0, 0, 0,
         window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusBarId)), nullptr, nullptr);
+    stopButton_ = CreateWindowExW(0, L"BUTTON", WideText(kProgressStopCaption).c_str(),
+                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, window_,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStopButtonId)), nullptr, nullptr);
     // Visual styles would draw the bar in the theme's colour instead of its own.
     SetWindowTheme(statusBar_, L"", L"");
     SendMessageW(statusBar_, SB_SETBKCOLOR, 0, static_cast<LPARAM>(ColourOf(kProgressStatusBarBackground)));
@@ -53,7 +56,7 @@ void ProgressWindow::CreateControls() {
 void ProgressWindow::ApplyDpi(unsigned dpi) {
     dpi_ = dpi;
     font_ = MakeWindowFont(face_, kWindowFontPixels, dpi_);
-    for (const HWND control : {list_, statusBar_}) {
+    for (const HWND control : {list_, statusBar_, stopButton_}) {
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), TRUE);
     }
     LayOut();
@@ -62,10 +65,14 @@ void ProgressWindow::ApplyDpi(unsigned dpi) {
 void ProgressWindow::LayOut() {
     RECT client{};
     GetClientRect(window_, &client);
-    const int barHeight = Scale(kStatusBarHeight, dpi_);
-    const int listHeight = client.bottom > barHeight ? client.bottom - barHeight : 0;
-    MoveWindow(list_, 0, 0, client.right, listHeight, TRUE);
-    MoveWindow(statusBar_, 0, listHeight, client.right, barHeight, TRUE);
+    const ProgressPlaces places =
+        PlaceProgressControls(client.right, client.bottom, [this](std::int32_t length) { return Scale(length, dpi_); });
+    const auto place = [](HWND control, const Rect& rect) {
+        MoveWindow(control, rect.left, rect.top, rect.width, rect.height, TRUE);
+    };
+    place(list_, places.list);
+    place(stopButton_, places.stopButton);
+    place(statusBar_, places.statusBar);
 }
 
 void ProgressWindow::Show() { ShowWindow(window_, SW_SHOW); }
@@ -115,6 +122,9 @@ LRESULT ProgressWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, 
             ApplyDpi(DpiOf(window_));
             return 0;
         case WM_SIZE: LayOut(); return 0;
+        case WM_COMMAND:
+            if (LOWORD(wParam) == kStopButtonId && HIWORD(wParam) == BN_CLICKED && stop_) stop_();
+            return 0;
         case WM_DPICHANGED: {
             ApplyDpi(LOWORD(wParam));
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
@@ -128,19 +138,23 @@ LRESULT ProgressWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, 
             FillRect(reinterpret_cast<HDC>(wParam), &client, background_.Get());
             return 1;
         }
+        case WM_CTLCOLORBTN:
+            // The corners round the stop button, on the window's colour.
+            return reinterpret_cast<LRESULT>(background_.Get());
         case WM_CTLCOLORLISTBOX: {
             const auto dc = reinterpret_cast<HDC>(wParam);
             SetBkColor(dc, ColourOf(kProgressWindowBackground));
             return reinterpret_cast<LRESULT>(background_.Get());
         }
         case WM_CLOSE:
-            // Shown only during a run; closing it must never end the program.
-            Hide();
+            // Shown only during a run, which a close stops; closing it must never end the program.
+            if (!stop_ || !stop_()) Hide();
             return 0;
         case WM_NCDESTROY:
             window_ = nullptr;
             list_ = nullptr;
             statusBar_ = nullptr;
+            stopButton_ = nullptr;
             break;
         default: break;
     }

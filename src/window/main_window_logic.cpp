@@ -4,12 +4,15 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "run/conversion_run.h"
 #include "run/figure_name.h"
+#include "run/messages.h"
 #include "run/settings_file.h"
 #include "run/temp_folder.h"
 #include "window/list_entry_filter.h"
+#include "window/outcome_texts.h"
 #include "window/path_text.h"
 
 namespace morvane {
@@ -20,14 +23,16 @@ const RunSummary kNoRun{};
 // Tells the user, before a run, that the chosen folder cannot be used and the results will go
 // beside their sources: without it such a run would replace the sources themselves.
 std::string FallbackNotice(Destination chosen, const std::filesystem::path& missing, const std::string& typedText) {
-    constexpr const char* kBesideSources = "元ファイルのフォルダに保存します。";
+    const auto say = [](MessageId id, std::string_view folder = {}) {
+        return Message(Language::Japanese, id, {folder});
+    };
     if (chosen == Destination::TypedFolder) {
-        if (typedText.empty()) return std::string("保存先フォルダが指定されていません。") + kBesideSources;
-        return typedText + " がありません。" + kBesideSources;
+        if (typedText.empty()) return say(MessageId::NoFolderTypedResultsBesideSources);
+        return say(MessageId::FolderMissingResultsBesideSources, typedText);
     }
-    if (!missing.empty()) return platform::PathToStoredText(missing) + " がありません。" + kBesideSources;
-    const char* const folder = chosen == Destination::Desktop ? "デスクトップ" : "マイドキュメント";
-    return std::string(folder) + "のフォルダがありません。" + kBesideSources;
+    if (!missing.empty()) return say(MessageId::FolderMissingResultsBesideSources, platform::PathToStoredText(missing));
+    return say(chosen == Destination::Desktop ? MessageId::DesktopUnknownResultsBesideSources
+                                              : MessageId::DocumentsUnknownResultsBesideSources);
 }
 
 }  // namespace
@@ -42,6 +47,9 @@ MainWindowLogic::MainWindowLogic(MainWindowControls& controls, std::filesystem::
 MainWindowLogic::~MainWindowLogic() = default;
 
 bool MainWindowLogic::Start(const std::vector<std::string>& arguments) {
+    // Ended by a signal (a logout, kill, Ctrl-C in the terminal it was started from), the window
+    // leaves no temporary file of the file under way behind.
+    platform::InstallStopHandlers(platform::FirstInterrupt::EndsProgram);
     controls_.AcceptDroppedFiles(true);
     exeFolder_ = WithTrailingSeparator(platform::PathToStoredText(executable_.parent_path()));
     LoadSettings();
@@ -54,14 +62,15 @@ bool MainWindowLogic::Start(const std::vector<std::string>& arguments) {
     run_ = std::make_unique<ConversionRun>();
 
     controls_.ListClear();
+    controls_.SetListHint(Message(Language::Japanese, MessageId::EmptyListHint));
     for (const std::string& argument : arguments) AppendIfAccepted(argument);
     argumentCount_ = arguments.size();
     acceptedCount_ = controls_.ListCount();
     // No question in command-line mode, unless the results would land beside their sources
     // against the saved choice.
     if (controls_.ListCount() > 0) {
-        const std::string notice = DestinationNotice();
-        if (notice.empty() || controls_.AskYesNo(kConfirmCaption, notice + "\n" + kConfirmQuestion)) ConvertAll();
+        const ResolvedDestination resolved = ResolveDestination(CurrentDestination(), host_);
+        if (!resolved.FellBack() || controls_.AskYesNo(kConfirmCaption, RunQuestion(resolved))) ConvertAll();
     }
     // Any argument means command-line mode, accepted or not: the window closes unseen.
     if (arguments.empty()) return true;
@@ -74,6 +83,12 @@ bool MainWindowLogic::OnCloseRequested() {
         run_->RequestAbort();
         return false;
     }
+    return true;
+}
+
+bool MainWindowLogic::OnStopRequested() {
+    if (!Running()) return false;
+    run_->RequestAbort();
     return true;
 }
 
@@ -139,24 +154,42 @@ void MainWindowLogic::OnConvert() {
         controls_.FocusAddButton();
         return;
     }
-    const std::string notice = DestinationNotice();
-    if (controls_.AskYesNo(kConfirmCaption, notice.empty() ? kConfirmQuestion : notice + "\n" + kConfirmQuestion)) {
+    if (controls_.AskYesNo(kConfirmCaption, RunQuestion(ResolveDestination(CurrentDestination(), host_)))) {
         ConvertAll();
     }
 }
 
-std::string MainWindowLogic::DestinationNotice() {
-    const DestinationChoice choice = CurrentDestination();
-    const ResolvedDestination resolved = ResolveDestination(choice, host_);
-    if (!resolved.FellBack()) return {};
-    return FallbackNotice(choice.kind, *resolved.missingFolder, controls_.FolderText());
+std::string MainWindowLogic::RunQuestion(const ResolvedDestination& resolved) const {
+    const std::string count = std::to_string(FigureEntryCount());
+    std::string question = resolved.besideSource
+                               ? Message(Language::Japanese, MessageId::ConfirmRunBesideSources, {count})
+                               : Message(Language::Japanese, MessageId::ConfirmRunIntoFolder,
+                                         {count, WithTrailingSeparator(platform::PathToStoredText(resolved.folder))});
+    if (!resolved.FellBack()) return question;
+    return FallbackNotice(CurrentDestination().kind, *resolved.missingFolder, controls_.FolderText()) + "\n" + question;
+}
+
+std::size_t MainWindowLogic::FigureEntryCount() const {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < controls_.ListCount(); ++i) {
+        if (FigureKindOf(platform::StoredTextToPath(controls_.ListItem(i))) != FigureKind::None) ++count;
+    }
+    return count;
 }
 
 void MainWindowLogic::OnCloseButton() { controls_.RequestClose(); }
 
 void MainWindowLogic::ConvertAll() {
-    // The run refuses a second start on its own and shows the final status itself.
-    if (run_) run_->ConvertAll(host_, CurrentDestination());
+    // A second start from the message processing of a run leaves that run and its marks alone.
+    if (!run_ || Running()) return;
+    controls_.ClearListOutcomes();
+    // A press of Escape before the run (in a box, at rest) is not meant to stop it.
+    controls_.TakeEscapePress();
+    // The run shows the final status itself.
+    run_->ConvertAll(host_, CurrentDestination());
+    if (argumentCount_ > 0) return;  // command-line mode
+    if (const std::string report = FailureReport(run_->LastSummary()); !report.empty())
+        controls_.ShowMessage(Message(Language::Japanese, MessageId::FailureBoxCaption), report);
 }
 
 DestinationChoice MainWindowLogic::CurrentDestination() const {

@@ -2,6 +2,7 @@
 
 #include "common/wait_with_messages.h"
 #include "platform/platform.h"
+#include "window/outcome_texts.h"
 
 namespace morvane {
 
@@ -30,6 +31,14 @@ void WindowRunHost::PauseBeforeFile() {
 
 void WindowRunHost::ProcessMessages() { controls_.ProcessMessages(); }
 
-bool WindowRunHost::AbortKeyDown() { return controls_.EscapeHeld(); }
+bool WindowRunHost::AbortKeyDown() { return controls_.TakeEscapePress(); }
+
+void WindowRunHost::FileFinished(const FileResult& result) {
+    const std::size_t index = result.position - 1;
+    if (result.position == 0 || index >= controls_.ListCount()) return;
+    if (platform::StoredTextToPath(controls_.ListItem(index)) != result.entry) return;
+    const ListEntryOutcome outcome = ListEntryOutcomeOf(result);
+    controls_.SetListEntryOutcome(index, outcome.mark, outcome.detail, outcome.failed);
+}
 
 }  // namespace morvane

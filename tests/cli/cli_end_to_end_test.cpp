@@ -4,10 +4,11 @@
 // MORVANE_UPDATE_GOLDEN=1 rewrites the golden files instead (see tests/data/cli/README.md).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#ifndef _WIN32
+#include "support/special_files.h"
+#endif
 
-#include <fcntl.h>
-#include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -26,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using testing::ReadAll;
+using testing::ReadText;
 using testing::RunCli;
 using testing::ScratchFolder;
 using testing::WriteAll;
@@ -66,10 +68,17 @@ void Example(const fs::path& dir, const char* example, const fs::path& as) {
 }
 
 const fs::file_time_type kOddTime = testing::OddSecondTime();
-const fs::file_time_type kOddTimeRounded = testing::OddSecondTimeRounded();
 
 bool Writable(const fs::path& file) {
     return (fs::status(file).permissions() & fs::perms::owner_write) != fs::perms::none;
+}
+
+// The names in a folder, sorted (a listing, not existence tests: on Windows names ignore case).
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 struct CliCase {
@@ -128,42 +137,47 @@ const CliCase kCases[] = {
      {"-d", "out", "in/door.jws"},
      0,
      [](const fs::path& d) {
+         // The old file itself, its date to the last fraction the file system keeps.
          EXPECT_EQ(ReadAll(d / "out" / "door._JWS"), ReadAll(kExamples / "door-v420.jws"));
-         EXPECT_EQ(fs::last_write_time(d / "out" / "door._JWS"), kOddTimeRounded);
+         WriteAll(d / "probe", {});
+         fs::last_write_time(d / "probe", kOddTime);
+         EXPECT_EQ(fs::last_write_time(d / "out" / "door._JWS"), fs::last_write_time(d / "probe"));
          ExpectConverted(d / "out" / "door.jws", "door-v600.jws");
      }},
     {"read_only_target",
      [](const fs::path& d) {
          Example(d, "door-v600.jws", "in/door.jws");
          Example(d, "door-v420.jws", "out/door.jws");
-         fs::last_write_time(d / "out" / "door.jws", kOddTime);
          fs::permissions(d / "out" / "door.jws", fs::perms::owner_read | fs::perms::group_read);
      },
      {"-d", "out", "in/door.jws"},
      1,
      [](const fs::path& d) {
-         // The backup is made with the archive-only attributes: not read-only, the old date kept.
-         EXPECT_EQ(ReadAll(d / "out" / "door._JWS"), ReadAll(kExamples / "door-v420.jws"));
-         EXPECT_TRUE(Writable(d / "out" / "door._JWS"));
-         EXPECT_EQ(fs::last_write_time(d / "out" / "door._JWS"), kOddTimeRounded);
-         // The read-only target itself is not replaced.
+         // The read-only target is not replaced, and no backup is made of a file that is kept.
          EXPECT_EQ(ReadAll(d / "out" / "door.jws"), ReadAll(kExamples / "door-v420.jws"));
          EXPECT_FALSE(Writable(d / "out" / "door.jws"));
+         EXPECT_EQ(NamesIn(d / "out"), (std::vector<std::string>{"door.jws"}));
      }},
     {"read_only_backup",
      [](const fs::path& d) {
          Example(d, "door-v600.jws", "in/door.jws");
          Example(d, "door-v420.jws", "out/door.jws");
          WriteText(d / "out" / "door._JWS", "an older backup");
+         fs::last_write_time(d / "out" / "door._JWS", kOddTime);
          fs::permissions(d / "out" / "door._JWS", fs::perms::owner_read);
      },
      {"-d", "out", "in/door.jws"},
      1,
      [](const fs::path& d) {
-         // Without a backup the target is not replaced.
+         // The read-only backup keeps its content, mode and date; the target is not replaced.
          EXPECT_EQ(ReadAll(d / "out" / "door.jws"), ReadAll(kExamples / "door-v420.jws"));
          const auto older = ReadAll(d / "out" / "door._JWS");
          EXPECT_EQ(std::string(older.begin(), older.end()), "an older backup");
+         EXPECT_FALSE(Writable(d / "out" / "door._JWS"));
+         WriteAll(d / "probe", {});
+         fs::last_write_time(d / "probe", kOddTime);
+         EXPECT_EQ(fs::last_write_time(d / "out" / "door._JWS"), fs::last_write_time(d / "probe"));
+         EXPECT_EQ(NamesIn(d / "out"), (std::vector<std::string>{"door._JWS", "door.jws"}));
      }},
     {"two_sources_one_name",
      [](const fs::path& d) {
@@ -172,11 +186,106 @@ const CliCase kCases[] = {
          fs::create_directory(d / "out");
      },
      {"-d", "out", "a/x.jws", "b/x.jws"},
+     1,
+     [](const fs::path& d) {
+         // The second would replace the first result: refused, naming the first.
+         ExpectConverted(d / "out" / "x.jws", "door-v420.jws");
+         EXPECT_EQ(NamesIn(d / "out"), (std::vector<std::string>{"x.jws"}));
+     }},
+    {"written_earlier",
+     [](const fs::path& d) {
+         Example(d, "door-v420.jws", "a/x.jws");
+         Example(d, "door-v600.jws", "b/x.jws");
+     },
+     {"-d", "b", "a/x.jws", "b/x.jws"},
+     1,
+     [](const fs::path& d) {
+         // b/x.jws is the first entry's result by then: not converted again; its original is
+         // the backup.
+         ExpectConverted(d / "b" / "x.jws", "door-v420.jws");
+         EXPECT_EQ(ReadAll(d / "b" / "x._JWS"), ReadAll(kExamples / "door-v600.jws"));
+     }},
+    {"listed_twice",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", "a.jws");
+         fs::create_hard_link(d / "a.jws", d / "same.jws");
+     },
+     {"--beside", "a.jws", "./a.jws", "same.jws"},
+     0,  // a file named twice counts once
+     [](const fs::path& d) {
+         // Converted once; the original is the backup, the other names are left alone.
+         ExpectConverted(d / "a.jws", "door-v600.jws");
+         EXPECT_EQ(ReadAll(d / "a._JWS"), ReadAll(kExamples / "door-v600.jws"));
+         EXPECT_EQ(ReadAll(d / "same.jws"), ReadAll(kExamples / "door-v600.jws"));
+     }},
+    {"converted_again",
+     [](const fs::path& d) {
+         // What a first run in place left: the results, the originals as backups.
+         WriteAll(d / "in" / "door.jws", ReadAll(kGolden / "expected" / "door-v600.jws"));
+         Example(d, "door-v600.jws", "in/door._JWS");
+         WriteAll(d / "in" / "window.JWS", ReadAll(kGolden / "expected" / "window.JWS"));
+         Example(d, "window.jwk", "in/window.jwk");
+         for (const char* name : {"door.jws", "door._JWS", "window.JWS", "window.jwk"})
+             fs::last_write_time(d / "in" / name, kOddTime);
+     },
+     {"--beside", "in/door.jws", "in/window.jwk"},
      0,
      [](const fs::path& d) {
-         ExpectConverted(d / "out" / "x._JWS", "door-v420.jws");
-         ExpectConverted(d / "out" / "x.jws", "door-v600.jws");
+         // Nothing changes: no byte, no date, no backup.
+         ExpectConverted(d / "in" / "door.jws", "door-v600.jws");
+         ExpectConverted(d / "in" / "window.JWS", "window.JWS");
+         EXPECT_EQ(ReadAll(d / "in" / "door._JWS"), ReadAll(kExamples / "door-v600.jws"));
+         WriteAll(d / "probe", {});
+         fs::last_write_time(d / "probe", kOddTime);
+         for (const char* name : {"door.jws", "door._JWS", "window.JWS", "window.jwk"})
+             EXPECT_EQ(fs::last_write_time(d / "in" / name), fs::last_write_time(d / "probe")) << name;
+         EXPECT_EQ(NamesIn(d / "in"), (std::vector<std::string>{"door._JWS", "door.jws", "window.JWS", "window.jwk"}));
      }},
+#ifndef _WIN32
+    // Links, a named pipe, a folder and a read-only file where the results and backups go: each
+    // refused with its reason, at once, and nothing outside the destination folder changes.
+    {"hostile_names",
+     [](const fs::path& d) {
+         for (const char* name : {"a.jws", "b.jws", "c.jws", "d.jws", "e.jws", "f.jws"}) {
+             Example(d, "door-v600.jws", fs::path("in") / name);
+             Example(d, "door-v420.jws", fs::path("out") / name);
+         }
+         fs::remove(d / "out" / "b.jws");
+         fs::remove(d / "out" / "c.jws");
+         fs::remove(d / "out" / "d.jws");
+         WriteText(d / "elsewhere" / "file", "not the run's to change");
+         fs::create_symlink("../elsewhere/file", d / "out" / "a._JWS");  // a backup name that is a link
+         fs::create_symlink("../elsewhere/file", d / "out" / "b.jws");   // a target that is a link
+         fs::create_symlink("../elsewhere/new", d / "out" / "c.jws");    // a dangling one
+         ASSERT_TRUE(testing::MakeNamedPipe(d / "out" / "d.jws"));       // a named pipe
+         fs::create_directory(d / "out" / "e._JWS");                     // a folder as the backup name
+         ASSERT_TRUE(testing::MakeNamedPipe(d / "in" / "pipe.jws"));     // a named pipe as the source
+         fs::create_directory(d / "in" / "folder.jws");
+     },
+     {"-d", "out", "in/a.jws", "in/b.jws", "in/c.jws", "in/d.jws", "in/e.jws", "in/f.jws", "in/pipe.jws",
+      "in/folder.jws"},
+     1,
+     [](const fs::path& d) {
+         EXPECT_EQ(testing::Snapshot(d / "elsewhere"), (std::vector<std::string>{"file=not the run's to change"}));
+         for (const char* name : {"a.jws", "e.jws"})
+             EXPECT_EQ(ReadAll(d / "out" / name), ReadAll(kExamples / "door-v420.jws")) << name;
+         ExpectConverted(d / "out" / "f.jws", "door-v600.jws");
+         EXPECT_EQ(ReadAll(d / "out" / "f._JWS"), ReadAll(kExamples / "door-v420.jws"));
+         EXPECT_TRUE(fs::is_symlink(d / "out" / "c.jws"));
+     }},
+    // Names that would break a report line or steer the terminal are shown escaped.
+    {"escaped_names",
+     [](const fs::path& d) {
+         for (const char* name : {"a\x1B[31mred.jws", "new\nline.jws", "bad\xFF.jws", "\xE5\x9B\xB3\xE5\xBD\xA2.jws"})
+             Example(d, "door-v600.jws", fs::path("in") / name);
+         WriteText(d / "in" / "tab\t.jws", "not a figure");
+         fs::create_directory(d / "out");
+     },
+     {"-d", "out", "in/a\x1B[31mred.jws", "in/new\nline.jws", "in/bad\xFF.jws", "in/\xE5\x9B\xB3\xE5\xBD\xA2.jws",
+      "in/tab\t.jws"},
+     1,
+     [](const fs::path& d) { EXPECT_EQ(NamesIn(d / "out").size(), 4u); }},
+#endif
     {"beside_sources",
      [](const fs::path& d) {
          Example(d, "door-v600.jws", "in/door.jws");
@@ -326,6 +435,25 @@ TEST(CliUsage, AMissingNamedOrSavedDestinationIsAUsageErrorNotAFallback) {
 #endif
 }
 
+#ifndef _WIN32
+TEST(CliUsage, AJapaneseLocaleGetsItsMessagesInJapanese) {
+    ScratchFolder dir;
+    WriteAll(dir / "a.jws", ReadAll(kExamples / "door-v600.jws"));
+    WriteText(dir / "my.dat", SavedChoice("0\r\n0\r\n0\r\n1\r\n", "gone/"));
+    const char* old = std::getenv("LC_ALL");
+    const std::string saved = old ? old : "";
+    setenv("LC_ALL", "ja_JP.UTF-8", 1);
+    const auto result = RunCli(kCli, dir.path(), {"--settings", "my.dat", "a.jws"});
+    if (old) {
+        setenv("LC_ALL", saved.c_str(), 1);
+    } else {
+        unsetenv("LC_ALL");
+    }
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_THAT(result.err, HasSubstr("保存されていた保存先のフォルダ gone/ がありません"));
+}
+#endif
+
 TEST(CliUsage, HelpAndVersion) {
     ScratchFolder dir;
     const auto help = RunCli(kCli, dir.path(), {"--help"});
@@ -429,43 +557,124 @@ TEST(CliRealFiles, JwCadFiguresConvertAndReadBackStamped) {
     }
 }
 
-#ifndef _WIN32
-// Ctrl-C while a file is under way: that file is finished, the next never starts. The first file
-// is a named pipe, so the test knows when the program is inside it.
-TEST(CliInterrupt, CtrlCStopsBeforeTheNextFileWithStatus130) {
-    ScratchFolder dir;
-    const fs::path fifo = dir / "first.jws";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    WriteAll(dir / "second.jws", ReadAll(kExamples / "door-v600.jws"));
-    fs::create_directory(dir / "out");
-    testing::CliProcess cli(kCli, dir.path(), {"-d", "out", "first.jws", "second.jws"});
-    const int pipe = open(fifo.c_str(), O_WRONLY);  // returns once the program has opened it
-    ASSERT_GE(pipe, 0);
-    ASSERT_EQ(kill(cli.Pid(), SIGINT), 0);
-    const std::string bytes = "not a figure";
-    ASSERT_EQ(write(pipe, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    close(pipe);
-    // Any later opening of the pipe by the program gets an empty stream, until it has ended.
-    std::atomic<bool> ended{false};
-    std::thread feeder([&] {
-        while (!ended) {
-            const int again = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-            if (again >= 0) close(again);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+// A run caught in the middle of a file: a figure large enough that its result takes a while to
+// write, made once for all these tests, and a way to wait until the program's temporary file
+// for it exists.
+class CliMidFile : public ::testing::Test {
+protected:
+    static const fs::path& LargeFigure() {
+        static ScratchFolder folder;
+        static const fs::path figure = [] {
+            const fs::path path = folder / "large.jws";
+            const auto made = RunCli(MORVANE_MAKE_JWS_FIGURE, folder.path(), {"1000000", "600", path.string()});
+            EXPECT_EQ(made.exitStatus, 0) << made.err;
+            return path;
+        }();
+        return figure;
+    }
+
+    // The program's temporary files in the folder.
+    static std::vector<std::string> Temporaries(const fs::path& folder) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            if (name.starts_with(".morvane-")) names.push_back(name);
         }
-    });
+        return names;
+    }
+
+    // True once the program has a temporary file in the folder; false when it ended first.
+    static bool WaitForTemporary(testing::CliProcess& cli, const fs::path& folder) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (!Temporaries(folder).empty()) return true;
+            if (cli.HasEnded()) return false;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return false;
+    }
+
+    // in/large.jws and in/door.jws; out/large.jws an older result, out/large._JWS an older backup.
+    void SetUp() override {
+        fs::create_directories(dir / "in");
+        fs::copy_file(LargeFigure(), dir / "in" / "large.jws");
+        Example(dir.path(), "door-v600.jws", "in/door.jws");
+        Example(dir.path(), "door-v420.jws", "out/large.jws");
+        WriteText(dir / "out" / "large._JWS", "an older backup");
+    }
+
+    ScratchFolder dir;
+};
+
+// Killed outright, a run leaves its temporary file; the next run that writes into that folder
+// removes it, as its process is gone.
+TEST_F(CliMidFile, WhatAKilledRunLeftIsRemovedByTheNextRunIntoThatFolder) {
+    {
+        testing::CliProcess cli(kCli, dir.path(), {"-d", "out", "in/large.jws"});
+        ASSERT_TRUE(WaitForTemporary(cli, dir / "out")) << "the run ended before it wrote";
+        cli.Kill();
+        cli.Wait();
+    }
+    ASSERT_THAT(Temporaries(dir / "out"), ::testing::SizeIs(1));
+    EXPECT_EQ(ReadAll(dir / "out" / "large.jws"), ReadAll(kExamples / "door-v420.jws"));
+    const auto next = RunCli(kCli, dir.path(), {"-d", "out", "in/door.jws"});
+    EXPECT_EQ(next.exitStatus, 0) << next.out << next.err;
+    EXPECT_THAT(Temporaries(dir / "out"), ::testing::IsEmpty());
+    ExpectConverted(dir / "out" / "door.jws", "door-v600.jws");
+}
+
+#ifndef _WIN32
+// SIGTERM, SIGHUP and a second Ctrl-C abandon the file under way: the program ends at once with
+// its status, no temporary file stays, and the target keeps its content. The backup is either
+// the older one or, when the signal came between the two renames, the target's file itself.
+TEST_F(CliMidFile, TerminationAbandonsTheFileUnderWayAndLeavesNothingOfIt) {
+    struct Case {
+        std::vector<int> signals;
+        int status;
+    };
+    const Case cases[] = {{{SIGTERM}, 143}, {{SIGHUP}, 129}, {{SIGINT, SIGINT}, 130}};
+    for (const Case& c : cases) {
+        Example(dir.path(), "door-v420.jws", "out/large.jws");
+        WriteText(dir / "out" / "large._JWS", "an older backup");
+        testing::CliProcess cli(kCli, dir.path(), {"-d", "out", "in/large.jws", "in/door.jws"});
+        ASSERT_TRUE(WaitForTemporary(cli, dir / "out")) << c.status << ": the run ended before it wrote";
+        for (const int signal : c.signals) {
+            ASSERT_EQ(kill(cli.Pid(), signal), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        const auto result = cli.Wait();
+        EXPECT_EQ(result.exitStatus, c.status) << result.out << result.err;
+        EXPECT_THAT(Temporaries(dir / "out"), ::testing::IsEmpty()) << c.status;
+        EXPECT_EQ(ReadAll(dir / "out" / "large.jws"), ReadAll(kExamples / "door-v420.jws")) << c.status;
+        EXPECT_THAT(ReadText(dir / "out" / "large._JWS"),
+                    ::testing::AnyOf("an older backup", ReadText(kExamples / "door-v420.jws")))
+            << c.status;
+        EXPECT_EQ(NamesIn(dir / "out"), (std::vector<std::string>{"large._JWS", "large.jws"})) << c.status;
+    }
+}
+
+// One Ctrl-C while a file is under way: that file is finished, the next never starts.
+TEST_F(CliMidFile, CtrlCStopsBeforeTheNextFileWithStatus130) {
+    testing::CliProcess cli(kCli, dir.path(), {"-d", "out", "in/large.jws", "in/door.jws"});
+    ASSERT_TRUE(WaitForTemporary(cli, dir / "out")) << "the run ended before it wrote";
+    ASSERT_EQ(kill(cli.Pid(), SIGINT), 0);
     const auto result = cli.Wait();
-    ended = true;
-    feeder.join();
     EXPECT_EQ(result.exitStatus, 130) << result.out << result.err;
-    EXPECT_FALSE(fs::exists(dir / "out" / "second.jws"));
-    EXPECT_THAT(result.out, HasSubstr("1/2 skipped first.jws: not a Jww figure file (signature)"));
+    EXPECT_THAT(result.out,
+                HasSubstr("1/2 converted in/large.jws -> out/large.jws (previous file kept as out/large._JWS)"));
     EXPECT_THAT(result.out, HasSubstr("stopped by Ctrl-C, 1 not started"));
+    EXPECT_EQ(ReadAll(dir / "out" / "large._JWS"), ReadAll(kExamples / "door-v420.jws"));
+    EXPECT_EQ(NamesIn(dir / "out"), (std::vector<std::string>{"large._JWS", "large.jws"}));
 }
 #else
-TEST(CliInterrupt, CtrlCStopsBeforeTheNextFileWithStatus130) {
-    GTEST_SKIP() << "needs a named pipe to hold the program inside a file and a SIGINT sent to it; "
-                    "Windows has neither (its Ctrl-C goes to a whole console)";
+TEST_F(CliMidFile, TerminationAbandonsTheFileUnderWayAndLeavesNothingOfIt) {
+    GTEST_SKIP() << "needs a signal sent to one process; a Windows console event goes to every process of "
+                    "the console (the handler's cleanup itself is tested in platform_tests)";
+}
+TEST_F(CliMidFile, CtrlCStopsBeforeTheNextFileWithStatus130) {
+    GTEST_SKIP() << "needs a Ctrl-C sent to one process; a Windows console event goes to every process of the "
+                    "console";
 }
 #endif
 

@@ -10,6 +10,8 @@
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 #endif
 
 #include <filesystem>
@@ -21,7 +23,7 @@
 namespace morvane::testing {
 
 struct CliResult {
-    int exitStatus = -1;  // -1 when the program did not end normally
+    int exitStatus = -1;  // -1 when the program did not end normally (killed by a signal)
     std::string out;
     std::string err;
 };
@@ -61,6 +63,13 @@ public:
     CliProcess& operator=(const CliProcess&) = delete;
     ~CliProcess() {
         if (process_ != nullptr && !waited_) Wait();
+    }
+
+    // True once the program has ended (it is not waited for).
+    bool HasEnded() const { return process_ == nullptr || WaitForSingleObject(process_, 0) == WAIT_OBJECT_0; }
+    // Ends the program at once, as the task manager does: nothing of it runs any more.
+    void Kill() {
+        if (process_ != nullptr) TerminateProcess(process_, 137);
     }
 
     CliResult Wait() {
@@ -154,11 +163,23 @@ public:
 
     pid_t Pid() const { return pid_; }
 
+    // True once the program has ended (it is then reaped, and Wait gives its status).
+    bool HasEnded() {
+        if (pid_ <= 0 || reaped_) return true;
+        if (waitpid(pid_, &status_, WNOHANG) != pid_) return false;
+        reaped_ = true;
+        return true;
+    }
+    // Ends the program at once (SIGKILL): no handler of it runs.
+    void Kill() {
+        if (pid_ > 0 && !reaped_) kill(pid_, SIGKILL);
+    }
+
     CliResult Wait() {
         CliResult result;
-        int status = 0;
         waited_ = true;
-        if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+        if (pid_ > 0 && !reaped_ && waitpid(pid_, &status_, 0) == pid_) reaped_ = true;
+        if (reaped_ && WIFEXITED(status_)) result.exitStatus = WEXITSTATUS(status_);
         const auto out = ReadAll(outFile_), err = ReadAll(errFile_);
         result.out.assign(out.begin(), out.end());
         result.err.assign(err.begin(), err.end());
@@ -169,6 +190,8 @@ private:
     ScratchFolder captures_;
     std::filesystem::path outFile_, errFile_;
     pid_t pid_ = -1;
+    int status_ = 0;
+    bool reaped_ = false;
     bool waited_ = false;
 };
 #endif

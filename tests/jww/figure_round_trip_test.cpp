@@ -70,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(Versions, GeneratedFigure,
 class PlainFigure : public ::testing::TestWithParam<std::int32_t> {};
 
 // A plain figure holds only values the writer keeps: stamped, it comes back unchanged apart from
-// the version adjustment, the empty image section of version 700 and its one unused block
-// definition, and its file is reproduced byte for byte. The benchmarks rely on this.
+// the version adjustment and its one unused block definition, and its file is reproduced byte
+// for byte. The benchmarks rely on this.
 TEST_P(PlainFigure, StampedFigureIsReproducedExactly) {
     FigureRecipe recipe;
     recipe.version = GetParam();
@@ -84,7 +84,6 @@ TEST_P(PlainFigure, StampedFigureIsReproducedExactly) {
     JwsFigure back;
     ASSERT_THAT(back.LoadFromBytes(written), Succeeds());
     figure.version = WrittenVersion(figure.version);
-    if (figure.version >= 700) figure.trailingBytes = std::string(4, '\0');
     std::erase_if(figure.blockDefs, [](const JwwBlockDefinition& def) { return def.used == 0; });
     EXPECT_EQ(FigureDifference(figure, back), "");
     std::vector<std::uint8_t> again;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "jws_fixture_builder.h"
 #include "jww/jws_figure.h"
 #include "support/io_status_matchers.h"
 
@@ -50,6 +53,55 @@ TEST(JwsReaderMemory, ListsOfManySmallDefinitionsKeepNoWholeGrowthStep) {
         ExpectLittleRoom(def.texts, "texts", d);
         ExpectLittleRoom(def.lines, "lines", d);
         ExpectLittleRoom(def.points, "points", d);
+    }
+}
+
+// n empty block definitions and nothing else: 32 bytes each in the file, the smallest objects
+// it can hold, and nearly ten times that in memory.
+JwsFixture EmptyDefinitions(std::int32_t n) {
+    JwsFixture f(600);
+    f.Count(0).Count(n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        (i == 0 ? f.NewClass("CDataList") : f.Ref(1)).BlockDefFixed(i).AnsiText("").Count(0);
+    }
+    return f;
+}
+
+// n dimensions of the oldest layout: of the objects of real figures, the largest in memory for
+// their size in the file (the auxiliary part is filled in on reading).
+JwsFixture OldDimensions(std::int32_t n) {
+    JwsFixture f(350);
+    f.Count(n);
+    for (std::int32_t i = 0; i < n; ++i) (i == 0 ? f.NewClass("CDataSunpou") : f.Ref(1)).Dimension("");
+    return f.Count(0);
+}
+
+// 2 million empty block definitions in a 64 MB file once took 725 MB. A figure whose objects
+// would take more memory than kMemoryPerFileByte times its file and an allowance is refused
+// after the counting pass, before anything is allocated for it; real figures stay well inside.
+TEST(JwsReaderMemory, AFigureOverItsMemoryBudgetIsRefusedBeforeAnythingIsAllocated) {
+    const struct {
+        const char* what;
+        std::function<JwsFixture()> file;
+        bool read;
+    } cases[] = {
+        {"100 000 empty definitions", [] { return EmptyDefinitions(100000); }, false},
+        {"1000 empty definitions, within the allowance", [] { return EmptyDefinitions(1000); }, true},
+        {"20 000 dimensions of version 350", [] { return OldDimensions(20000); }, true},
+    };
+    for (const auto& c : cases) {
+        const JwsFixture f = c.file();
+        JwsFigure doc;
+        const IoStatus status = doc.LoadFromBytes(f.bytes);
+        if (c.read) {
+            EXPECT_THAT(status, Succeeds()) << c.what;
+            continue;
+        }
+        EXPECT_THAT(status, FailsWith(IoError::FigureTooLarge)) << c.what;
+        EXPECT_NE(status.reason.find("of memory, more than the"), std::string::npos) << status.reason;
+        EXPECT_EQ(doc.version, f.version) << c.what << ": the header is read";
+        EXPECT_EQ(doc.layerGroups.size(), 16u) << c.what;
+        EXPECT_TRUE(doc.blockDefs.empty()) << c.what << ": nothing else";
     }
 }
 

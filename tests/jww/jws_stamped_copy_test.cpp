@@ -12,6 +12,7 @@
 
 #include "common/byte_writer.h"
 #include "common/file_bytes.h"
+#include "figures/figure_file.h"
 #include "figures/figure_generator.h"
 #include "figures/stamped_copy_check.h"
 #include "jws_fixture_builder.h"
@@ -232,6 +233,18 @@ const FixtureCase kFixtureCases[] = {
          for (std::uint32_t i = 0; i < kLines; ++i) (i == 0 ? f : f.Ref(1)).Line(i, 0, 1, 1);
          f.NewClass("CDataEnko").Arc(0, 0, 1).LongRef(0x7FFF).Arc(1, 1, 1).Count(0);
      }},
+    {"bytes after the definitions below version 700, written back as read",
+     [](JwsFixture& f) {
+         OneLine(f);
+         f.Count(0).U32(0);
+     },
+     600},
+    {"no image section at version 700, none added",
+     [](JwsFixture& f) {
+         OneLine(f);
+         f.Count(0);
+     },
+     700},
 
     {"version 350",
      [](JwsFixture& f) {
@@ -332,19 +345,6 @@ const FixtureCase kFixtureCases[] = {
      JwsCopyRefusal::BlockNumbering},
     {"a definition no insertion reaches", [](JwsFixture& f) { Blocks(f, 0, 2); }, 600,
      JwsCopyRefusal::UnusedBlockDefinition},
-    {"bytes after the definitions below version 700",
-     [](JwsFixture& f) {
-         OneLine(f);
-         f.Count(0).U32(0);
-     },
-     600, JwsCopyRefusal::TrailingBytes},
-    // The writer of this branch adds an empty image section where the file has none.
-    {"no image section at version 700",
-     [](JwsFixture& f) {
-         OneLine(f);
-         f.Count(0);
-     },
-     700, JwsCopyRefusal::TrailingBytes},
 };
 
 TEST(StampedCopy, PatchesOrRefusesEachCaseAsTheWriterRequires) {
@@ -438,7 +438,7 @@ TEST(StampedCopy, ReadsAFileAsItReadsBytes) {
     JwsFigure doc;
     GenerateFigure(recipe, doc);
     ScratchFolder dir;
-    ASSERT_THAT(doc.SaveToFile(dir / "f.jws", 600), Succeeds());
+    ASSERT_THAT(SaveFigureFile(doc, dir / "f.jws", 600), Succeeds());
     const std::vector<std::uint8_t> bytes = Bytes(dir / "f.jws");
     std::vector<std::uint8_t> fromBytes;
     MemorySink bytesSink(fromBytes);

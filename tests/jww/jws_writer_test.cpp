@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/byte_writer.h"
 #include "figure_builder.h"
 #include "figure_matchers.h"
 #include "jws_fixture_builder.h"
@@ -200,10 +201,10 @@ TEST(JwsWriter, AttributeHeadersAreNormalised) {
                                      : c.kind == kKindSolid     ? back.solids[0].header
                                                                 : back.blocks[0].header;
         const unsigned value = c.field == Style   ? got.penStyle
-                               : c.field == Color ? got.penColor
-                               : c.field == Width ? got.penWidth
-                               : c.field == Layer ? got.layer
-                                                  : got.layerGroup;
+                               : c.field == Color ? got.penColor.value()
+                               : c.field == Width ? got.penWidth.value()
+                               : c.field == Layer ? got.layer.value()
+                                                  : got.layerGroup.value();
         EXPECT_EQ(value, c.out) << "kind " << c.kind << " version " << c.version << " field " << c.field << " in "
                                 << c.in;
     }
@@ -391,6 +392,28 @@ TEST(JwsWriter, InconsistentFiguresAreRefused) {
         EXPECT_THAT(doc.SaveToBytes(out, 600), FailsWith(IoError::InconsistentFigure)) << c.what;
         EXPECT_TRUE(out.empty()) << c.what;
     }
+}
+
+// A sink that takes only so many bytes, as a full disk does: the save fails at the writer's
+// offset and says so, however much of the figure is left.
+class ShortSink final : public ByteSink {
+public:
+    explicit ShortSink(std::size_t room) : room_(room) {}
+    bool Write(const void*, std::size_t n) override {
+        if (n > room_) return false;
+        room_ -= n;
+        return true;
+    }
+
+private:
+    std::size_t room_;
+};
+
+TEST(JwsWriter, ASinkThatTakesFewerBytesFailsTheSave) {
+    JwsFigure doc = EmptyFigure(600);
+    for (int i = 0; i < 5000; ++i) AddLine(doc, i);  // more than one buffer
+    ShortSink sink(100);
+    EXPECT_THAT(doc.SaveToSink(sink, 600), FailsWith(IoError::WriteFailed));
 }
 
 }  // namespace

@@ -91,28 +91,6 @@ TEST(PlatformPosix, SystemProgramFoldersAreKnownHoweverTheyAreSpelt) {
     EXPECT_FALSE(platform::IsSystemProgramFolder(platform::ExecutablePath().parent_path())) << "a build folder";
 }
 
-TEST(PlatformPosix, ArchiveOnlyGivesTheOwnerWritePermissionBack) {
-    ScratchFolder dir;
-    WriteText(dir / "a._JWS", "x");
-    fs::permissions(dir / "a._JWS", fs::perms::owner_read | fs::perms::group_read);
-    EXPECT_TRUE(platform::SetArchiveOnly(dir / "a._JWS"));
-    const auto perms = fs::status(dir / "a._JWS").permissions();
-    EXPECT_EQ(perms, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    EXPECT_FALSE(platform::SetArchiveOnly(dir / "missing"));
-}
-
-TEST(PlatformPosix, DosTimeRoundTripsAtTwoSecondResolution) {
-    ScratchFolder dir;
-    WriteText(dir / "a", "x");
-    WriteText(dir / "b", "y");
-    const platform::DosDateTime when{static_cast<std::uint16_t>(((2024 - 1980) << 9) | (2 << 5) | 29),
-                                     static_cast<std::uint16_t>((23 << 11) | (59 << 5) | 29)};
-    ASSERT_TRUE(platform::SetLastWriteDosTime(dir / "a", when));
-    EXPECT_EQ(platform::LastWriteDosTime(dir / "a"), when);
-    EXPECT_FALSE(platform::SetLastWriteDosTime(dir / "missing", when));
-    EXPECT_FALSE(platform::LastWriteDosTime(dir / "missing").has_value());
-}
-
 TEST(PlatformPosix, StoredPathTextIsTheNativeBytes) {
     const fs::path path(std::string("/a/\x82\xA0\xFF/b"));
     EXPECT_EQ(platform::PathToStoredText(path), std::string("/a/\x82\xA0\xFF/b"));

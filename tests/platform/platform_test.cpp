@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <fstream>
 #include <string>
 #include <system_error>
@@ -17,18 +16,12 @@
 #include <windows.h>
 #endif
 
-#include "common/atomic_file_output.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 // Two figure names and folders a Japanese user types, and the characters around them.
 const char8_t* const kTypedPaths[] = {
@@ -108,97 +101,17 @@ TEST(PlatformArguments, WideCommandLineGivesEveryArgument) {
 }
 #endif
 
+#ifdef _WIN32
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
 class PlatformFiles : public ::testing::Test {
 protected:
     testing::ScratchFolder scratch_;
 };
 
-TEST_F(PlatformFiles, ReadOnlyFileLosesItWhenMadeArchiveOnly) {
-    const fs::path file = scratch_.path() / u8"読取専用.jws";
-    WriteFile(file, "figure");
-    EXPECT_FALSE(IsReadOnlyFile(file));
-    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    EXPECT_TRUE(IsReadOnlyFile(file));
-    ASSERT_TRUE(platform::SetArchiveOnly(file));
-    EXPECT_FALSE(IsReadOnlyFile(file));
-    std::ofstream(file, std::ios::app) << "more";  // writable again
-    EXPECT_EQ(fs::file_size(file), 10u);
-}
-
-TEST_F(PlatformFiles, MissingFileIsNeitherReadOnlyNorChangeable) {
-    const fs::path missing = scratch_.path() / "missing.jws";
-    EXPECT_FALSE(platform::SetArchiveOnly(missing));
-    EXPECT_FALSE(platform::LastWriteDosTime(missing).has_value());
-    EXPECT_FALSE(platform::SetLastWriteDosTime(missing, {}));
-}
-
-#ifdef _WIN32
-TEST_F(PlatformFiles, ArchiveOnlyClearsHiddenAndSystemToo) {
-    const fs::path file = scratch_.path() / "hidden.jws";
-    WriteFile(file, "figure");
-    ASSERT_TRUE(
-        SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
-    EXPECT_TRUE(IsReadOnlyFile(file));
-    ASSERT_TRUE(platform::SetArchiveOnly(file));
-    EXPECT_EQ(GetFileAttributesW(file.c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
-}
-#else
-TEST_F(PlatformFiles, ArchiveOnlyClearsHiddenAndSystemToo) {
-    GTEST_SKIP() << "hidden and system are Windows file attributes; POSIX files have only mode bits";
-}
-#endif
-
-TEST_F(PlatformFiles, DosTimeRoundTripsAtTwoSecondResolution) {
-    const fs::path file = scratch_.path() / u8"図形 日付.jws";
-    WriteFile(file, "figure");
-    struct Case {
-        std::uint16_t date;
-        std::uint16_t time;
-    };
-    // 1980-01-01 00:00:00, 2021-06-15 13:45:32 (summer), 2023-12-31 23:59:58, 2107-12-31 12:00:00
-    const Case cases[] = {{0x0021, 0x0000}, {0x52CF, 0x6DB0}, {0x579F, 0xBF7D}, {0xFF9F, 0x6000}};
-    for (const Case& c : cases) {
-        const platform::DosDateTime when{c.date, c.time};
-        ASSERT_TRUE(platform::SetLastWriteDosTime(file, when)) << std::hex << c.date << " " << c.time;
-        const auto back = platform::LastWriteDosTime(file);
-        ASSERT_TRUE(back.has_value());
-        EXPECT_EQ(back->date, c.date);
-        EXPECT_EQ(back->time, c.time);
-    }
-}
-
-TEST_F(PlatformFiles, DosTimeIsReadRoundedDownToAnEvenSecond) {
-    const fs::path file = scratch_.path() / "odd.jws";
-    WriteFile(file, "figure");
-    ASSERT_TRUE(platform::SetLastWriteDosTime(file, {0x52CF, 0x6DB0}));  // 13:45:32
-    fs::last_write_time(file, fs::last_write_time(file) + std::chrono::milliseconds(1900));
-    const auto back = platform::LastWriteDosTime(file);
-    ASSERT_TRUE(back.has_value());
-    EXPECT_EQ(back->time, 0x6DB0);  // 13:45:33.9 reads as 13:45:32
-}
-
-TEST_F(PlatformFiles, SettingTheDosTimeWorksOnAReadOnlyFile) {
-    // The backup copy sets the date after clearing read-only, but a failed clear must not stop it.
-    const fs::path file = scratch_.path() / "locked.jws";
-    WriteFile(file, "figure");
-    fs::permissions(file, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    const bool set = platform::SetLastWriteDosTime(file, {0x52CF, 0x6DB0});
-    fs::permissions(file, fs::perms::owner_write, fs::perm_options::add);
-    ASSERT_TRUE(set);
-    EXPECT_EQ(platform::LastWriteDosTime(file), (platform::DosDateTime{0x52CF, 0x6DB0}));
-}
-
-TEST_F(PlatformFiles, TimeBefore1980HasNoDosForm) {
-    const fs::path file = scratch_.path() / "old.jws";
-    WriteFile(file, "figure");
-    ASSERT_TRUE(platform::SetLastWriteDosTime(file, {0x0021, 0x0000}));  // 1980-01-01 00:00 local
-    fs::last_write_time(file, fs::last_write_time(file) - std::chrono::hours(24 * 400));
-    EXPECT_FALSE(platform::LastWriteDosTime(file).has_value());
-}
-
-#ifdef _WIN32
 TEST_F(PlatformFiles, WildcardsInTheLastComponentExpandToSortedMatches) {
     const fs::path folder = scratch_.path();
     for (const char8_t* name :

@@ -17,13 +17,18 @@
 #include <QRadioButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QTranslator>
 #include <QUrl>
 #include <QtTest>
+#include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
+#include "qt/file_list_widget.h"
 #include "qt/main_window.h"
 #include "qt/progress_window.h"
+#include "qt/qt_translations.h"
 #include "run/settings_file.h"
 #include "support/figure_fixture.h"
 #include "support/scratch_folder.h"
@@ -93,6 +98,13 @@ private:
     void TypeDestination(Window& window) {
         Choice(window.main, Destination::TypedFolder)->setChecked(true);
         FolderEdit(window.main)->setText(QString::fromStdString(out_));
+    }
+    // Open, with the out folder typed and these figures listed, ready for a run.
+    std::unique_ptr<Window> OpenWindowWithFigures(std::initializer_list<const char*> names) {
+        auto window = OpenWindow();
+        TypeDestination(*window);
+        for (const char* name : names) window->main.ListAppend(Figure(name));
+        return window;
     }
     std::string Figure(const std::string& name) { return WriteFigure(*scratch_ / "in" / name); }
     bool Exists(const std::filesystem::path& path) { return std::filesystem::exists(path); }
@@ -231,28 +243,146 @@ private slots:
         TypeDestination(*window);
         form.ListAppend(Figure("a.jws"));
         for (const bool yes : {false, true}) {
+            QString title;
+            QString text;
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            QStringList captions;
             AnswerNextModal(&window->main, [&](QWidget* modal) {
                 auto* box = qobject_cast<QMessageBox*>(modal);
                 QVERIFY(box);
-                QCOMPARE(box->windowTitle(), QStringLiteral("確認"));
-                QCOMPARE(box->text(), QStringLiteral("変換を開始します。よろしいですか？"));
-                QCOMPARE(box->icon(), QMessageBox::Question);
-                QStringList captions;
+                title = box->windowTitle();
+                text = box->text();
+                icon = box->icon();
                 for (QAbstractButton* button : box->buttons()) captions << button->text();
-                captions.sort();
-                QCOMPARE(captions, (QStringList{QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)")}));
                 for (QAbstractButton* button : box->buttons()) {
                     if (button->text() == (yes ? QStringLiteral("はい(&Y)") : QStringLiteral("いいえ(&N)")))
                         button->click();
                 }
             });
             QTest::mouseClick(Button(form, MainControl::ConvertButton), Qt::LeftButton);
+            QCOMPARE(title, QStringLiteral("確認"));
+            QCOMPARE(text, QStringLiteral("1 個のファイルを ") + QString::fromStdString(out_) +
+                               QStringLiteral(" に変換します。よろしいですか？"));
+            QCOMPARE(icon, QMessageBox::Question);
+            captions.sort();
+            QCOMPARE(captions, (QStringList{QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)")}));
             QCOMPARE(Exists(out_ + "a.jws"), yes);
         }
         QVERIFY(IsStampedFigure(out_ + "a.jws"));
         QCOMPARE(form.StatusText(), std::string("変換完了(1)"));
         QVERIFY(!window->progress.isVisible());
         QCOMPARE(window->progress.List()->count(), 1);
+    }
+
+    void aRunMarksEachEntryAndNamesTheFailuresInABox() {
+        auto window = OpenWindow();
+        MainWindow& form = window->main;
+        TypeDestination(*window);
+        const std::string good = Figure("good.jws");
+        const std::string wrong = WriteTextFile(*scratch_ / "in/wrong.jws", "not a figure");
+        form.ListAppend(good);
+        form.ListAppend(wrong);
+        QString boxTitle;
+        QString boxText;
+        QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
+        AnswerNextModal(&form, [&](QWidget* question) {
+            AnswerNextModal(&form, [&](QWidget* modal) {
+                auto* box = qobject_cast<QMessageBox*>(modal);
+                QVERIFY(box);
+                boxTitle = box->windowTitle();
+                boxText = box->text();
+                boxIcon = box->icon();
+                box->button(QMessageBox::Ok)->click();
+            });
+            for (QAbstractButton* button : static_cast<QMessageBox*>(question)->buttons()) {
+                if (button->text() == QStringLiteral("はい(&Y)")) button->click();
+            }
+        });
+        QTest::mouseClick(Button(form, MainControl::ConvertButton), Qt::LeftButton);
+
+        QCOMPARE(form.StatusText(), std::string("変換完了(1) 失敗(1)"));
+        QCOMPARE(boxTitle, QStringLiteral("変換結果"));
+        QCOMPARE(boxIcon, QMessageBox::Warning);
+        QVERIFY2(boxText.startsWith(QStringLiteral("1 個のファイルを変換できませんでした。\n\n") +
+                                    QString::fromStdString(wrong) + QStringLiteral("：")),
+                 qPrintable(boxText));
+        QListWidget* list = FileList(form);
+        const QListWidgetItem* converted = list->item(0);
+        const QListWidgetItem* failed = list->item(1);
+        QCOMPARE(converted->text(), QStringLiteral("○ ") + QString::fromStdString(good));
+        QCOMPARE(converted->toolTip(), QStringLiteral("変換しました：") + QString::fromStdString(out_ + "good.jws"));
+        QVERIFY(!converted->data(Qt::ForegroundRole).isValid());
+        QCOMPARE(failed->text(), QStringLiteral("× ") + QString::fromStdString(wrong));
+        QVERIFY2(failed->toolTip().startsWith(QStringLiteral("失敗：図形ファイルではありません")),
+                 qPrintable(failed->toolTip()));
+        QCOMPARE(failed->foreground().color(), QColor(204, 0, 0));
+        QCOMPARE(form.ListItem(1), wrong);
+
+        // The next run starts from unmarked entries.
+        form.ClearListOutcomes();
+        QCOMPARE(failed->text(), QString::fromStdString(wrong));
+        QVERIFY(failed->toolTip().isEmpty());
+        QVERIFY(!failed->data(Qt::ForegroundRole).isValid());
+    }
+
+    void theEmptyListShowsWhereFilesCanBeDropped() {
+        auto window = OpenWindow();
+        MainWindow& form = window->main;
+        auto* list = static_cast<FileListWidget*>(FileList(form));
+        QCOMPARE(list->Hint(), QStringLiteral("ここに図形ファイルやフォルダをドロップ"));
+        // Gray text in the middle of the empty list, gone once an entry is there.
+        const auto grayPixels = [list] {
+            const QImage image = list->viewport()->grab().toImage();
+            int count = 0;
+            for (int y = image.height() / 3; y < image.height() * 2 / 3; ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    if (pixel.red() < 200 && qAbs(pixel.red() - pixel.green()) < 16 &&
+                        qAbs(pixel.red() - pixel.blue()) < 16)
+                        ++count;
+                }
+            }
+            return count;
+        };
+        QVERIFY(grayPixels() > 50);
+        form.ListAppend(Figure("a.jws"));
+        QCOMPARE(grayPixels(), 0);
+        form.ListClear();
+        QVERIFY(grayPixels() > 50);
+    }
+
+    void qtsOwnDialogsSpeakJapaneseUnderAJapaneseLocale() {
+        const QByteArray previous = qgetenv("LC_ALL");
+        qputenv("LC_ALL", "ja_JP.UTF-8");
+        QTranslator* translator = InstallJapaneseQtTranslations(*QCoreApplication::instance());
+        qputenv("LC_ALL", previous);
+        QVERIFY2(translator, "qtbase_ja.qm (qt6-translations-l10n) is missing");
+        auto window = OpenWindow();
+        QStringList addButtons;
+        QStringList folderButtons;
+        const auto answerWith = [&](QStringList& captions) {
+            AnswerNextModal(&window->main, [&captions](QWidget* modal) {
+                for (QPushButton* button : modal->findChildren<QPushButton*>()) {
+                    if (button->isVisible()) captions << button->text();
+                }
+                static_cast<QDialog*>(modal)->reject();
+            });
+        };
+        answerWith(addButtons);
+        QTest::mouseClick(Button(window->main, MainControl::AddButton), Qt::LeftButton);
+        answerWith(folderButtons);
+        QTest::mouseClick(Button(window->main, MainControl::BrowseButton), Qt::LeftButton);
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+
+        const auto holds = [](const QStringList& captions, const QString& text) {
+            return std::any_of(captions.begin(), captions.end(),
+                               [&text](const QString& caption) { return caption.startsWith(text); });
+        };
+        QVERIFY2(holds(addButtons, QStringLiteral("開く")), qPrintable(addButtons.join(QLatin1Char('|'))));
+        QVERIFY2(holds(addButtons, QStringLiteral("キャンセル")), qPrintable(addButtons.join(QLatin1Char('|'))));
+        QVERIFY2(holds(folderButtons, QStringLiteral("選択")), qPrintable(folderButtons.join(QLatin1Char('|'))));
+        QVERIFY2(holds(folderButtons, QStringLiteral("キャンセル")), qPrintable(folderButtons.join(QLatin1Char('|'))));
     }
 
     void browseButtonFillsEditWithTheChosenFolder() {
@@ -307,10 +437,8 @@ private slots:
     }
 
     void closeDuringARunStopsItAndKeepsTheWindow() {
-        auto window = OpenWindow();
+        auto window = OpenWindowWithFigures({"a.jws", "b.jws", "c.jws"});
         MainWindow& form = window->main;
-        TypeDestination(*window);
-        for (const char* name : {"a.jws", "b.jws", "c.jws"}) form.ListAppend(Figure(name));
         bool closedDuringRun = true;
         WhileRunning(&window->main, [&] {
             if (window->progress.List()->count() < 1) return true;
@@ -329,10 +457,8 @@ private slots:
     }
 
     void escapeDuringARunOfFiveStopsBeforeTheThird() {
-        auto window = OpenWindow();
+        auto window = OpenWindowWithFigures({"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"});
         MainWindow& form = window->main;
-        TypeDestination(*window);
-        for (const char* name : {"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"}) form.ListAppend(Figure(name));
         WhileRunning(&window->main, [&] {
             if (window->progress.List()->count() < 2) return true;
             // Pressed in the progress window; held, so its repeats are auto-repeat pairs.
@@ -348,6 +474,63 @@ private slots:
         QCOMPARE(form.StatusText(), std::string("変換を中断しました(ESC)"));
         QVERIFY(form.EscapeHeld());
         QTest::sendKeyEvent(QTest::Release, &form, Qt::Key_Escape, QString(), Qt::NoModifier);
+        QVERIFY(!form.EscapeHeld());
+    }
+
+    // "中止" and the progress window's close box stop the run after the current file; the windows stay.
+    void stopButtonAndProgressCloseBoxEndTheRunAfterTheCurrentFile() {
+        for (const bool closeBox : {false, true}) {
+            auto window = OpenWindowWithFigures({"a.jws", "b.jws", "c.jws"});
+            MainWindow& form = window->main;
+            bool progressStayed = false;
+            WhileRunning(&window->main, [&] {
+                if (window->progress.List()->count() < 1) return true;
+                if (closeBox) {
+                    progressStayed = !window->progress.close();
+                } else {
+                    QTest::mouseClick(window->progress.StopButton(), Qt::LeftButton);
+                    progressStayed = window->progress.isVisible();
+                }
+                return false;
+            });
+            form.Logic().ConvertAll();
+            QVERIFY(progressStayed);
+            QCOMPARE(form.StatusText(), std::string("変換を中断しました(ESC)"));
+            QVERIFY(IsStampedFigure(out_ + "a.jws"));
+            QVERIFY(!Exists(out_ + "b.jws"));
+            QVERIFY(form.isVisible());
+            QVERIFY(!window->progress.isVisible());
+            std::filesystem::remove(out_ + "a.jws");
+        }
+    }
+
+    void progressWindowHoldsTheStopButtonBetweenListAndStatusBar() {
+        ProgressWindow progress;
+        progress.resize(500, 300);
+        progress.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&progress));
+        QPushButton* stop = progress.StopButton();
+        QCOMPARE(stop->objectName(), QStringLiteral("stopButton"));
+        QCOMPARE(stop->text(), QStringLiteral("中止"));
+        const auto* bar = progress.findChild<QStatusBar*>(QStringLiteral("progressStatusBar"));
+        QCOMPARE(progress.List()->geometry(), QRect(0, 0, 500, 300 - 19 - 31));
+        QCOMPARE(stop->geometry(), QRect(500 - 75 - 4, 250 + 4, 75, 23));
+        QCOMPARE(bar->geometry(), QRect(0, 281, 500, 19));
+    }
+
+    void aTappedEscapeStopsTheRunOfFiveBeforeTheThird() {
+        auto window = OpenWindowWithFigures({"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"});
+        MainWindow& form = window->main;
+        WhileRunning(&window->main, [&] {
+            if (window->progress.List()->count() < 2) return true;
+            // Pressed and released before the run looks at the key again.
+            QTest::keyClick(&window->progress, Qt::Key_Escape);
+            return false;
+        });
+        form.Logic().ConvertAll();
+        QCOMPARE(window->progress.List()->count(), 2);
+        QVERIFY(!Exists(out_ + "3.jws"));
+        QCOMPARE(form.StatusText(), std::string("変換を中断しました(ESC)"));
         QVERIFY(!form.EscapeHeld());
     }
 

@@ -8,38 +8,26 @@
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
 #include "recording_host.h"
+#include "run_figures.h"
+#include "support/odd_second_time.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Door;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::ReadAll;
 using testing::RecordingHost;
 using testing::ScratchFolder;
+using testing::Stamped;
 using testing::WriteAll;
 using testing::WriteText;
 
 class ConversionRunTest : public ::testing::Test {
 protected:
-    // A version-600 door figure at path.
-    static fs::path Door(const fs::path& path, std::int32_t version = 600) {
-        WriteAll(path, examples::DoorFigureBytes(version));
-        return path;
-    }
-
-    // What a conversion of source must write: read, stamped, written at its own version.
-    static std::vector<std::uint8_t> Stamped(const fs::path& source) {
-        JwsFigure doc;
-        EXPECT_TRUE(doc.LoadFromFile(source));
-        StampCurveAttribute(doc);
-        std::vector<std::uint8_t> bytes;
-        EXPECT_TRUE(doc.SaveToBytes(bytes, doc.version));
-        return bytes;
-    }
-
     static DestinationChoice Into(const fs::path& folder) { return {Destination::TypedFolder, folder}; }
 
     ScratchFolder dir;
@@ -62,7 +50,7 @@ TEST_F(ConversionRunTest, NonFigureEntryIsPassedOverButCountsInPositions) {
     const std::string a = (dir / "a.jws").string(), c = (dir / "c.jws").string();
     EXPECT_THAT(host.events,
                 ElementsAre("show", "clear", "line " + a, "pause", "status 変換中(1/3) " + a, "messages", "line " + c,
-                            "pause", "status 変換中(3/3) " + c, "messages", "hide", "status 変換完了(3)"));
+                            "pause", "status 変換中(3/3) " + c, "messages", "hide", "status 変換完了(2) 対象外(1)"));
     EXPECT_EQ(ReadAll(dir / "out" / "a.jws"), Stamped(dir / "a.jws"));
     EXPECT_EQ(ReadAll(dir / "out" / "c.jws"), Stamped(dir / "c.jws"));
     EXPECT_FALSE(fs::exists(dir / "out" / "a.txt"));
@@ -72,15 +60,16 @@ TEST_F(ConversionRunTest, NonFigureEntryIsPassedOverButCountsInPositions) {
     EXPECT_TRUE(files[1].target.empty());
 }
 
-TEST_F(ConversionRunTest, ExistingTargetIsKeptAsBackupBeforeItIsReplaced) {
+TEST_F(ConversionRunTest, ExistingTargetIsKeptAsBackupWhenItIsReplaced) {
     fs::create_directory(dir / "out");
     Door(dir / "out" / "a.jws", 420);  // an older result
     const auto old = ReadAll(dir / "out" / "a.jws");
     host.entries = {Door(dir / "a.jws")};
     ASSERT_TRUE(run.ConvertAll(host, Into(dir / "out")));
 
-    EXPECT_THAT(host.Statuses(), ElementsAre("バックアップ中(1/1) " + (dir / "out" / "a.jws").string(),
-                                             "変換中(1/1) " + (dir / "a.jws").string(), "変換完了(1)"));
+    // The result is made first; the backup when the old file is replaced.
+    EXPECT_THAT(host.Statuses(), ElementsAre("変換中(1/1) " + (dir / "a.jws").string(),
+                                             "バックアップ中(1/1) " + (dir / "out" / "a.jws").string(), "変換完了(1)"));
     EXPECT_EQ(ReadAll(dir / "out" / "a._JWS"), old);
     EXPECT_EQ(ReadAll(dir / "out" / "a.jws"), Stamped(dir / "a.jws"));
     EXPECT_EQ(run.LastSummary().files[0].backup, dir / "out" / "a._JWS");
@@ -93,14 +82,6 @@ TEST_F(ConversionRunTest, JwsSourceInItsOwnFolderIsItsOwnTarget) {
     ASSERT_TRUE(run.ConvertAll(host, {Destination::SourceFolder, {}}));
     EXPECT_EQ(ReadAll(dir / "a.jws"), expected);
     EXPECT_EQ(ReadAll(dir / "a._JWS"), original);
-}
-
-TEST_F(ConversionRunTest, SecondSourceOfTheSameNameReplacesTheFirstResult) {
-    fs::create_directory(dir / "out");
-    host.entries = {Door(dir / "a" / "x.jws", 420), Door(dir / "b" / "x.jws", 600)};
-    ASSERT_TRUE(run.ConvertAll(host, Into(dir / "out")));
-    EXPECT_EQ(ReadAll(dir / "out" / "x._JWS"), Stamped(dir / "a" / "x.jws"));
-    EXPECT_EQ(ReadAll(dir / "out" / "x.jws"), Stamped(dir / "b" / "x.jws"));
 }
 
 TEST_F(ConversionRunTest, DestinationFallsBackToEachSourcesFolder) {
@@ -151,7 +132,7 @@ TEST_F(ConversionRunTest, FigureNotReadCompletelyIsNotWritten) {
     EXPECT_EQ(first.outcome, FileOutcome::Failed);
     EXPECT_THAT(first.reason, HasSubstr("file ends inside"));
     EXPECT_THAT(first.reason, HasSubstr("nothing written"));
-    EXPECT_EQ(host.Statuses().back(), "変換完了(2) 失敗(2)");
+    EXPECT_EQ(host.Statuses().back(), "変換完了(0) 失敗(2)");
 
     // Converted into its own folder, the cut source stays whole.
     host = RecordingHost{};
@@ -161,26 +142,31 @@ TEST_F(ConversionRunTest, FigureNotReadCompletelyIsNotWritten) {
     EXPECT_EQ(run.LastSummary().files.at(0).outcome, FileOutcome::Failed);
 }
 
-TEST_F(ConversionRunTest, FailedBackupLeavesTheTargetAsItWas) {
+TEST_F(ConversionRunTest, ReadOnlyBackupIsNeverChangedAndItsTargetNotReplaced) {
     fs::create_directory(dir / "out");
     Door(dir / "out" / "a.jws", 420);
     const auto previous = ReadAll(dir / "out" / "a.jws");
     WriteText(dir / "out" / "a._JWS", "older backup");
+    fs::last_write_time(dir / "out" / "a._JWS", testing::OddSecondTime());
     fs::permissions(dir / "out" / "a._JWS", fs::perms::owner_read);
+    const auto backupTime = fs::last_write_time(dir / "out" / "a._JWS");
+    const auto backupPermissions = fs::status(dir / "out" / "a._JWS").permissions();
     host.entries = {Door(dir / "a.jws"), Door(dir / "b.jws")};
 
     ASSERT_TRUE(run.ConvertAll(host, Into(dir / "out")));
     EXPECT_EQ(ReadAll(dir / "out" / "a.jws"), previous);
-    const auto older = ReadAll(dir / "out" / "a._JWS");
-    EXPECT_EQ(std::string(older.begin(), older.end()), "older backup");
+    EXPECT_EQ(testing::ReadText(dir / "out" / "a._JWS"), "older backup");
+    EXPECT_EQ(fs::status(dir / "out" / "a._JWS").permissions(), backupPermissions);
+    EXPECT_EQ(fs::last_write_time(dir / "out" / "a._JWS"), backupTime);
     const auto& a = run.LastSummary().files.at(0);
     EXPECT_EQ(a.outcome, FileOutcome::Failed);
-    EXPECT_THAT(a.reason, HasSubstr("could not keep a backup of " + (dir / "out" / "a.jws").string()));
+    EXPECT_EQ(a.reason, "the backup " + (dir / "out" / "a._JWS").string() + " is read-only; " +
+                            (dir / "out" / "a.jws").string() + " not replaced");
     EXPECT_EQ(run.LastSummary().files.at(1).outcome, FileOutcome::Converted);
-    EXPECT_EQ(host.Statuses().back(), "変換完了(2) 失敗(1)");
+    EXPECT_EQ(host.Statuses().back(), "変換完了(1) 失敗(1)");
 }
 
-TEST_F(ConversionRunTest, WrongSignatureWritesNothingButTheBackupStays) {
+TEST_F(ConversionRunTest, WrongSignatureWritesNothingAndKeepsNothing) {
     fs::create_directory(dir / "out");
     WriteText(dir / "bad.jws", std::string("JwsDat\0a", 8));
     Door(dir / "out" / "bad.jws");
@@ -188,12 +174,12 @@ TEST_F(ConversionRunTest, WrongSignatureWritesNothingButTheBackupStays) {
     host.entries = {dir / "bad.jws", dir / "missing.jws"};
     ASSERT_TRUE(run.ConvertAll(host, Into(dir / "out")));
     EXPECT_EQ(ReadAll(dir / "out" / "bad.jws"), previous);
-    EXPECT_EQ(ReadAll(dir / "out" / "bad._JWS"), previous);
+    EXPECT_FALSE(fs::exists(dir / "out" / "bad._JWS")) << "nothing is backed up for a file that fails";
     const auto& files = run.LastSummary().files;
     EXPECT_EQ(files.at(0).outcome, FileOutcome::NotAFigureFile);
     EXPECT_EQ(files.at(0).reason, "not a Jww figure file (signature)");
     EXPECT_EQ(files.at(1).outcome, FileOutcome::Failed);
-    EXPECT_THAT(files.at(1).reason, HasSubstr("cannot open"));
+    EXPECT_EQ(files.at(1).reason, "cannot open: No such file or directory");
     EXPECT_FALSE(fs::exists(dir / "out" / "missing.jws"));
 }
 
@@ -213,7 +199,7 @@ TEST_F(ConversionRunTest, EscapeHeldAtTheThirdPositionStopsAfterTheSecondFile) {
     host.events.clear();
     ASSERT_TRUE(run.ConvertAll(host, Into(dir / "out")));
     EXPECT_FALSE(run.AbortRequested());
-    EXPECT_EQ(host.Statuses().back(), "変換完了(5)");
+    EXPECT_EQ(host.Statuses().back(), "変換完了(3) 変更なし(2)");
 }
 
 TEST_F(ConversionRunTest, CloseRequestDuringAFileStopsBeforeTheNext) {
@@ -253,7 +239,7 @@ TEST_F(ConversionRunTest, EntriesRemovedDuringTheRunAreNeverReadPastTheEnd) {
     };
     ASSERT_TRUE(run.ConvertAll(host, Into(dir / "out")));
     EXPECT_EQ(run.LastSummary().files.size(), 1u);
-    EXPECT_EQ(host.Statuses().back(), "変換完了(1)");  // n is the list's length when the text is built
+    EXPECT_EQ(host.Statuses().back(), "変換完了(1)");  // the one file reached and converted
 }
 
 TEST_F(ConversionRunTest, UnexpectedErrorEndsOnlyThatFile) {
@@ -368,7 +354,7 @@ TEST_F(ConversionRunTest, JwkWithWrongSignatureOrCutShortWritesNothing) {
     EXPECT_EQ(files.at(1).outcome, FileOutcome::Failed);
     EXPECT_THAT(files.at(1).reason, HasSubstr("nothing written"));
     EXPECT_TRUE(fs::is_empty(dir / "out"));
-    EXPECT_EQ(host.Statuses().back(), "変換完了(2) 失敗(2)");
+    EXPECT_EQ(host.Statuses().back(), "変換完了(0) 失敗(2)");
 }
 
 }  // namespace

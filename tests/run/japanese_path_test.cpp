@@ -6,12 +6,12 @@
 
 #include "example_figures.h"
 #include "jww/jws_figure.h"
-#include "platform/platform.h"
 #include "recording_host.h"
 #include "run/conversion_run.h"
 #include "run/settings_file.h"
 #include "run/status_texts.h"
 #include "support/io_status_matchers.h"
+#include "support/odd_second_time.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -76,17 +76,19 @@ TEST_F(JapanesePathTest, JwsAndJwkSourcesAreConvertedUnderTheirJapaneseNames) {
 }
 
 TEST_F(JapanesePathTest, ReplacedResultIsKeptUnderAJapaneseBackupNameWithItsDate) {
+    WriteAll(out_ / u8"扉.jws", examples::DoorFigureBytes(420));  // an older result
+    fs::last_write_time(out_ / u8"扉.jws", testing::OddSecondTime());
+    const auto older = ReadAll(out_ / u8"扉.jws");
+    const auto olderTime = fs::last_write_time(out_ / u8"扉.jws");
     host.entries = {door_};
-    ASSERT_TRUE(run.ConvertAll(host, {Destination::TypedFolder, out_}));
-    const auto first = ReadAll(out_ / u8"扉.jws");
-    ASSERT_TRUE(platform::SetLastWriteDosTime(out_ / u8"扉.jws", {0x52CF, 0x6DB0}));  // 2021-06-15 13:45:32
 
     ASSERT_TRUE(run.ConvertAll(host, {Destination::TypedFolder, out_}));
 
     EXPECT_THAT(NamesIn(out_), UnorderedElementsAre(fs::path(u8"扉.jws"), fs::path(u8"扉._JWS")));
-    EXPECT_EQ(ReadAll(out_ / u8"扉._JWS"), first);
-    EXPECT_EQ(platform::LastWriteDosTime(out_ / u8"扉._JWS"), (platform::DosDateTime{0x52CF, 0x6DB0}));
+    EXPECT_EQ(ReadAll(out_ / u8"扉._JWS"), older);
+    EXPECT_EQ(fs::last_write_time(out_ / u8"扉._JWS"), olderTime);
     EXPECT_EQ(run.LastSummary().files.at(0).backup, out_ / u8"扉._JWS");
+    ExpectStampedFigure(out_ / u8"扉.jws");
 }
 
 TEST_F(JapanesePathTest, SourceInAJapaneseFolderIsItsOwnTarget) {

@@ -1,29 +1,42 @@
-// The JWS route takes the stamped copy where it applies and the full road otherwise; either way
-// the target ends up with the full road's bytes, and a copy that does not apply leaves the target
-// as it was and no temporary file behind.
+// The JWS route takes the stamped copy where it applies and the full road otherwise. Either way
+// out receives exactly the full road's bytes, once: a copy that gives up after it has walked most
+// of a file leaves nothing of its own in out, since the run compares out with the target and
+// creates a temporary file as bytes arrive.
 #include "run/jws_route.h"
 
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "common/byte_writer.h"
 #include "example_figures.h"
+#include "figures/figure_generator.h"
 #include "figures/stamped_copy_check.h"
 #include "jww/jws_figure.h"
-#include "support/scratch_folder.h"
+#include "support/io_status_matchers.h"
 
 namespace morvane {
 namespace {
 
-namespace fs = std::filesystem;
-using ::testing::ElementsAre;
-using testing::ReadAll;
-using testing::ScratchFolder;
-using testing::WriteAll;
+using namespace morvane::testing;
 
 std::vector<std::uint8_t> FullRoad(const std::vector<std::uint8_t>& source) {
     std::string failure;
     std::vector<std::uint8_t> bytes = FullRoadBytes(source, {}, failure);
     EXPECT_EQ(failure, "");
+    return bytes;
+}
+
+// A figure of some megabytes, far more than the copy's chunks.
+std::vector<std::uint8_t> LargeFigure(const std::function<void(JwsFigure&)>& change = {}) {
+    FigureRecipe recipe;
+    recipe.entities = 30000;
+    JwsFigure doc;
+    GenerateFigure(recipe, doc);
+    if (change) change(doc);
+    std::vector<std::uint8_t> bytes;
+    EXPECT_THAT(doc.SaveToBytes(bytes, 600), Succeeds());
     return bytes;
 }
 
@@ -35,46 +48,73 @@ struct Source {
 };
 
 std::vector<Source> Sources() {
-    std::vector<std::uint8_t> trailing = examples::DoorFigureBytes(600);
-    trailing.insert(trailing.end(), {0, 0, 0, 0});  // the copy learns only at the end that the writer drops them
-    std::vector<std::uint8_t> cut = examples::DoorFigureBytes(600);
-    cut.resize(cut.size() / 2);
+    // "^^mm" is written as it stands and read as "^m": the copy finds it at the last text.
+    std::vector<std::uint8_t> lateText = LargeFigure([](JwsFigure& doc) {
+        for (auto entry = doc.order.rbegin(); entry != doc.order.rend(); ++entry) {
+            if (entry->kind != kKindText) continue;
+            doc.texts[static_cast<std::size_t>(entry->index)].text = JwwString("a^^mmb");
+            break;
+        }
+    });
+    std::vector<std::uint8_t> cut = LargeFigure();
+    cut.resize(cut.size() * 9 / 10);
     return {
         {"a figure the copy takes", examples::DoorFigureBytes(600), true, true},
+        {"a large figure the copy takes", LargeFigure(), true, true},
         {"an old version", examples::DoorFigureBytes(300), false, true},
-        {"bytes after the definitions", trailing, false, true},
-        {"a figure cut short", cut, false, false},
+        {"a text the reader cleans, at the end of a large figure", lateText, false, true},
+        {"a large figure cut short", cut, false, false},
     };
 }
 
-TEST(JwsRoute, StampedCopyReplacesTheTargetOrLeavesItAsItWas) {
+// Keeps what it is given and how often.
+class CountingSink final : public ByteSink {
+public:
+    bool Write(const void* data, std::size_t n) override {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        written.insert(written.end(), bytes, bytes + n);
+        ++writes;
+        return true;
+    }
+    std::vector<std::uint8_t> written;
+    std::size_t writes = 0;
+};
+
+TEST(JwsRoute, OutReceivesTheFullRoadsBytesAndNothingOfARefusedCopy) {
     for (const Source& source : Sources()) {
-        for (const bool targetExists : {false, true}) {
-            SCOPED_TRACE(std::string(source.what) + (targetExists ? ", over a target" : ""));
-            ScratchFolder dir;
-            WriteAll(dir / "a.jws", source.bytes);
-            const std::vector<std::uint8_t> old = {'o', 'l', 'd'};
-            if (targetExists) WriteAll(dir / "out.jws", old);
+        SCOPED_TRACE(source.what);
+        JwsCopyOutcome copy;
+        EXPECT_EQ(StampedCopyDifference(source.bytes, {}, {}, &copy), "");
+        EXPECT_EQ(copy.Copied(), source.copied) << DescribeRefusal(copy.refusal);
 
-            EXPECT_EQ(WriteStampedCopyOf(dir / "a.jws", dir / "out.jws"), source.copied);
-            if (source.copied) {
-                EXPECT_EQ(ReadAll(dir / "out.jws"), FullRoad(source.bytes));
-            } else if (targetExists) {
-                EXPECT_EQ(ReadAll(dir / "out.jws"), old);
-            } else {
-                EXPECT_THAT(dir.Names(), ElementsAre("a.jws"));
-            }
-            if (source.copied || targetExists) {
-                EXPECT_THAT(dir.Names(), ElementsAre("a.jws", "out.jws"));
-            }
-
-            JwsFigure jws;
-            const FigureStep step = ConvertJwsFile(dir / "a.jws", dir / "out.jws", jws);
-            EXPECT_EQ(step.outcome == FileOutcome::Converted, source.readable) << step.reason;
-            if (source.readable) {
-                EXPECT_EQ(ReadAll(dir / "out.jws"), FullRoad(source.bytes));
-            }
+        JwsFigure jws;
+        CountingSink out;
+        const FigureStep step = ProduceJwsResult(source.bytes, "a.jws", jws, out);
+        EXPECT_EQ(step.outcome == FileOutcome::Converted, source.readable) << step.reason;
+        if (source.readable) {
+            EXPECT_EQ(out.written, FullRoad(source.bytes));
+        } else {
+            EXPECT_EQ(out.writes, 0u);
+            EXPECT_FALSE(step.writeFailed);
         }
+    }
+}
+
+// A sink that takes nothing: the step says the write failed, whichever road wrote.
+class RefusingSink final : public ByteSink {
+public:
+    bool Write(const void* /*data*/, std::size_t /*n*/) override { return false; }
+};
+
+TEST(JwsRoute, AFailedWriteIsTheWritersFailure) {
+    for (const Source& source : Sources()) {
+        if (!source.readable) continue;
+        SCOPED_TRACE(source.what);
+        JwsFigure jws;
+        RefusingSink out;
+        const FigureStep step = ProduceJwsResult(source.bytes, "a.jws", jws, out);
+        EXPECT_EQ(step.outcome, FileOutcome::Failed);
+        EXPECT_TRUE(step.writeFailed);
     }
 }
 

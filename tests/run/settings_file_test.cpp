@@ -5,7 +5,15 @@
 #include <functional>
 #include <ostream>
 
-#include "common/atomic_file_output.h"
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "support/special_files.h"
+#endif
+
 #include "platform/platform.h"
 #include "support/scratch_folder.h"
 
@@ -160,26 +168,74 @@ TEST(SettingsFile, NoChoiceIsSavedAsFourFalseLines) {
               "192\r\n107\r\n194\r\n107\r\n416\r\n219\r\n0\r\n0\r\n0\r\n0\r\n\r\n\r\n1\r\n");
 }
 
-TEST(SettingsFile, FailedSaveKeepsThePreviousFile) {
-    ScratchFolder dir;
-    WriteText(dir / "morvane.dat", "old\r\n");
-    // The temporary name is taken by a folder, so nothing can be written.
-    std::filesystem::create_directory(dir / "morvane.dat.new");
-    EXPECT_FALSE(SaveSettings(dir / "morvane.dat", Settings{}));
-    EXPECT_EQ(FileText(dir / "morvane.dat"), "old\r\n");
-}
-
 TEST(SettingsFile, ReadOnlyFileIsNotReplaced) {
     ScratchFolder dir;
     WriteText(dir / "morvane.dat", "old\r\n");
     const auto readOnly = std::filesystem::perms::owner_read | std::filesystem::perms::group_read;
     std::filesystem::permissions(dir / "morvane.dat", readOnly);
+    const auto kept = std::filesystem::status(dir / "morvane.dat").permissions();  // as the system keeps them
     EXPECT_FALSE(SaveSettings(dir / "morvane.dat", Settings{}));
     EXPECT_EQ(FileText(dir / "morvane.dat"), "old\r\n");
-    EXPECT_TRUE(IsReadOnlyFile(dir / "morvane.dat"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "morvane.dat.new"));
+    EXPECT_EQ(std::filesystem::status(dir / "morvane.dat").permissions(), kept);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"morvane.dat"}));
     std::filesystem::permissions(dir / "morvane.dat", std::filesystem::perms::owner_all);
 }
+
+TEST(SettingsFile, AFolderUnderTheNameIsNeitherReadNorReplaced) {
+    ScratchFolder dir;
+    std::filesystem::create_directory(dir / "morvane.dat");
+    Settings settings;
+    LoadSettings(dir / "morvane.dat", kExe, settings);
+    EXPECT_EQ(settings, Defaults());
+    EXPECT_FALSE(SaveSettings(dir / "morvane.dat", Settings{}));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "morvane.dat"));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"morvane.dat"}));
+}
+
+#ifndef _WIN32
+TEST(SettingsFile, ALinkedFileIsSavedWhereTheLinkLeads) {
+    ScratchFolder dir;
+    WriteText(dir / "dotfiles" / "morvane.dat", "old\r\n");
+    std::filesystem::create_directory(dir / "config");
+    std::filesystem::create_symlink("../dotfiles/morvane.dat", dir / "config" / "morvane.dat");
+    Settings settings;
+    settings.typedFolder = "/out/";
+    ASSERT_TRUE(SaveSettings(dir / "config" / "morvane.dat", settings));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "config" / "morvane.dat"));
+    Settings back;
+    LoadSettings(dir / "config" / "morvane.dat", kExe, back);
+    EXPECT_EQ(back.typedFolder, "/out/");
+    EXPECT_EQ(testing::Snapshot(dir / "dotfiles").size(), 1u);
+}
+
+// A named pipe would hold an ordinary open forever: in a child with an alarm.
+TEST(SettingsFileDeathTest, ANamedPipeUnderTheNameNeverHoldsTheProgram) {
+    ScratchFolder dir;
+    ASSERT_TRUE(testing::MakeNamedPipe(dir / "morvane.dat"));
+    const auto loadAndSave = [&dir] {
+        alarm(10);
+        Settings settings;
+        LoadSettings(dir / "morvane.dat", kExe, settings);
+        _exit(settings == Defaults() && !SaveSettings(dir / "morvane.dat", Settings{}) ? 0 : 1);
+    };
+    EXPECT_EXIT(loadAndSave(), ::testing::ExitedWithCode(0), "");
+}
+
+// In a child: a file size limit makes the write fail part way, as a full disk does.
+TEST(SettingsFileDeathTest, FailedSaveKeepsThePreviousFileAndLeavesNoTemporary) {
+    ScratchFolder dir;
+    WriteText(dir / "morvane.dat", "old\r\n");
+    const auto saveUnderLimit = [&dir] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{20, 20};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(SaveSettings(dir / "morvane.dat", Settings{}) ? 1 : 0);
+    };
+    EXPECT_EXIT(saveUnderLimit(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(FileText(dir / "morvane.dat"), "old\r\n");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"morvane.dat"}));
+}
+#endif
 
 TEST(SettingsFile, SaveCreatesTheConfigFolder) {
     ScratchFolder dir;
@@ -188,7 +244,7 @@ TEST(SettingsFile, SaveCreatesTheConfigFolder) {
     Settings back;
     LoadSettings(file, kExe, back);
     EXPECT_EQ(back.mainWindow, kDefaultMainWindowBounds);
-    EXPECT_FALSE(std::filesystem::exists(dir / "config" / "morvane" / "morvane.dat.new"));
+    EXPECT_EQ(testing::Snapshot(dir / "config").size(), 2u) << "the folder and the file, nothing else";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Matchers for IoStatus, and printers that show a status by its kind and, on failure, where and
 // why the work stopped: EXPECT_THAT(doc.LoadFromBytes(bytes), Succeeds()),
-// EXPECT_THAT(doc.SaveToFile(path, 600), FailsWith(IoError::ReadOnly)).
+// EXPECT_THAT(doc.LoadFromFile(path), FailsWith(IoError::EndsEarly)).
 #include <gmock/gmock.h>
 
 #include <ostream>
@@ -24,10 +24,12 @@ inline std::string_view IoErrorName(IoError code) {
         case IoError::BadValue: return "BadValue";
         case IoError::WriteFailed: return "WriteFailed";
         case IoError::CannotReplace: return "CannotReplace";
+        case IoError::CannotKeepBackup: return "CannotKeepBackup";
         case IoError::InconsistentFigure: return "InconsistentFigure";
         case IoError::TextTooLong: return "TextTooLong";
         case IoError::CannotTranslate: return "CannotTranslate";
         case IoError::OutOfMemory: return "OutOfMemory";
+        case IoError::FigureTooLarge: return "FigureTooLarge";
         case IoError::Unexpected: return "Unexpected";
         case IoError::Unclassified: return "Unclassified";
     }

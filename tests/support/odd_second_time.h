@@ -1,6 +1,7 @@
 #pragma once
-// A last-write time on an odd local second with a fraction, so the 2-second rounding of a DOS
-// date shows: 2021-03-03 04:05:07.250 local time, and that time rounded down to an even second.
+// A last-write time on an odd local second with a fraction, so that a date kept by anything
+// coarser than the file system (a 2-second DOS date, whole seconds) shows:
+// 2021-03-03 04:05:07.250 local time.
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -18,10 +19,6 @@ inline std::filesystem::file_time_type OddSecondTime() {
     local.tm_isdst = -1;
     return std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(std::mktime(&local)) +
                                              std::chrono::milliseconds(250));
-}
-
-inline std::filesystem::file_time_type OddSecondTimeRounded() {
-    return OddSecondTime() - std::chrono::milliseconds(1250);
 }
 
 }  // namespace morvane::testing

@@ -28,8 +28,11 @@ public:
         std::error_code ec;
         for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
              !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            // Never through a link: what it points to is not the test's to change.
+            std::error_code kind;
+            if (it->is_symlink(kind)) continue;
             std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                         std::filesystem::perm_options::add, ec);
+                                         std::filesystem::perm_options::add, kind);
         }
         std::filesystem::remove_all(path_, ec);
     }
@@ -72,6 +75,29 @@ inline std::filesystem::path WriteAll(const std::filesystem::path& file, const s
 
 inline std::filesystem::path WriteText(const std::filesystem::path& file, std::string_view text) {
     return WriteAll(file, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+// What a folder holds, its subfolders included, sorted: each entry's relative name with, for a
+// file, its bytes, for a link where it points, for a folder "/", for anything else "(special)".
+// Nothing is opened but plain files, so a named pipe in it cannot stop the test.
+inline std::vector<std::string> Snapshot(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> entries;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        const std::string name = fs::relative(it->path(), folder).generic_string();
+        switch (it->symlink_status().type()) {
+            case fs::file_type::regular: entries.push_back(name + "=" + ReadText(it->path())); break;
+            case fs::file_type::directory: entries.push_back(name + "/"); break;
+            case fs::file_type::symlink:
+                entries.push_back(name + " -> " + fs::read_symlink(it->path()).string());
+                break;
+            default: entries.push_back(name + " (special)"); break;
+        }
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
 }
 
 }  // namespace morvane::testing

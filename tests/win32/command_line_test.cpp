@@ -56,8 +56,16 @@ TEST_F(Win32CommandLine, ConvertsTheAcceptedFilesToTheSavedDestinationAndCloses)
     LoadSettings(scratch / "bin" / "morvane.dat", scratch / "bin", saved);
     EXPECT_EQ(saved.typedFolder, fs::path(out));
 
+    // Again: the result is there already, so nothing is written and no backup made.
+    const auto result = ReadAll(fs::u8path(out + "扉.jws"));
     EXPECT_EQ(Run({figure}), MainWindowLogic::kExitConverted);
-    EXPECT_TRUE(fs::exists(fs::u8path(out + "扉._JWS")));  // the first result, kept
+    EXPECT_EQ(ReadAll(fs::u8path(out + "扉.jws")), result);
+    EXPECT_FALSE(fs::exists(fs::u8path(out + "扉._JWS")));
+
+    // A changed source: the first result is kept as the backup, the file itself.
+    WriteAll(scratch / "in" / fs::u8path("図形/扉.jws"), examples::DoorFigureBytes(420));
+    EXPECT_EQ(Run({figure}), MainWindowLogic::kExitConverted);
+    EXPECT_EQ(ReadAll(fs::u8path(out + "扉._JWS")), result);
 }
 
 TEST_F(Win32CommandLine, ExitStatusTellsAFileThatIsNotAFigureAndExpandsWildcards) {

@@ -3,7 +3,9 @@
 // and Escape during a run, a DPI change, and the settings across two starts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +52,13 @@ protected:
     void TypeDestination() {
         Click(Control(MainControl::TypedFolderChoice));
         SetWindowTextW(Control(MainControl::FolderEdit), Wide(out).c_str());
+    }
+    // Open, with the out folder typed and these figures listed, ready for a run.
+    MainWindow& OpenWithFigures(std::initializer_list<const char*> names) {
+        MainWindow& form = Open();
+        TypeDestination();
+        for (const char* name : names) form.ListAppend(Figure(name));
+        return form;
     }
     // Written into the scratch folder's "in"; the path as the program's text (UTF-8).
     std::string Figure(const std::string& name) const {
@@ -138,9 +147,15 @@ TEST_F(Win32MainWindow, ControlsCarryTheTableCaptionsPlacesAndFonts) {
     EXPECT_EQ(progress.Bounds(), kDefaultProgressWindowBounds);
     const SIZE progressClient = ClientSizeOf(progress.Handle());
     const RECT listPlace = PlaceOf(progress.List());
+    const RECT stopPlace = PlaceOf(progress.StopButton());
     const RECT barPlace = PlaceOf(progress.StatusBar());
-    EXPECT_EQ(listPlace.right - listPlace.left, progressClient.cx);  // the list fills the window above the bar
-    EXPECT_EQ(listPlace.bottom, barPlace.top);
+    // The list fills the window above the strip with "中止" at its right end, over the bar.
+    EXPECT_EQ(TextOf(progress.StopButton()), "中止");
+    EXPECT_EQ(listPlace.right - listPlace.left, progressClient.cx);
+    EXPECT_EQ(stopPlace.top - listPlace.bottom, win32::Scale(4, dpi));
+    EXPECT_EQ(stopPlace.right, progressClient.cx - win32::Scale(4, dpi));
+    EXPECT_EQ(stopPlace.right - stopPlace.left, win32::Scale(75, dpi));
+    EXPECT_EQ(barPlace.top - stopPlace.bottom, win32::Scale(4, dpi));
     EXPECT_EQ(barPlace.bottom, progressClient.cy);
 }
 
@@ -197,7 +212,7 @@ TEST_F(Win32MainWindow, ConvertButtonAsksFirstAndRunsOnlyOnYes) {
         Click(Control(MainControl::ConvertButton));
         EXPECT_TRUE(answer.Done());
         EXPECT_EQ(caption, "確認");
-        EXPECT_EQ(question, "変換を開始します。よろしいですか？");
+        EXPECT_EQ(question, "1 個のファイルを " + out + " に変換します。よろしいですか？");
         EXPECT_EQ(yesCaption, "はい(&Y)");
         EXPECT_EQ(noCaption, "いいえ(&N)");
         EXPECT_EQ(fs::exists(fs::u8path(out + "扉.jws")), yes);
@@ -210,9 +225,7 @@ TEST_F(Win32MainWindow, ConvertButtonAsksFirstAndRunsOnlyOnYes) {
 }
 
 TEST_F(Win32MainWindow, CloseDuringARunStopsItAndKeepsTheWindow) {
-    MainWindow& form = Open();
-    TypeDestination();
-    for (const char* name : {"a.jws", "b.jws", "c.jws"}) form.ListAppend(Figure(name));
+    MainWindow& form = OpenWithFigures({"a.jws", "b.jws", "c.jws"});
     bool progressShown = false;
     TimerHook closeOnce([&] {
         if (form.Progress().LineCount() < 1) return true;
@@ -236,9 +249,7 @@ TEST_F(Win32MainWindow, CloseDuringARunStopsItAndKeepsTheWindow) {
 }
 
 TEST_F(Win32MainWindow, EscapeDuringARunOfFiveStopsBeforeTheThird) {
-    MainWindow& form = Open();
-    TypeDestination();
-    for (const char* name : {"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"}) form.ListAppend(Figure(name));
+    MainWindow& form = OpenWithFigures({"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"});
     TimerHook pressEscape([&] {
         if (form.Progress().LineCount() < 2) return true;
         SendKey(VK_ESCAPE, true);  // held down from the second file on
@@ -251,6 +262,117 @@ TEST_F(Win32MainWindow, EscapeDuringARunOfFiveStopsBeforeTheThird) {
     EXPECT_TRUE(heldAtTheEnd);
     EXPECT_EQ(form.Progress().LineCount(), 2u);
     EXPECT_TRUE(IsStampedFigure(out + "2.jws"));
+    EXPECT_FALSE(fs::exists(out + "3.jws"));
+    EXPECT_EQ(form.StatusText(), "変換を中断しました(ESC)");
+    EXPECT_FALSE(form.EscapeHeld());
+}
+
+TEST_F(Win32MainWindow, ARunMarksEachEntryAndNamesTheFailuresInABox) {
+    MainWindow& form = Open();
+    TypeDestination();
+    const std::string good = Figure("扉.jws");
+    const std::string wrong = WriteTextFile(scratch / "in" / "wrong.jws", "not a figure");
+    Drop({good, wrong});
+    std::string boxCaption, boxText;
+    auto answers = AnswerDialogsInTurn({[](HWND question) { Click(GetDlgItem(question, IDYES)); },
+                                        [&](HWND box) {
+                                            boxCaption = TextOf(box);
+                                            boxText = TextOf(GetDlgItem(box, 0xFFFF));
+                                            Click(GetDlgItem(box, IDOK));
+                                        }});
+    Click(Control(MainControl::ConvertButton));
+    EXPECT_TRUE(answers.Done());
+    EXPECT_EQ(form.StatusText(), "変換完了(1) 失敗(1)");
+    EXPECT_EQ(boxCaption, "変換結果");
+    EXPECT_EQ(boxText.rfind("1 個のファイルを変換できませんでした。\n\n" + wrong + "：", 0), 0u) << boxText;
+
+    EXPECT_EQ(form.ListOutcome(0).mark, "○");
+    EXPECT_FALSE(form.ListOutcome(0).failed);
+    EXPECT_EQ(form.ListOutcome(1).mark, "×");
+    EXPECT_TRUE(form.ListOutcome(1).failed);
+    EXPECT_EQ(form.ListItem(1), wrong);
+    const HWND list = Control(MainControl::FileList);
+    EXPECT_EQ(ListBoxLine(list, 1), wrong) << "the list box's text stays the path";
+
+    // Drawn: the failed line in red, the converted one without.
+    UpdateWindow(list);
+    RECT row{};
+    SendMessageW(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+    const Pixels pixels = CapturePixels(list);
+    const auto red = [](COLORREF c) { return GetRValue(c) > 150 && GetGValue(c) < 80 && GetBValue(c) < 80; };
+    EXPECT_GT(CountPixels(pixels, row.top, row.bottom, red), 10);
+    EXPECT_EQ(CountPixels(pixels, 0, row.top, red), 0);
+
+    // The tooltip over the failed line tells why.
+    POINT over{row.left + 20, (row.top + row.bottom) / 2};
+    ClientToScreen(list, &over);
+    SetCursorPos(over.x, over.y);
+    NMTTDISPINFOW request{};
+    request.hdr.hwndFrom = form.ListTooltip();
+    request.hdr.code = TTN_GETDISPINFOW;
+    SendMessageW(form.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
+    ASSERT_NE(request.lpszText, nullptr);
+    EXPECT_EQ(win32::ProgramText(request.lpszText).rfind("失敗：図形ファイルではありません", 0), 0u)
+        << win32::ProgramText(request.lpszText);
+}
+
+TEST_F(Win32MainWindow, TheEmptyListShowsWhereFilesCanBeDropped) {
+    Open();
+    const HWND list = Control(MainControl::FileList);
+    const auto grayInTheMiddle = [list] {
+        RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        const Pixels pixels = CapturePixels(list);
+        return CountPixels(pixels, pixels.height / 3, pixels.height * 2 / 3, [](COLORREF c) {
+            const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+            return r < 200 && std::abs(r - g) < 16 && std::abs(r - b) < 16;
+        });
+    };
+    EXPECT_GT(grayInTheMiddle(), 50);
+    window->ListAppend(Figure("a.jws"));
+    EXPECT_EQ(grayInTheMiddle(), 0);
+    window->ListClear();
+    EXPECT_GT(grayInTheMiddle(), 50);
+}
+
+// "中止" and the progress window's close box stop the run after the current file; the windows stay.
+TEST_F(Win32MainWindow, StopButtonAndProgressCloseBoxEndTheRunAfterTheCurrentFile) {
+    for (const bool closeBox : {false, true}) {
+        MainWindow& form = OpenWithFigures({"a.jws", "b.jws", "c.jws"});
+        bool progressStayed = false;
+        TimerHook stop([&] {
+            if (form.Progress().LineCount() < 1) return true;
+            if (closeBox) {
+                SendMessageW(form.Progress().Handle(), WM_CLOSE, 0, 0);
+            } else {
+                Click(form.Progress().StopButton());
+            }
+            progressStayed = form.Progress().Visible();
+            return false;
+        });
+        ConvertAnsweringYes();
+        EXPECT_TRUE(stop.Done()) << closeBox;
+        EXPECT_TRUE(progressStayed) << closeBox;
+        EXPECT_EQ(form.StatusText(), "変換を中断しました(ESC)") << closeBox;
+        EXPECT_TRUE(IsStampedFigure(out + "a.jws")) << closeBox;
+        EXPECT_FALSE(fs::exists(out + "b.jws")) << closeBox;
+        EXPECT_TRUE(IsWindowVisible(form.Handle())) << closeBox;
+        EXPECT_FALSE(form.Progress().Visible()) << closeBox;
+        fs::remove(out + "a.jws");
+    }
+}
+
+TEST_F(Win32MainWindow, ATappedEscapeStopsTheRunOfFiveBeforeTheThird) {
+    MainWindow& form = OpenWithFigures({"1.jws", "2.jws", "3.jws", "4.jws", "5.jws"});
+    TimerHook tapEscape([&] {
+        if (form.Progress().LineCount() < 2) return true;
+        // Down and up again before the run looks at the key state.
+        SendKey(VK_ESCAPE, true);
+        SendKey(VK_ESCAPE, false);
+        return false;
+    });
+    ConvertAnsweringYes();
+    EXPECT_TRUE(tapEscape.Done());
+    EXPECT_EQ(form.Progress().LineCount(), 2u);
     EXPECT_FALSE(fs::exists(out + "3.jws"));
     EXPECT_EQ(form.StatusText(), "変換を中断しました(ESC)");
     EXPECT_FALSE(form.EscapeHeld());

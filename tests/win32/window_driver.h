@@ -1,6 +1,7 @@
 #pragma once
 // Driving the Win32 windows from a test as a user and the shell would: clicks, drops, keys, and
 // a timer that acts while a box or a run has the message loop (modal boxes are answered from it).
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -77,6 +78,64 @@ inline TimerHook AnswerNextDialog(std::function<void(HWND)> answer) {
         answer(dialog);
         return false;
     });
+}
+
+// Answers the next dialog boxes of this thread in turn, each as soon as it is up: the first
+// answer on the first box, the second on the next box to open, and so on.
+inline TimerHook AnswerDialogsInTurn(std::vector<std::function<void(HWND)>> answers) {
+    return TimerHook([answers = std::move(answers), next = std::size_t{0}, answered = HWND{nullptr}]() mutable {
+        const HWND dialog = OpenDialog();
+        if (dialog == nullptr || dialog == answered) return true;
+        answered = dialog;
+        answers[next++](dialog);
+        return next < answers.size();
+    });
+}
+
+// The pixels a window shows in its client area, row by row from the top.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> colours;
+    COLORREF At(int x, int y) const { return colours[static_cast<std::size_t>(y * width + x)]; }
+};
+
+inline Pixels CapturePixels(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    Pixels pixels{client.right, client.bottom, {}};
+    const HDC source = GetDC(window);
+    const HDC memory = CreateCompatibleDC(source);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = pixels.width;
+    info.bmiHeader.biHeight = -pixels.height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, pixels.width, pixels.height, source, 0, 0, SRCCOPY);
+    GdiFlush();
+    const auto* quads = static_cast<const RGBQUAD*>(bits);
+    for (int i = 0; bits != nullptr && i < pixels.width * pixels.height; ++i)
+        pixels.colours.push_back(RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(window, source);
+    return pixels;
+}
+
+// How many pixels of the rows top to bottom (excluded) the test accepts.
+template <class Test>
+int CountPixels(const Pixels& pixels, int top, int bottom, Test test) {
+    int count = 0;
+    for (int y = std::max(top, 0); y < std::min(bottom, pixels.height); ++y) {
+        for (int x = 0; x < pixels.width; ++x) count += test(pixels.At(x, y)) ? 1 : 0;
+    }
+    return count;
 }
 
 inline std::string TextOf(HWND window) { return win32::WindowText(window); }

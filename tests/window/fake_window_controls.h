@@ -17,6 +17,13 @@ public:
     struct Entry {
         std::string path;
         bool selected = false;
+        std::string mark{};  // the last run's outcome, empty when there is none
+        std::string detail{};
+        bool failed = false;
+    };
+    struct Box {
+        std::string caption;
+        std::string text;
     };
 
     std::vector<Entry> list;
@@ -28,7 +35,10 @@ public:
     std::vector<std::string> progressLines;
     bool progressVisible = false;
     bool acceptsDrops = false;
+    std::string listHint;
+    std::vector<Box> messages;  // the message boxes shown, in order
     bool escapeHeld = false;
+    bool escapePressed = false;  // a press not yet taken
     std::uint32_t ticks = 0;
     std::uint32_t ticksPerPump = 10;
     int pumpTurns = 0;
@@ -66,6 +76,18 @@ public:
         log.push_back("ListAppend");
         list.push_back({path, false});
     }
+    void SetListEntryOutcome(std::size_t index, const std::string& mark, const std::string& detail,
+                             bool failed) override {
+        Entry& entry = list.at(index);
+        entry.mark = mark;
+        entry.detail = detail;
+        entry.failed = failed;
+    }
+    void ClearListOutcomes() override {
+        log.push_back("ClearListOutcomes");
+        for (Entry& entry : list) entry = {entry.path, entry.selected};
+    }
+    void SetListHint(const std::string& text) override { listHint = text; }
     void ListRemove(std::size_t index) override {
         removed.push_back(index);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
@@ -106,6 +128,10 @@ public:
         log.push_back("AskYesNo");
         return answerYesNo(caption, question);
     }
+    void ShowMessage(const std::string& caption, const std::string& text) override {
+        log.push_back("ShowMessage");
+        messages.push_back({caption, text});
+    }
     std::optional<AddDialogResult> ChooseFilesToAdd(const AddDialogRequest& request) override {
         log.push_back("ChooseFilesToAdd");
         return answerAdd(request);
@@ -125,7 +151,11 @@ public:
     void ProcessMessages() override { Pump(); }
     void ProcessMessagesWhileWaiting() override { Pump(); }
     std::uint32_t TickCount() const override { return ticks; }
-    bool EscapeHeld() const override { return escapeHeld; }
+    bool TakeEscapePress() override {
+        const bool pressed = escapeHeld || escapePressed;
+        escapePressed = false;
+        return pressed;
+    }
 
 private:
     void Pump() {

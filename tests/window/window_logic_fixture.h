@@ -53,6 +53,18 @@ protected:
         window->folderText = outFolder;
     }
 
+    // What "変換(&R)" asks; answered "いいえ(&N)", so nothing runs.
+    std::string QuestionOnConvert() {
+        std::string question;
+        window->answerYesNo = [&question](const std::string&, const std::string& asked) {
+            question = asked;
+            return false;
+        };
+        logic->OnConvert();
+        window->answerYesNo = [](const std::string&, const std::string&) { return true; };
+        return question;
+    }
+
     std::string Figure(const std::string& name) const { return WriteFigure(scratch / "in" / name); }
     std::string Text(const std::string& name, const std::string& text = "x") const {
         return WriteTextFile(scratch / "in" / name, text);

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "support/odd_second_time.h"
 #include "window_logic_fixture.h"
 
 namespace morvane::testing {
@@ -33,7 +34,7 @@ TEST_F(MainWindowRun, ConvertStartsOnlyWhenTheQuestionIsAnsweredYes) {
     };
     logic->OnConvert();
     EXPECT_EQ(caption, "確認");
-    EXPECT_EQ(question, "変換を開始します。よろしいですか？");
+    EXPECT_EQ(question, "1 個のファイルを " + outFolder + " に変換します。よろしいですか？");
     EXPECT_EQ(window->CountOf("ShowProgressWindow"), 0);
     EXPECT_FALSE(std::filesystem::exists(outFolder + "a.jws"));
 
@@ -70,17 +71,10 @@ TEST_F(MainWindowRun, AMissingChosenFolderIsToldBeforeTheRunAndNamedAfterIt) {
         window->Append(figure);
         window->checked = c.choice;
         window->folderText = c.typed;
-        std::string question;
-        window->answerYesNo = [&](const std::string&, const std::string& q) {
-            question = q;
-            return false;
-        };
-        logic->OnConvert();
-        const std::string ask = "変換を開始します。よろしいですか？";
-        EXPECT_EQ(question, c.notice.empty() ? ask : c.notice + "\n" + ask) << c.what;
+        const std::string ask = "1 個のファイルを元ファイルのフォルダに変換します。よろしいですか？";
+        EXPECT_EQ(QuestionOnConvert(), c.notice.empty() ? ask : c.notice + "\n" + ask) << c.what;
         EXPECT_EQ(ReadAll(figure), source) << c.what << ": No writes nothing";
 
-        window->answerYesNo = [](const std::string&, const std::string&) { return true; };
         logic->OnConvert();
         EXPECT_TRUE(IsStampedFigure(figure)) << c.what;
         EXPECT_EQ(window->status, c.notice.empty() ? "変換完了(1)" : "変換完了(1) 保存先: 元ファイルのフォルダ")
@@ -104,22 +98,68 @@ TEST_F(MainWindowRun, CommandLineModeAsksBeforeFallingBackToTheSourceFolders) {
     EXPECT_FALSE(logic->Start({figure}));
 
     EXPECT_EQ(question, Scratch("gone") +
-                            " がありません。元ファイルのフォルダに保存します。\n変換を開始します。よろしいですか？");
+                            " がありません。元ファイルのフォルダに保存します。\n"
+                            "1 個のファイルを元ファイルのフォルダに変換します。よろしいですか？");
     EXPECT_EQ(ReadAll(figure), source);
     EXPECT_EQ(window->CountOf("ShowProgressWindow"), 0);
 }
 
-TEST_F(MainWindowRun, FinalStatusCountsTheFigureFilesThatProducedNothing) {
+// The counts are what happened to the files, not the list's length.
+TEST_F(MainWindowRun, FinalStatusCountsTheFilesDoneFailedAndPassedOver) {
     StartWithTypedDestination();
     window->Append(Figure("good.jws"));
     window->Append(Text("wrong.jws", "not a figure"));
     window->Append(Text("notes.txt", "x"));
     logic->ConvertAll();
-    EXPECT_EQ(window->status, "変換完了(3) 失敗(1)");
+    EXPECT_EQ(window->status, "変換完了(1) 失敗(1) 対象外(1)");
 
+    // good.jws has its result already.
     window->list.erase(window->list.begin() + 1);
     logic->ConvertAll();
-    EXPECT_EQ(window->status, "変換完了(2)");
+    EXPECT_EQ(window->status, "変換完了(0) 変更なし(1) 対象外(1)");
+    window->list.pop_back();
+    logic->ConvertAll();
+    EXPECT_EQ(window->status, "変換完了(0) 変更なし(1)");
+}
+
+// The window's run is the run of morvane-cli: what it keeps safe holds here too, and the final
+// status counts it. In place, as a user converting a folder of figures twice would.
+TEST_F(MainWindowRun, ASecondRunChangesNothingAndTheBackupsOfTheOriginalsStay) {
+    StartWithTypedDestination();
+    window->checked = Destination::SourceFolder;
+    const std::string figure = Figure("a.jws");
+    const auto original = ReadAll(figure);
+    window->Append(figure);
+    window->Append(figure);  // added twice with the Add dialog: converted once, no failure
+    logic->ConvertAll();
+    EXPECT_EQ(window->status, "変換完了(1) 対象外(1)");
+    const std::filesystem::path backup = scratch / "in" / "a._JWS";
+    EXPECT_EQ(ReadAll(backup), original);
+    std::filesystem::last_write_time(backup, OddSecondTime());
+    const auto backupTime = std::filesystem::last_write_time(backup);
+    const auto result = ReadAll(figure);
+
+    logic->ConvertAll();
+
+    EXPECT_EQ(window->status, "変換完了(0) 変更なし(1) 対象外(1)");
+    EXPECT_EQ(ReadAll(figure), result);
+    EXPECT_EQ(ReadAll(backup), original);
+    EXPECT_EQ(std::filesystem::last_write_time(backup), backupTime);
+}
+
+TEST_F(MainWindowRun, AReadOnlyBackupIsKeptAndItsFileCountsAsFailed) {
+    StartWithTypedDestination();
+    WriteFigure(outFolder + "a.jws");
+    WriteTextFile(outFolder + "a._JWS", "the original");
+    std::filesystem::permissions(outFolder + "a._JWS", std::filesystem::perms::owner_read);
+    const std::string source = Scratch("in/a.jws");
+    WriteAll(source, examples::DoorFigureBytes(420));
+    window->Append(source);
+    window->Append(Figure("b.jws"));
+    logic->ConvertAll();
+    EXPECT_EQ(window->status, "変換完了(1) 失敗(1)");
+    EXPECT_EQ(ReadText(outFolder + "a._JWS"), "the original");
+    EXPECT_TRUE(IsStampedFigure(outFolder + "b.jws"));
 }
 
 TEST_F(MainWindowRun, CloseDuringARunStopsItBeforeTheNextFileAndKeepsTheWindow) {
@@ -157,12 +197,79 @@ TEST_F(MainWindowRun, EscapeHeldDuringTheSecondOfFiveFilesStopsBeforeTheThird) {
     EXPECT_FALSE(std::filesystem::exists(outFolder + "3.jws"));
     EXPECT_EQ(window->status, "変換を中断しました(ESC)");
 
-    // Released: the next run starts afresh.
+    // Released: the next run starts afresh; the first two have their results already.
     window->onMessages = nullptr;
     window->escapeHeld = false;
     logic->ConvertAll();
     EXPECT_FALSE(logic->AbortRequested());
-    EXPECT_EQ(window->status, "変換完了(5)");
+    EXPECT_EQ(window->status, "変換完了(3) 変更なし(2)");
+}
+
+TEST_F(MainWindowRun, ATappedEscapeStopsTheRunButAPressBeforeItDoesNot) {
+    StartWithTypedDestination();
+    for (const char* name : {"1.jws", "2.jws", "3.jws"}) window->Append(Figure(name));
+    window->escapePressed = true;  // pressed at rest, e.g. to leave a box
+    logic->ConvertAll();
+    EXPECT_EQ(window->status, "変換完了(3)");
+
+    // Pressed and released during the second file, between two looks at the key.
+    bool tapped = false;
+    window->onMessages = [&] {
+        if (window->progressLines.size() < 2 || tapped) return;
+        window->escapePressed = true;
+        tapped = true;
+    };
+    logic->ConvertAll();
+    EXPECT_EQ(window->progressLines.size(), 2u);
+    EXPECT_EQ(window->status, "変換を中断しました(ESC)");
+    EXPECT_FALSE(window->escapePressed) << "the run took the press";
+}
+
+TEST_F(MainWindowRun, StopRequestFromTheProgressWindowEndsTheRunAfterTheCurrentFile) {
+    StartWithTypedDestination();
+    EXPECT_FALSE(logic->OnStopRequested()) << "no run to stop";
+    for (const char* name : {"a.jws", "b.jws", "c.jws"}) window->Append(Figure(name));
+    bool stopped = false;
+    window->onMessages = [&] {
+        if (!stopped) stopped = logic->OnStopRequested();
+    };
+
+    logic->ConvertAll();
+
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(IsStampedFigure(outFolder + "a.jws"));
+    EXPECT_FALSE(std::filesystem::exists(outFolder + "b.jws"));
+    EXPECT_EQ(window->status, "変換を中断しました(ESC)");
+    EXPECT_FALSE(closed);
+}
+
+// The question says how many files go where; the notice of a missing folder stays its first line.
+TEST_F(MainWindowRun, QuestionNamesTheNumberOfFilesAndTheirDestination) {
+    struct Case {
+        const char* what;
+        Destination choice;
+        std::string typed;
+        std::string question;
+    };
+    const std::string out = outFolder.substr(0, outFolder.size() - 1);  // without its separator
+    const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+    const Case cases[] = {
+        {"typed folder", Destination::TypedFolder, outFolder,
+         "2 個のファイルを " + outFolder + " に変換します。よろしいですか？"},
+        {"typed without separator", Destination::TypedFolder, out,
+         "2 個のファイルを " + out + separator + " に変換します。よろしいですか？"},
+        {"source folders", Destination::SourceFolder, outFolder,
+         "2 個のファイルを元ファイルのフォルダに変換します。よろしいですか？"},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        logic->Start({});
+        // A name the run passes over is not counted.
+        for (const std::string& path : {Figure("a.jws"), Text("notes.txt"), Figure("b.jwk")}) window->Append(path);
+        window->checked = c.choice;
+        window->folderText = c.typed;
+        EXPECT_EQ(QuestionOnConvert(), c.question) << c.what;
+    }
 }
 
 TEST_F(MainWindowRun, EachFileWaitsAHundredTicksOfTheWindowsClockProcessingMessages) {
@@ -203,7 +310,7 @@ TEST_F(MainWindowRun, ClicksDuringARunNeitherStartASecondRunNorReadPastTheList) 
     EXPECT_EQ(window->CountOf("FocusAddButton"), 0) << "not even the empty-list text while running";
     EXPECT_EQ(window->CountOf("ShowProgressWindow"), 1);
     EXPECT_EQ(window->progressLines.size(), 1u);
-    EXPECT_EQ(window->status, "変換完了(0)");
+    EXPECT_EQ(window->status, "変換完了(1)");
     EXPECT_FALSE(logic->Running());
 }
 

@@ -65,6 +65,7 @@ TEST_F(MainWindowStartup, WithoutArgumentsTheWindowStaysOpenWithAnEmptyList) {
 
     EXPECT_EQ(window->CountOf("ShowProgressWindow"), 0);
     EXPECT_TRUE(window->list.empty());
+    EXPECT_EQ(window->listHint, "ここに図形ファイルやフォルダをドロップ");
     EXPECT_TRUE(window->acceptsDrops);
     EXPECT_TRUE(logic->DocumentsExist());
     EXPECT_EQ(logic->ExeFolder(),

@@ -1,7 +1,9 @@
 // make-fuzz-seeds: writes the seed corpus of the JWS fuzz targets into DIR (fuzz/corpus/README.md).
 // Small generated figures of versions 230, 300, 350, 351, 420, 600 and 700, each plain (values
 // the writer keeps) and awkward (values it normalises, duplicate and self-reaching block
-// definitions, insertions of missing numbers), and an empty figure. The same seeds every run.
+// definitions, insertions of missing numbers), an empty figure, and two with bytes after the
+// last block definition (an image section holding one image, and bytes a version-600 file
+// carries that no reader looks at). The same seeds every run.
 // The writer raises 300 to 351, so the version-300 seed is written at 350 (the same layout) with
 // 300 put into its header.
 #include <array>
@@ -68,5 +70,16 @@ int main(int argc, char** argv) {
     morvane::JwsFigure doc;
     morvane::GenerateFigure(empty, doc);
     ok = WriteSeed(dir, "empty.jws", doc, 600) && ok;
+
+    for (const std::int32_t version : {600, 700}) {
+        morvane::FigureRecipe recipe;
+        recipe.version = version;
+        recipe.entities = 12;
+        recipe.seed = static_cast<std::uint64_t>(version) * 2 + 7;
+        morvane::GenerateFigure(recipe, doc);
+        doc.texts[0].text = morvane::JwwString("^@BM%temp%image.bmp,100,50");
+        doc.trailingBytes = std::string("\x01\x00\x00\x00image bytes", 15);
+        ok = WriteSeed(dir, version >= 700 ? "v700-images.jws" : "v600-trailing.jws", doc, version) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -70,9 +70,15 @@ JwwString TextBack(const JwwString& text, bool dropTempPath) {
     return JwwString(unicode ? StripControlsUtf16(written) : StripControls(written), text.form);
 }
 
+// What reading back a written figure gives. Normalising: everything the writer changes (the
+// round-trip oracle). Exact: only the changes of the conversion itself, as for a figure in which
+// the writer finds nothing to normalise, clean or leave out of a record.
+enum class Account { Normalising, Exact };
+
 class Expectation {
 public:
-    Expectation(const JwsFigure& in, JwsFigure& out) : in_(in), out_(out), target_(WrittenVersion(in.version)) {}
+    Expectation(const JwsFigure& in, JwsFigure& out, Account account)
+        : in_(in), out_(out), target_(WrittenVersion(in.version)), exact_(account == Account::Exact) {}
 
     void Build() {
         out_.Clear();
@@ -92,28 +98,37 @@ public:
         for (const JwwBlockDefinition& def : in_.blockDefs) {
             if (!def.used) continue;
             JwwBlockDefinition& back = out_.blockDefs.emplace_back();
-            back.header = Normalised(def.header, kKindBlockDef, target_);
+            back.header = Header(def.header, kKindBlockDef);
             back.number = def.usedIndex;
             back.defAttr = def.defAttr;
-            back.stamp = def.stamp & 0x7FFFFFFFu;
-            back.name = TextBack(def.name, false);
+            back.stamp = exact_ ? def.stamp.value() : def.stamp & 0x7FFFFFFFu;
+            back.name = Back(def.name, false);
             back.used = 1;
             back.usedIndex = static_cast<std::int32_t>(out_.blockDefs.size() - 1);
             Entities(def, back, true);
         }
-        if (ImageSection()) out_.trailingBytes = in_.trailingBytes.empty() ? std::string(4, '\0') : in_.trailingBytes;
+        if (KeepsTrailingBytes()) out_.trailingBytes = in_.trailingBytes;
     }
 
 private:
-    // Versions from 700 on end in an image section (written as read, or empty).
-    bool ImageSection() const { return target_ >= 700; }
+    // The bytes after the definitions go back as read, unless written across version 700 (the
+    // image section begins there).
+    bool KeepsTrailingBytes() const { return (target_ >= 700) == (in_.version >= 700); }
 
-    // A section that holds images names them by their "^@BM%temp%" references, which must then stay.
+    // A written image section that holds images names them by their "^@BM%temp%" references,
+    // which must then stay.
     bool DropsTempPaths() const {
-        if (!ImageSection() || in_.trailingBytes.size() < 4) return true;
+        if (target_ < 700 || !KeepsTrailingBytes() || in_.trailingBytes.size() < 4) return true;
         std::uint32_t images = 0;
         std::memcpy(&images, in_.trailingBytes.data(), sizeof images);
         return images == 0;
+    }
+
+    JwwEntityHeader Header(const JwwEntityHeader& h, EntityKind kind) const {
+        return exact_ ? h : Normalised(h, kind, target_);
+    }
+    JwwString Back(const JwwString& text, bool dropTempPath) const {
+        return exact_ ? text : TextBack(text, dropTempPath);
     }
 
     std::int32_t BlockNumberFor(std::int32_t number) const {
@@ -142,12 +157,12 @@ private:
         switch (entry.kind) {
             case kKindLine: {
                 JwwLine* e = Element(out.lines, in.lines, i);
-                if (e) e->header = Normalised(e->header, kKindLine, target_);
+                if (e) e->header = Header(e->header, kKindLine);
                 return e != nullptr;
             }
             case kKindArc: {
                 JwwArc* e = Element(out.arcs, in.arcs, i);
-                if (e) e->header = Normalised(e->header, kKindArc, target_);
+                if (e) e->header = Header(e->header, kKindArc);
                 return e != nullptr;
             }
             case kKindPoint: {
@@ -168,14 +183,14 @@ private:
             case kKindSolid: {
                 JwwSolid* e = Element(out.solids, in.solids, i);
                 if (!e) return false;
-                e->header = Normalised(e->header, kKindSolid, target_);
-                if (e->header.penColor != 10) e->color = 0;  // written only under pen colour 10
+                e->header = Header(e->header, kKindSolid);
+                if (!exact_ && e->header.penColor != 10) e->color = 0;  // written only under pen colour 10
                 return true;
             }
             case kKindBlock: {
                 JwwBlockInsertion* e = Element(out.blocks, in.blocks, i);
                 if (!e) return false;
-                e->header = Normalised(e->header, kKindBlock, target_);
+                e->header = Header(e->header, kKindBlock);
                 e->blockNumber = BlockNumberFor(e->blockNumber);
                 return true;
             }
@@ -185,8 +200,8 @@ private:
 
     // defaultScale: what the reader puts in pointScale when no code part follows.
     void Point(JwwPoint& p, double defaultScale) const {
-        p.header = Normalised(p.header, kKindPoint, target_);
-        if (p.header.penStyle != 100) {  // the code part is written only under pen style 100
+        p.header = Header(p.header, kKindPoint);
+        if (!exact_ && p.header.penStyle != 100) {  // the code part is written only under pen style 100
             p.pointCode = 0;
             p.pointAngle = 0;
             p.pointScale = defaultScale;
@@ -194,18 +209,19 @@ private:
     }
 
     void Text(JwwText& t, bool textEntity) const {
-        t.header = Normalised(t.header, kKindText, target_);
-        t.fontName = TextBack(t.fontName, false);
-        t.text = TextBack(t.text, textEntity && DropsTempPaths());
+        t.header = Header(t.header, kKindText);
+        t.fontName = Back(t.fontName, false);
+        t.text = Back(t.text, textEntity && DropsTempPaths());
     }
 
     void Dimension(JwwDimension& d) const {
-        d.header = Normalised(d.header, kKindDimension, target_);
-        d.dimLine.header = Normalised(d.dimLine.header, kKindLine, target_);
+        d.header = Header(d.header, kKindDimension);
+        d.dimLine.header = Header(d.dimLine.header, kKindLine);
         Text(d.dimText, false);
+        if (exact_) return;  // as read: below 420 the reader's fill-in, stamped with the rest
         if (target_ >= 420) {
-            d.auxLine1.header = Normalised(d.auxLine1.header, kKindLine, target_);
-            d.auxLine2.header = Normalised(d.auxLine2.header, kKindLine, target_);
+            d.auxLine1.header = Header(d.auxLine1.header, kKindLine);
+            d.auxLine2.header = Header(d.auxLine2.header, kKindLine);
             for (JwwPoint* p : {&d.auxPoint1, &d.auxPoint2, &d.auxPoint3, &d.auxPoint4}) Point(*p, 0.0);
             return;
         }
@@ -224,6 +240,7 @@ private:
     const JwsFigure& in_;
     JwsFigure& out_;
     const std::int32_t target_;
+    const bool exact_;
 };
 
 }  // namespace
@@ -234,6 +251,12 @@ std::int32_t WrittenVersion(std::int32_t requested) {
     return requested;
 }
 
-void ExpectRoundTrip(const JwsFigure& written, JwsFigure& expected) { Expectation(written, expected).Build(); }
+void ExpectRoundTrip(const JwsFigure& written, JwsFigure& expected) {
+    Expectation(written, expected, Account::Normalising).Build();
+}
+
+void ExpectConversion(const JwsFigure& written, JwsFigure& expected) {
+    Expectation(written, expected, Account::Exact).Build();
+}
 
 }  // namespace morvane

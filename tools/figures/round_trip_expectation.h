@@ -15,9 +15,9 @@
 //     not written, so they come back as the reader's defaults;
 //   - a block definition's stamp loses its top bit (the mark of a 64-bit stamp, never written);
 //   - order entries of no kind (left by an interrupted read) are not written;
-//   - from version 700 on the bytes after the block definitions (the image section) are written
-//     as read, or as an empty section; below 700 they are dropped. While that section holds
-//     images, "^@BM%temp%" references name them and are kept.
+//   - the bytes after the block definitions are written back as read (none where there were
+//     none), except across version 700, where they are left out. While they are a written image
+//     section (version 700 on) that holds images, "^@BM%temp%" references name them and are kept.
 // Unicode texts are cleaned the same way, code unit by code unit.
 #include <cstdint>
 
@@ -31,5 +31,12 @@ std::int32_t WrittenVersion(std::int32_t requested);
 // Fills expected (emptied first) with what reading back written's file, written at its own
 // version, must give.
 void ExpectRoundTrip(const JwsFigure& written, JwsFigure& expected);
+
+// The same with the conversion's own changes only: written (stamped by the caller) with its
+// unreached block definitions left out and the others renumbered, the version adjusted, the
+// bytes after the definitions as above, and nothing normalised, cleaned or left out of a record.
+// What a figure that Jw_cad saved must read back as: a difference from it is a change the
+// conversion made beyond its purpose.
+void ExpectConversion(const JwsFigure& written, JwsFigure& expected);
 
 }  // namespace morvane

@@ -7,10 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <span>
-#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -35,27 +32,6 @@ public:
 
 private:
     std::vector<std::uint8_t>& out_;
-};
-
-// Writes to a file it creates (or truncates). The stream keeps no buffer of its own: ByteWriter
-// already hands over large pieces.
-class FileSink final : public ByteSink {
-public:
-    FileSink() = default;
-    // Opens path for writing; false when it cannot be created.
-    bool Open(const std::filesystem::path& path);
-    bool Write(const void* data, std::size_t n) override;
-    // Closes the file; false when anything written could not be stored.
-    bool Close();
-    bool IsOpen() const { return out_.is_open(); }
-    // The system's text for the last failure ("No space left on device"), empty when none.
-    const std::string& ErrorText() const { return error_; }
-
-private:
-    void NoteError();
-
-    std::ofstream out_;
-    std::string error_;
 };
 
 class ByteWriter {

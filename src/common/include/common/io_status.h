@@ -21,10 +21,12 @@ enum class IoError : std::uint8_t {
     BadValue,            // a value read from the data is beyond the range of its type
     WriteFailed,         // the system stored fewer bytes than given (a full disk, a size limit)
     CannotReplace,       // the written file cannot be put in the target's place
+    CannotKeepBackup,    // the file to be replaced cannot be kept as its backup
     InconsistentFigure,  // the figure's lists and order disagree: no sound file can be written
     TextTooLong,         // a text that no text form of the format can hold
     CannotTranslate,     // a value that the translation cannot carry into the other format
     OutOfMemory,         // the figure does not fit in memory
+    FigureTooLarge,      // the figure would take more memory than its file's size allows
     Unexpected,          // an error that no check foresaw (an exception from below)
     Unclassified,        // a producer that does not say the kind (to be given one)
 };

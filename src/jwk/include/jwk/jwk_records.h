@@ -1,10 +1,13 @@
 #pragma once
 // The records of a DOS Jw_cad figure (.jwk). Lines and points are kept exactly as their file
-// records and are read as single blocks; arcs and texts are converted on reading (angles to
-// degrees, flatness to a ratio, the text taken from the pool).
+// records and are read as single blocks (their numbers are Unaligned, common/unaligned.h, so
+// they have no padding and no member is ever misaligned); arcs and texts are converted on
+// reading (angles to degrees, flatness to a ratio, the text taken from the pool).
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "common/unaligned.h"
 
 namespace morvane {
 
@@ -15,11 +18,9 @@ struct JwkHeader {
     float scale = 1;  // every coordinate is divided by it; never at or below 1e-14 after a load
 };
 
-#pragma pack(push, 1)
-
 // Line, 22 bytes as in the file.
 struct JwkLine {
-    float x1, y1, x2, y2;
+    Unaligned<float> x1, y1, x2, y2;
     std::uint8_t lineType;
     std::uint8_t color;
     std::uint8_t layerByte;  // bits 0-3 layer, bits 4-7 layer group
@@ -30,14 +31,12 @@ struct JwkLine {
 
 // Point, 12 bytes as in the file.
 struct JwkPoint {
-    float x, y;
+    Unaligned<float> x, y;
     std::uint8_t layerByte;
     std::uint8_t color;
     std::uint8_t flags;  // bits 4-7 go into the Jww flag word
     std::uint8_t unused;
 };
-
-#pragma pack(pop)
 
 inline constexpr std::size_t kJwkHeaderBlockSize = 200;
 inline constexpr std::size_t kJwkLineSize = 22;

@@ -38,19 +38,29 @@ public:
     std::vector<JwwLayerGroup> layerGroups;  // 16 once loaded or translated
     std::vector<JwwBlockDefinition> blockDefs;
 
-    // Everything after the last block definition, kept as it was read. Files of version 700 and
-    // later carry their embedded images here (a 32-bit image count first); the writer puts it
-    // back for targets of version 700 and later.
+    // Everything after the last block definition, kept as it was read; empty for a file that ends
+    // there (every figure file Jw_cad saves, and a translated .jwk). From version 700 on this is
+    // the image section of a figure taken from a drawing (a 32-bit image count, then the images);
+    // before 700 no version of the format has anything there and no Jw_cad reads it. The writer
+    // puts it back unchanged when it writes on the same side of version 700 as `version`, and
+    // leaves it out when it writes across 700; it never adds one.
     std::string trailingBytes;
 
     // Empties every list (giving its memory back) and sets every value to 0 (signature empty).
     void Clear();
 
     // Reader (jws_reader.cpp). Never throws; a failed load says where and why it stopped.
+    // The memory a load may take: this many bytes for each byte of the file, and this many more.
+    static constexpr std::size_t kMemoryPerFileByte = 4;
+    static constexpr std::size_t kMemoryAllowance = std::size_t{1} << 20;
     // True when the file opens and begins with the seven bytes "JwsData".
     static bool IsJwsFile(const std::filesystem::path& path);
     // Replaces the content with the file's figure. The status fails unless the whole file was
-    // read; the document holds what was read in any case.
+    // read; the document holds what was read in any case. A figure that would take more memory
+    // than kMemoryPerFileByte times its file size and kMemoryAllowance is not read (FigureTooLarge,
+    // the document holds the header only): the reader counts first and allocates nothing then.
+    // Real figures take 1 to 2 times their size; only files of masses of tiny objects (empty
+    // block definitions above all: 32 bytes in the file, some 290 in memory) come near it.
     IoStatus LoadFromFile(const std::filesystem::path& path);
     IoStatus LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name = {});
     // Marks the block definitions that the main list's insertions reach, directly or through
@@ -61,13 +71,11 @@ public:
     std::size_t UsedBlockCount() const;
 
     // Writer (jws_writer.cpp), at requestedVersion as the writer adjusts it. Never throws and
-    // never changes the figure; a failed save leaves the previous target as it was.
-    IoStatus SaveToFile(const std::filesystem::path& path, std::int32_t requestedVersion,
-                        const JwsWriteOptions& options = {}) const;
-    // On failure out is left empty.
+    // never changes the figure. Files are written by the conversion run, which puts a result in
+    // a target's place only once it is complete. On failure out is left empty.
     IoStatus SaveToBytes(std::vector<std::uint8_t>& out, std::int32_t requestedVersion,
                          const JwsWriteOptions& options = {}) const;
-    // The writer itself, over any sink (SaveToFile and SaveToBytes use it).
+    // The writer itself, over any sink (SaveToBytes uses it).
     IoStatus SaveToSink(ByteSink& sink, std::int32_t requestedVersion, const JwsWriteOptions& options = {}) const;
 };
 

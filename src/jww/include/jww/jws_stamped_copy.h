@@ -47,8 +47,6 @@ enum class JwsCopyRefusal : std::uint8_t {
                             // missing number in the main list
     UnusedBlockDefinition,  // a definition no insertion reaches, which the writer leaves out
     ManyBlockInsertions,    // more distinct insertion numbers than the copy keeps track of
-    TrailingBytes,          // bytes after the last definition that the writer does not write back
-                            // as they were read
 };
 
 std::string_view DescribeRefusal(JwsCopyRefusal refusal);

@@ -36,10 +36,11 @@ constexpr bool AnyOf(bool a, bool b, bool c = false) {
 // The attribute header as the writer writes it for an entity of kind (1..7, or kKindBlockDef)
 // in a file of the given version: pen styles, pen colours, layers, layer groups and pen widths
 // brought to values that version and kind know. curveAttr and flags are left as they are.
-// Inline: it runs for every entity header, and out of line the packed header's trip through
-// memory costs more than the checks.
-inline JwwEntityHeader NormalizedHeader(std::int32_t kind, JwwEntityHeader h, std::int32_t version,
+// Inline: it runs for every entity header, and out of line the header's trip through memory
+// (15 bytes, passed byte by byte) costs more than the checks.
+inline JwwEntityHeader NormalizedHeader(std::int32_t kind, const JwwEntityHeader& header, std::int32_t version,
                                         const JwsWriteOptions& options) {
+    JwwEntityHeader h = header;
     const std::uint8_t defaultStyle = options.defaultPenStyle;
     const std::uint16_t defaultColor = options.defaultPenColor;
     const bool lineOrArc = kind == kKindLine || kind == kKindArc;

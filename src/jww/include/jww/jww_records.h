@@ -1,12 +1,13 @@
 #pragma once
-// The records of a Jww figure. The fixed parts are packed so that their bytes lie exactly as in a
-// .jws file of version 351 or later, and the reader and writer move them as single blocks.
-// Their members are therefore unaligned: x86-64 loads them as they are, and the sanitizer build
-// leaves out UBSan's alignment check, which would flag every reference bound to such a member.
+// The records of a Jww figure. The fixed parts lie in memory exactly as in a .jws file of version
+// 351 or later, and the reader and writer move them as single blocks. Their numbers are
+// Unaligned (common/unaligned.h): kept as bytes, without padding, so that no reference to a
+// member is ever a misaligned reference; a member reads and assigns like the number it holds.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "common/unaligned.h"
 #include "jww/jww_string.h"
 
 namespace morvane {
@@ -24,71 +25,67 @@ enum EntityKind : std::int32_t {
     kKindBlockDef = 8,  // only for header normalisation, never in an order list
 };
 
-#pragma pack(push, 1)
-
 // The attribute header that begins every entity record and every block definition.
 struct JwwEntityHeader {
-    std::uint32_t curveAttr;   // curve attribute number; 0 = part of no curve
-    std::uint8_t penStyle;     // line type; 100 on a point marks a point with a code part
-    std::uint16_t penColor;    // pen colour; 10 on a solid marks a solid with its own colour
-    std::uint16_t penWidth;    // absent in files of version 350 and below (0 after reading them)
-    std::uint16_t layer;       // 0..15 within the layer group
-    std::uint16_t layerGroup;  // 0..15
-    std::uint16_t flags;       // carried through unchanged
+    Unaligned<std::uint32_t> curveAttr;   // curve attribute number; 0 = part of no curve
+    std::uint8_t penStyle;                // line type; 100 on a point marks a point with a code part
+    Unaligned<std::uint16_t> penColor;    // pen colour; 10 on a solid marks a solid with its own colour
+    Unaligned<std::uint16_t> penWidth;    // absent in files of version 350 and below (0 after reading them)
+    Unaligned<std::uint16_t> layer;       // 0..15 within the layer group
+    Unaligned<std::uint16_t> layerGroup;  // 0..15
+    Unaligned<std::uint16_t> flags;       // carried through unchanged
 };
 
 struct JwwLine {  // line
     JwwEntityHeader header;
-    double x1, y1, x2, y2;
+    Unaligned<double> x1, y1, x2, y2;
 };
 
 struct JwwArc {  // arc, circle or ellipse
     JwwEntityHeader header;
-    double centerX, centerY, radius;
-    double startAngle, arcAngle;  // radians
-    double tiltAngle;             // radians, direction of the main axis
-    double flatness;              // second axis / radius; 1 for a circle
-    std::int32_t fullCircle;      // 1 for a whole circle or ellipse
+    Unaligned<double> centerX, centerY, radius;
+    Unaligned<double> startAngle, arcAngle;  // radians
+    Unaligned<double> tiltAngle;             // radians, direction of the main axis
+    Unaligned<double> flatness;              // second axis / radius; 1 for a circle
+    Unaligned<std::int32_t> fullCircle;      // 1 for a whole circle or ellipse
 };
 
 struct JwwPoint {  // point; the code part is in the file only when penStyle is 100
     JwwEntityHeader header;
-    double x, y;
-    std::int32_t pointFlag;
-    std::int32_t pointCode;
-    double pointAngle;
-    double pointScale;
+    Unaligned<double> x, y;
+    Unaligned<std::int32_t> pointFlag;
+    Unaligned<std::int32_t> pointCode;
+    Unaligned<double> pointAngle;
+    Unaligned<double> pointScale;
 };
 
 struct JwwTextFixed {  // fixed part of a text record
     JwwEntityHeader header;
-    double x1, y1, x2, y2;
-    std::int32_t textType;
-    double sizeX, sizeY, spacing;
-    double angle;  // degrees
+    Unaligned<double> x1, y1, x2, y2;
+    Unaligned<std::int32_t> textType;
+    Unaligned<double> sizeX, sizeY, spacing;
+    Unaligned<double> angle;  // degrees
 };
 
 struct JwwSolid {  // filled area; color is in the file only when penColor is 10
     JwwEntityHeader header;
-    double x1, y1, x2, y2, x3, y3, x4, y4;
-    std::int32_t color;
+    Unaligned<double> x1, y1, x2, y2, x3, y3, x4, y4;
+    Unaligned<std::int32_t> color;
 };
 
 struct JwwBlockInsertion {  // block insertion
     JwwEntityHeader header;
-    double x, y, scaleX, scaleY;
-    double angle;  // radians
-    std::int32_t blockNumber;
+    Unaligned<double> x, y, scaleX, scaleY;
+    Unaligned<double> angle;  // radians
+    Unaligned<std::int32_t> blockNumber;
 };
 
 struct JwwBlockDefinitionFixed {  // fixed part of a block definition
     JwwEntityHeader header;
-    std::int32_t number;
-    std::int32_t defAttr;
-    std::uint32_t stamp;
+    Unaligned<std::int32_t> number;
+    Unaligned<std::int32_t> defAttr;
+    Unaligned<std::uint32_t> stamp;
 };
-
-#pragma pack(pop)
 
 // Sizes of the fixed parts in a file of version 351 or later.
 inline constexpr std::size_t kHeaderSize = 15;
@@ -120,6 +117,9 @@ static_assert(sizeof(JwwBlockInsertion) == kBlockSize && offsetof(JwwBlockInsert
               offsetof(JwwBlockInsertion, blockNumber) == 55);
 static_assert(sizeof(JwwBlockDefinitionFixed) == kBlockDefFixedSize &&
               offsetof(JwwBlockDefinitionFixed, number) == 15 && offsetof(JwwBlockDefinitionFixed, stamp) == 23);
+// Byte-aligned, so that a record may stand anywhere, as the file's bytes do.
+static_assert(alignof(JwwLine) == 1 && alignof(JwwArc) == 1 && alignof(JwwPoint) == 1 && alignof(JwwTextFixed) == 1 &&
+              alignof(JwwSolid) == 1 && alignof(JwwBlockInsertion) == 1 && alignof(JwwBlockDefinitionFixed) == 1);
 
 // Text: the fixed part followed by its two text fields.
 struct JwwText : JwwTextFixed {

@@ -1,10 +1,9 @@
 #pragma once
 // The one platform layer: every operating-system call of the application core goes through it.
-// platform_posix.cpp implements it on Linux; platform_windows.cpp on Windows.
-#include <cstdint>
+// platform_posix.cpp implements it on Linux; platform_windows.cpp on Windows. Reading and
+// replacing files: files.h.
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,24 +29,6 @@ std::filesystem::path SettingsFilePath();
 // True for the folders installed programs live in (/usr/bin, /usr/local/bin, /bin and the
 // folder this build installs into); always false on Windows, where a folder's rights tell.
 bool IsSystemProgramFolder(const std::filesystem::path& folder);
-
-// Archive only: clears read-only (on Linux, where read-only is a file without any write
-// permission bit, see IsReadOnlyFile, gives the owner write permission back), hidden and system.
-// False when the file is missing or cannot be changed.
-bool SetArchiveOnly(const std::filesystem::path& file);
-
-// A last-write time as a packed DOS date and time in local time (2-second resolution).
-struct DosDateTime {
-    std::uint16_t date = 0;  // bits 9-15 year - 1980, 5-8 month, 0-4 day
-    std::uint16_t time = 0;  // bits 11-15 hour, 5-10 minute, 0-4 seconds / 2
-    bool operator==(const DosDateTime&) const = default;
-};
-
-// The file's last-write time; none when the file is missing or its time is outside 1980..2107.
-std::optional<DosDateTime> LastWriteDosTime(const std::filesystem::path& file);
-
-// Sets the file's last-write time (creation and access times untouched); false on failure.
-bool SetLastWriteDosTime(const std::filesystem::path& file, DosDateTime when);
 
 // A path as the bytes stored in the settings file, and back; exact round trip. On Linux the
 // name's own bytes; on Windows UTF-8 (a lone UTF-16 surrogate as its three-byte form), and text
@@ -77,6 +58,10 @@ void PrepareConsoleOutput();
 // the bytes unchanged (through the stream, so a Windows text-mode stream still ends lines with
 // CR LF). Nothing is reported: output is best effort.
 void WriteText(std::FILE* stream, std::string_view text);
+
+// True when the user reads Japanese: on Linux the first set of LC_ALL, LC_MESSAGES and LANG
+// begins with "ja"; on Windows the user interface language is Japanese.
+bool UserInterfaceIsJapanese();
 
 // True when the standard output or standard error stream is a terminal.
 bool StdoutIsTerminal();

@@ -15,11 +15,11 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QRadioButton;
 
 namespace morvane {
 
+class FileListWidget;
 class MainWindowLogic;
 class ProgressWindow;
 
@@ -45,6 +45,10 @@ public:
     void ListAppend(const std::string& path) override;
     void ListRemove(std::size_t index) override;
     void ListClear() override;
+    void SetListEntryOutcome(std::size_t index, const std::string& mark, const std::string& detail,
+                             bool failed) override;
+    void ClearListOutcomes() override;
+    void SetListHint(const std::string& text) override;
     std::optional<Destination> CheckedDestination() const override;
     void CheckDestination(std::optional<Destination> choice) override;
     std::string FolderText() const override;
@@ -61,6 +65,7 @@ public:
     void AddProgressLine(const std::string& path) override;
     void HideProgressWindow() override;
     bool AskYesNo(const std::string& caption, const std::string& question) override;
+    void ShowMessage(const std::string& caption, const std::string& text) override;
     std::optional<AddDialogResult> ChooseFilesToAdd(const AddDialogRequest& request) override;
     std::optional<std::string> ChooseFolder(const std::string& title, const std::string& initialFolder) override;
     void AcceptDroppedFiles(bool accept) override;
@@ -68,7 +73,9 @@ public:
     void ProcessMessages() override;
     void ProcessMessagesWhileWaiting() override;
     std::uint32_t TickCount() const override;
-    bool EscapeHeld() const override;
+    bool TakeEscapePress() override;
+    // Whether Escape is held down at this moment (TakeEscapePress also counts a press since).
+    bool EscapeHeld() const { return escape_.Held(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -79,7 +86,7 @@ protected:
 private:
     void BuildControls();
     QRadioButton* Choice(Destination destination) const;
-    QListWidget* FileList() const;
+    FileListWidget* FileList() const;
     QLineEdit* FolderEdit() const;
 
     ProgressWindow& progress_;

@@ -1,11 +1,27 @@
 #pragma once
 // ConvertAll: the run over the file list that gives every figure curve attribute 1 and writes it
-// to the destination, keeping a "._JWS" copy of any file it replaces. Written once, driven by a
-// front end through RunHost. The run owns the three documents it reuses for every file.
+// to the destination, keeping any file it replaces as "._JWS". Written once, driven by a front
+// end through RunHost. The run owns the three documents it reuses for every file.
+//
+// One file: the source is opened (only a plain file, never in a way that can wait) and read
+// once; the same file met again under another name is passed over, and a file this run wrote is
+// not converted again. The target and backup names are looked at without following links: a
+// folder, link or special file there is refused, and so is a target this run wrote. The result
+// is produced into a comparison with the target's content and, from the first byte that
+// differs, into a temporary file beside the target: a result equal to the target leaves
+// everything as it is (Unchanged). A read-only target or backup is refused at this point.
+// Otherwise the temporary file takes the old target's mode and owner and goes to the disk; the
+// old target becomes the backup (a hard link renamed over "._JWS", else a complete copy), and the
+// temporary file is renamed over the target. Nothing outside the destination folder is created
+// or changed, and nothing is written through a link.
 #include <memory>
+#include <set>
 
 #include "run/destination.h"
+#include "run/figure_name.h"
+#include "run/figure_step.h"
 #include "run/run_host.h"
+#include "run/run_ledger.h"
 #include "run/run_outcome.h"
 
 namespace morvane {
@@ -13,6 +29,7 @@ namespace morvane {
 class JwsFigure;
 class JwkFigure;
 class JwkTranslator;
+class TargetOutput;
 
 class ConversionRun {
 public:
@@ -44,6 +61,14 @@ public:
 private:
     FileResult ConvertEntry(RunHost& host, const ResolvedDestination& destination, std::size_t position,
                             const std::filesystem::path& entry);
+    // The steps of one figure file; result has the entry and target, and takes the backup.
+    FigureStep ConvertFile(RunHost& host, FigureKind kind, FileResult& result);
+    // The last step: the sealed result renamed over the target, whose file (old) becomes the
+    // backup when there is one.
+    FigureStep PutInPlace(RunHost& host, FileResult& result, const platform::FileFacts& old, TargetOutput& out,
+                          bool inPlace);
+    // Before the run first writes into a folder: what killed runs left there goes.
+    void ClearAbandonedTemporaries(const std::filesystem::path& folder);
 
     std::unique_ptr<JwsFigure> jws_;
     std::unique_ptr<JwkFigure> jwk_;
@@ -51,6 +76,8 @@ private:
     bool running_ = false;
     bool abortRequested_ = false;
     RunSummary summary_;
+    RunLedger ledger_;                                // of the run under way
+    std::set<std::filesystem::path> clearedFolders_;  // likewise
 };
 
 }  // namespace morvane

@@ -1,20 +1,24 @@
 #pragma once
-// The road of a .jwk source through a run: read the DOS figure, translate it into the JWS
-// document (version 420), stamp curve attribute 1 and write the target. The run has settled the
-// target and made any backup before; the JWK document is emptied afterwards in every case.
-#include <filesystem>
+// The road of a .jwk source through a run: the DOS figure read from the source's bytes,
+// translated into the JWS document (version 420), stamped with curve attribute 1 and written to
+// out. As for the JWS route, the run has read the source and decides what becomes of the bytes;
+// the JWK document is emptied afterwards in every case.
+#include <cstdint>
+#include <span>
+#include <string>
 
 #include "run/figure_step.h"
 
 namespace morvane {
 
+class ByteSink;
 class JwkFigure;
 class JwkTranslator;
 class JwsFigure;
 
-// A figure that is not read completely or cannot be translated is not written: the target keeps
-// what it held and the step fails with the reason.
-FigureStep ConvertJwkFile(const std::filesystem::path& source, const std::filesystem::path& target, JwkFigure& jwk,
-                          JwkTranslator& translator, JwsFigure& jws);
+// A figure that is not read completely or cannot be translated writes nothing to out and fails
+// with the reason.
+FigureStep ProduceJwkResult(std::span<const std::uint8_t> source, const std::string& sourceName, JwkFigure& jwk,
+                            JwkTranslator& translator, JwsFigure& jws, ByteSink& out);
 
 }  // namespace morvane

@@ -11,20 +11,31 @@
 namespace morvane {
 
 enum class FileOutcome {
-    Converted,       // the target was written
+    Converted,       // the target was written (any file it replaced kept as the backup)
+    Unchanged,       // the target already held exactly the result: nothing written, no backup
     NotAFigureName,  // passed over: the extension is neither .jwk nor .jws
     NotAFigureFile,  // the file opens but does not carry the figure signature; nothing written
-    Failed,          // unreadable, not read completely, backup or write failed, or an unexpected
-                     // error; nothing written, a previous target keeps its content
+    ListedTwice,     // the same file as an earlier entry of the run (by identity, not by name):
+                     // not converted again; nothing touched
+    Failed,          // unreadable, not read completely, refused (a folder, a link, a read-only
+                     // file, a file this run wrote), backup or write failed, or an unexpected
+                     // error; a previous target and its backup keep their content
 };
+
+// How the window counts and marks outcomes: done (the target holds the stamped figure), failed
+// (a figure file, by its name, that produced nothing) or skipped (not a figure file by its name).
+enum class OutcomeGroup { Done, Failed, Skipped };
+
+// The group of an outcome; an outcome this does not know is never counted as done.
+OutcomeGroup GroupOf(FileOutcome outcome);
 
 struct FileResult {
     std::size_t position = 0;      // 1-based position in the list when the run reached it
     std::filesystem::path entry;   // the list entry as it stood
     std::filesystem::path target;  // empty for an entry passed over
-    std::filesystem::path backup;  // the "._JWS" copy made of an existing target, else empty
+    std::filesystem::path backup;  // the "._JWS" name the replaced target was kept under, else empty
     FileOutcome outcome = FileOutcome::Converted;
-    std::string reason;  // why it was skipped or failed, for people; empty when converted
+    std::string reason;  // why it was skipped or failed, for people; empty when converted or unchanged
 };
 
 struct RunSummary {
@@ -34,9 +45,13 @@ struct RunSummary {
     ResolvedDestination destination;  // where the results went
 
     std::size_t Count(FileOutcome outcome) const;
-    // Figure files (by extension) that produced no output: the "失敗(k)" of the window.
-    std::size_t FailedFigureCount() const;
-    // True when every entry reached was converted and the run was not stopped.
+    // The entries reached whose outcome is in the group: the window marks entries by their group
+    // and its "失敗(k)" counts Failed.
+    std::size_t Count(OutcomeGroup group) const;
+    // Entries passed over: not a figure file by name or by signature, or listed twice.
+    std::size_t SkippedCount() const;
+    // True when every entry reached was converted or already held its result (an entry of a file
+    // listed earlier counts as its first entry does), and the run was not stopped.
     bool AllConverted() const;
 };
 

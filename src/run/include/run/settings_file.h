@@ -38,15 +38,17 @@ struct Settings {
 };
 
 // Applies the defaults to settings (desktop chosen, typed folder empty, Add dialog in exeFolder),
-// then, when the file exists, the values of its lines in order. A missing line reads as the
+// then, when the file is a plain file, the values of its lines in order. A missing line reads as the
 // empty text: 0 for numbers, an unchecked choice, an empty folder. The four choice lines act on
 // one group: a true line checks its choice (the others lose theirs), a false line unchecks its own
 // choice and touches nothing else. Nothing is reported.
 void LoadSettings(const std::filesystem::path& file, const std::filesystem::path& exeFolder, Settings& settings);
 
 // Writes the thirteen lines to a temporary file beside the file (its folder is created when
-// missing), then renames it over the file, so a failed save keeps the previous settings.
-// A read-only file is not replaced. False on any failure, with no temporary file left behind.
+// missing), puts it on the disk and renames it over the file, so a failed save, a crash or a
+// power loss keeps the previous settings. A file that is a link is saved where the link leads.
+// A read-only file is not replaced, nor anything that is not a plain file. False on any failure,
+// with no temporary file left behind.
 bool SaveSettings(const std::filesystem::path& file, const Settings& settings);
 
 }  // namespace morvane

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "run/run_outcome.h"
 
@@ -12,12 +13,20 @@ namespace morvane {
 // A path as UTF-8 text for the status line and reports (native bytes where they are UTF-8 already).
 std::string PathDisplayText(const std::filesystem::path& path);
 
+// Text made safe for one line of a terminal: control characters (C0, DEL, C1) and bytes that are
+// not UTF-8 are written as escapes ("\n", "\r", "\t", else "\x1B", "\xFF"), so a file name
+// can neither break the line nor steer the terminal. Valid UTF-8 (Japanese) stays as it is, and
+// so does "\" (the Windows path separator).
+std::string TerminalText(std::string_view text);
+
 std::string BackupStatusText(std::size_t i, std::size_t n,
                              const std::filesystem::path& target);  // "バックアップ中(i/n) target"
 std::string ConvertStatusText(std::size_t i, std::size_t n, const std::filesystem::path& entry);  // "変換中(i/n) entry"
-// "変換を中断しました(ESC)" for a stopped run; else "変換完了(n)", with " 失敗(k)" appended when
-// k figure files produced no output. When the chosen folder could not be used, the text goes on
-// to say where the results went instead (" 保存先: 元ファイルのフォルダ").
+// "変換を中断しました(ESC)" for a stopped run; else "変換完了(n)" for the n targets written, with
+// " 変更なし(u)" appended when u targets already held their results, " 失敗(k)" when k figure files
+// produced no output and " 対象外(s)" when s entries were passed over (not a figure file by name,
+// or a file listed twice). When the chosen folder could not be used, the text goes on to say
+// where the results went instead (" 保存先: 元ファイルのフォルダ").
 std::string FinalStatusText(const RunSummary& summary);
 
 }  // namespace morvane

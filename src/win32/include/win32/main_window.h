@@ -15,6 +15,7 @@
 #include "win32/windows_api.h"
 #include "window/main_window_controls.h"
 #include "window/main_window_layout.h"
+#include "window/outcome_texts.h"
 
 namespace morvane {
 class MainWindowLogic;
@@ -48,6 +49,10 @@ public:
     // The control id of a table entry, as GetDlgItem finds it.
     static int ControlId(MainControl control);
     ProgressWindow& Progress() { return *progress_; }
+    // The tooltip of the file list, which tells an entry's outcome.
+    HWND ListTooltip() const { return tooltip_; }
+    // The last run's outcome of an entry as the list shows it; empty when it has none.
+    ListEntryOutcome ListOutcome(std::size_t index) const;
     MainWindowLogic& Logic() { return *logic_; }
     unsigned Dpi() const { return dpi_; }
 
@@ -58,6 +63,10 @@ public:
     void ListAppend(const std::string& path) override;
     void ListRemove(std::size_t index) override;
     void ListClear() override;
+    void SetListEntryOutcome(std::size_t index, const std::string& mark, const std::string& detail,
+                             bool failed) override;
+    void ClearListOutcomes() override;
+    void SetListHint(const std::string& text) override;
     std::optional<Destination> CheckedDestination() const override;
     void CheckDestination(std::optional<Destination> choice) override;
     std::string FolderText() const override;
@@ -74,6 +83,7 @@ public:
     void AddProgressLine(const std::string& path) override;
     void HideProgressWindow() override;
     bool AskYesNo(const std::string& caption, const std::string& question) override;
+    void ShowMessage(const std::string& caption, const std::string& text) override;
     std::optional<AddDialogResult> ChooseFilesToAdd(const AddDialogRequest& request) override;
     std::optional<std::string> ChooseFolder(const std::string& title, const std::string& initialFolder) override;
     void AcceptDroppedFiles(bool accept) override;
@@ -81,13 +91,30 @@ public:
     void ProcessMessages() override;
     void ProcessMessagesWhileWaiting() override;
     std::uint32_t TickCount() const override;
-    bool EscapeHeld() const override;
+    bool TakeEscapePress() override;
+    // Whether Escape is held down at this moment (TakeEscapePress also counts a press since).
+    bool EscapeHeld() const;
 
     template <class Window>
     friend LRESULT CALLBACK ForwardToWindow(HWND, UINT, WPARAM, LPARAM);
 
 private:
+    struct ListEntry {
+        std::string path;  // in its exact bytes; the list box holds it as its text
+        ListEntryOutcome outcome;
+    };
+
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The file list's own messages, before the list box handles them: the hint painted over the
+    // empty list, and the tooltip following the entry under the mouse.
+    static LRESULT CALLBACK ListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                          DWORD_PTR self);
+    LRESULT HandleListMessage(HWND list, UINT message, WPARAM wParam, LPARAM lParam);
+    void DrawListEntry(const DRAWITEMSTRUCT& item) const;
+    void PaintListHint(HWND list) const;
+    // The text the tooltip asks for: the outcome of the entry under the mouse.
+    const wchar_t* TooltipText();
+    int ListItemHeight() const;
     void CreateControls();
     void ApplyDpi(unsigned dpi);
     void LoadIcons();
@@ -111,9 +138,15 @@ private:
     UniqueIcon icon_;
     UniqueIcon smallIcon_;
     HWND focusBeforeDeactivation_ = nullptr;
-    // The list's entries in their exact bytes; the list box shows them.
-    std::vector<std::string> entries_;
+    // The list's entries; the list box draws them (owner-drawn) with their marks.
+    std::vector<ListEntry> entries_;
     int listWidth_ = 0;
+    std::wstring hint_;
+    HWND tooltip_ = nullptr;
+    int hoveredEntry_ = -1;
+    std::wstring tooltipText_;
+    // A press of Escape seen in the message pump, until the run takes it.
+    bool escapePressed_ = false;
     // The folder edit's text as last set: kept while the user leaves the edit alone, so that text
     // which is not UTF-8 (from an old settings file) survives.
     std::string folderBytes_;

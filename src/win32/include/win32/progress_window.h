@@ -1,9 +1,12 @@
 #pragma once
 // The progress window "変換処理": the files of the current run, one line each as it starts, in a
-// list filling the client area above a status bar that never shows a text. Owned by the main
-// window; closing it only hides it.
+// list filling the client area above the stop button "中止" and a status bar that never shows a
+// text. Owned by the main window; "中止" and its close box stop the run, a close without a run
+// only hides it.
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "run/settings_file.h"
 #include "win32/handles.h"
@@ -22,6 +25,11 @@ public:
     HWND Handle() const { return window_; }
     HWND List() const { return list_; }
     HWND StatusBar() const { return statusBar_; }
+    HWND StopButton() const { return stopButton_; }
+
+    // What "中止" and the close box ask for: true when a run was asked to stop, and the window then
+    // stays until the run hides it. Without a handler, or when it says false, a close hides it.
+    void SetStopHandler(std::function<bool()> stop) { stop_ = std::move(stop); }
 
     void Show();
     void Hide();
@@ -52,6 +60,8 @@ private:
     HWND window_ = nullptr;
     HWND list_ = nullptr;
     HWND statusBar_ = nullptr;
+    HWND stopButton_ = nullptr;
+    std::function<bool()> stop_;
     unsigned dpi_ = 96;
     UniqueFont font_;
     UniqueBrush background_;

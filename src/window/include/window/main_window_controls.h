@@ -1,8 +1,9 @@
 #pragma once
 // What a window toolkit supplies to the main window's behaviour (MainWindowLogic): its controls,
-// the two file dialogs and the confirmation box, the progress window, the message pump and the
-// Escape key. The Qt window and the Win32 window implement it, so the behaviour itself is written
-// once, in MainWindowLogic; both build their controls from the table in main_window_layout.h.
+// the two file dialogs, the confirmation and message boxes, the progress window, the message pump
+// and the Escape key. The Qt window and the Win32 window implement it, so the behaviour itself is
+// written once, in MainWindowLogic; both build their controls from the table in
+// main_window_layout.h.
 //
 // Every text that crosses this interface (paths, captions, questions, status texts) is the
 // platform's stored text (platform::PathToStoredText): UTF-8 on both systems. On Linux a path's
@@ -46,6 +47,15 @@ public:
     virtual void ListAppend(const std::string& path) = 0;
     virtual void ListRemove(std::size_t index) = 0;
     virtual void ListClear() = 0;
+    // What became of an entry in the last run: a short mark shown before its path, a sentence
+    // the window shows on demand (a tooltip), and whether the entry stands out as failed (red).
+    // ListItem keeps returning the path alone.
+    virtual void SetListEntryOutcome(std::size_t index, const std::string& mark, const std::string& detail,
+                                     bool failed) = 0;
+    // Every entry back to its path alone, without mark, tooltip or colour.
+    virtual void ClearListOutcomes() = 0;
+    // The text painted (gray) in the list while it is empty.
+    virtual void SetListHint(const std::string& text) = 0;
 
     // The four destination choices, one group: none may be checked.
     virtual std::optional<Destination> CheckedDestination() const = 0;
@@ -75,6 +85,8 @@ public:
 
     // The confirmation box (question kind, "Yes"/"No" buttons); true only for "Yes".
     virtual bool AskYesNo(const std::string& caption, const std::string& question) = 0;
+    // A message box (warning kind, one "OK" button); returns when it is closed.
+    virtual void ShowMessage(const std::string& caption, const std::string& text) = 0;
     // The Add dialog: several existing files; nothing when cancelled.
     virtual std::optional<AddDialogResult> ChooseFilesToAdd(const AddDialogRequest& request) = 0;
     // The folder chooser; the chosen folder (with or without a trailing separator), nothing when
@@ -92,8 +104,9 @@ public:
     virtual void ProcessMessagesWhileWaiting() = 0;
     // A millisecond counter that wraps at 2^32.
     virtual std::uint32_t TickCount() const = 0;
-    // Whether Escape is held down in any window of the program at this moment.
-    virtual bool EscapeHeld() const = 0;
+    // Whether Escape is held down in any window of the program at this moment, or was pressed in
+    // one since the last call: a tap between two calls counts once, and this call takes it.
+    virtual bool TakeEscapePress() = 0;
 };
 
 }  // namespace morvane

@@ -117,10 +117,43 @@ constexpr MainControl ChoiceControlOf(Destination destination) {
     return MainControl::TypedFolderChoice;
 }
 
+// The file list after a run: a failed entry's text, and the hint painted in the empty list.
+inline constexpr Rgb kFailedEntryText{204, 0, 0};
+inline constexpr Rgb kListHintText{128, 128, 128};
+
 // The main window has a fixed client size and stands at kDefaultMainWindowBounds until the settings
 // move it; the progress window (kDefaultProgressWindowBounds) can be resized, its list filling the
-// client area above a status bar that never shows a text.
+// client area above a strip with the stop button at its right end, over a status bar that never
+// shows a text.
 inline constexpr std::string_view kProgressListName = "progressList";
+inline constexpr std::string_view kProgressStopButtonName = "stopButton";
+inline constexpr std::string_view kProgressStopCaption = "中止";
 inline constexpr std::string_view kProgressStatusBarName = "progressStatusBar";
+inline constexpr std::int32_t kProgressStopButtonWidth = 75;
+inline constexpr std::int32_t kProgressStopButtonHeight = 23;
+inline constexpr std::int32_t kProgressStripMargin = 4;  // round the stop button
+inline constexpr std::int32_t kProgressStatusBarHeight = 19;
+
+struct ProgressPlaces {
+    Rect list;
+    Rect stopButton;
+    Rect statusBar;
+};
+
+// The progress window's controls in a client area of width × height pixels; scale takes a 96-dpi
+// length to the window's pixels. A client area too low for them all shortens the list first.
+template <class Scale>
+constexpr ProgressPlaces PlaceProgressControls(std::int32_t width, std::int32_t height, Scale scale) {
+    const std::int32_t bar = scale(kProgressStatusBarHeight);
+    const std::int32_t margin = scale(kProgressStripMargin);
+    const std::int32_t buttonWidth = scale(kProgressStopButtonWidth);
+    const std::int32_t buttonHeight = scale(kProgressStopButtonHeight);
+    const std::int32_t strip = buttonHeight + 2 * margin;
+    const std::int32_t listHeight = height > bar + strip ? height - bar - strip : 0;
+    const std::int32_t buttonLeft = width > buttonWidth + margin ? width - buttonWidth - margin : 0;
+    return {{0, 0, width, listHeight},
+            {buttonLeft, listHeight + margin, buttonWidth, buttonHeight},
+            {0, listHeight + strip, width, bar}};
+}
 
 }  // namespace morvane

@@ -1,8 +1,8 @@
 #pragma once
 // The main window's behaviour, apart from any window toolkit: start-up and shut-down, the file
-// list and what may enter it, the destination choice, the buttons, the close request and the
-// conversion run. A toolkit window maps its widgets and events onto these handlers and offers its
-// controls through MainWindowControls.
+// list and what may enter it, the destination choice, the buttons, the close and stop requests,
+// the conversion run and what the window tells about each file of it. A toolkit window maps its
+// widgets and events onto these handlers and offers its controls through MainWindowControls.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,7 +22,6 @@ class ConversionRun;
 class MainWindowLogic {
 public:
     static constexpr const char* kConfirmCaption = "確認";
-    static constexpr const char* kConfirmQuestion = "変換を開始します。よろしいですか？";
     static constexpr const char* kEmptyListText = "変換するファイルを指定して下さい";
     static constexpr const char* kFolderDialogTitle = "保存先フォルダを指定";
     // The program's exit status after a command-line start, as morvane-cli's.
@@ -37,14 +36,21 @@ public:
     MainWindowLogic& operator=(const MainWindowLogic&) = delete;
 
     // Once, before the window is first shown, with the program's arguments (stored texts, the
-    // program's own name left out). True when the window is to be shown. With any argument the
-    // program is in command-line mode: the accepted arguments (figure files, and the figure files
-    // of folders) are converted at once, without the confirmation unless the saved destination is
-    // missing; then the window is closed (OnClose) unseen, and the result is false.
+    // program's own name left out). Installs the stop handlers (platform/files.h), so that a
+    // termination signal abandons the file under way without leaving its temporary file. True
+    // when the window is to be shown. With any argument the program is in command-line mode: the
+    // accepted arguments (figure files, and the figure files of folders) are converted at once,
+    // without the confirmation unless the saved destination is missing; then the window is closed
+    // (OnClose) unseen, and the result is false.
+    // No failure box in command-line mode: the exit status tells, and nobody may be there to close
+    // a box (a script waiting with "start /wait", a file manager's open).
     bool Start(const std::vector<std::string>& arguments);
     // A close of the window is asked for (close box, Alt+F4, the close button): false, and the run
     // asked to stop before its next file, while a run is under way.
     bool OnCloseRequested();
+    // "中止" in the progress window, or its close box: the run stops before its next file. False,
+    // doing nothing, when no run is under way.
+    bool OnStopRequested();
     // The window closes: saves the settings, empties the list, drops the documents, removes
     // TempFolder.
     void OnClose();
@@ -56,10 +62,12 @@ public:
     void OnBrowseDestination();  // "参照": the destination folder chooser
     void OnAddFiles();           // "追加": the Add dialog
     void OnRemoveSelected();     // "削除": removes the selected entries
-    void OnConvert();            // "変換(&R)": confirmation, then the run
+    void OnConvert();            // "変換(&R)": the question (how many files go where), then the run
     void OnCloseButton();        // "閉じる(&X)": asks the window to close
 
-    // The run over the list with the destination of the controls as they stand.
+    // The run over the list with the destination of the controls as they stand. The marks of the
+    // last run go first; each entry is marked as its file is finished; outside command-line mode
+    // a run in which figure files failed ends with a box naming them.
     void ConvertAll();
 
     // The destination choice and typed folder as the controls hold them.
@@ -83,9 +91,11 @@ private:
     // A figure file is appended; a folder appends its figure files and those of its subfolders,
     // in name order, leaving out those already listed.
     void AppendIfAccepted(const std::string& name);
-    // Empty when the results can go where the user chose; else what to tell before a run: that
-    // the chosen folder is missing and the results will go beside their sources.
-    std::string DestinationNotice();
+    // The question before a run: how many files go where; when the chosen folder cannot be used,
+    // first a line that says so.
+    std::string RunQuestion(const ResolvedDestination& resolved) const;
+    // The entries the run will convert: those with a figure file's name.
+    std::size_t FigureEntryCount() const;
     Settings CurrentSettings() const;
     void LoadSettings();
     void SaveSettings();
@@ -99,7 +109,7 @@ private:
     AddDialogState addDialog_;
     std::unique_ptr<ConversionRun> run_;  // owns the documents from Start to OnClose
     RunSummary closedSummary_;            // the last run's summary once run_ is gone
-    std::size_t argumentCount_ = 0;
+    std::size_t argumentCount_ = 0;       // more than none: command-line mode
     std::size_t acceptedCount_ = 0;
 };
 

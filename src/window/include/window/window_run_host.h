@@ -1,6 +1,7 @@
 #pragma once
 // The conversion run's host in a desktop window: the window's list, status line, progress window,
-// message pump and Escape key, reached through MainWindowControls.
+// message pump and Escape key, reached through MainWindowControls. Each list entry is marked with
+// its outcome as its file is finished.
 #include "run/run_host.h"
 #include "window/main_window_controls.h"
 
@@ -23,6 +24,9 @@ public:
     void PauseBeforeFile() override;
     void ProcessMessages() override;
     bool AbortKeyDown() override;
+    // Marks the entry at the result's position, unless the list has changed under the run so that
+    // another entry stands there now.
+    void FileFinished(const FileResult& result) override;
 
 private:
     MainWindowControls& controls_;

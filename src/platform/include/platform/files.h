@@ -1,0 +1,182 @@
+#pragma once
+// Files as the conversion run reads and replaces them. Nothing here blocks on, follows or writes
+// through anything but a plain file: a name is looked at without following links, a file is
+// opened for reading only after it was seen to be a plain file and never in a way that can wait,
+// and new content always goes to a new file of the process's own (created exclusively, never
+// through a link) that is renamed over the target once it is complete and on the disk. What a
+// name held before stays whole until the rename, and a backup is the old file itself, moved to
+// its backup name by a rename of its own.
+#include <compare>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+
+#include "common/byte_writer.h"
+#include "common/io_status.h"
+
+namespace morvane::platform {
+
+enum class FileKind : std::uint8_t {
+    Missing,  // nothing has the name
+    Regular,  // a plain file
+    Folder,
+    Link,     // a symbolic link (Windows: a symbolic link or junction), never followed
+    Special,  // a named pipe, device or socket
+};
+
+// Equal for two names of one file (hard links, a relative and an absolute path, names that a
+// file system takes as equal without regard to case): device and inode on POSIX, the volume's
+// serial number and the file index on Windows.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    auto operator<=>(const FileIdentity&) const = default;
+};
+
+// What stands under a name, as the system told at one moment.
+struct FileFacts {
+    FileKind kind = FileKind::Missing;
+    FileIdentity identity;
+    std::uint64_t size = 0;
+    // POSIX: no write permission bit at all, whoever runs the program (root included); Windows:
+    // the read-only attribute.
+    bool readOnly = false;
+    // What a file that takes this one's place keeps of it, in the system's own terms: the mode
+    // bits, owner and group (POSIX) or the attributes (Windows; owner and group 0), and the
+    // last-write time (nanoseconds since 1970 on POSIX, FILETIME units on Windows).
+    std::uint32_t mode = 0;
+    std::uint32_t owner = 0;
+    std::uint32_t group = 0;
+    std::int64_t modified = 0;
+};
+
+// The kind in words for a reason: "a folder", "a symbolic link", "a named pipe (FIFO)",
+// "a device", "a socket", "a file", "missing".
+std::string KindText(const FileFacts& facts);
+
+// Looks at the name itself, links not followed. Nothing having the name is a success with kind
+// Missing; a failure only when the name cannot be looked at (a folder on the way that cannot be
+// searched, a name too long).
+IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts);
+
+// A plain file open for reading, links followed. Closed by the destructor.
+class InputFile {
+public:
+    InputFile() = default;
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+
+    // Looks at what the path names and refuses anything but a plain file (IsFolder,
+    // NotRegularFile: "cannot open: is a named pipe (FIFO)") before opening it; the open itself
+    // never waits (O_NONBLOCK), and what was opened is checked to be the file that was looked at.
+    IoStatus Open(const std::filesystem::path& path);
+    bool IsOpen() const;
+    // Taken when the file was opened.
+    const FileFacts& Facts() const { return facts_; }
+
+    // Reads up to n bytes from the offset; got is less than n only at the end of the file.
+    IoStatus ReadAt(std::uint64_t offset, void* dest, std::size_t n, std::size_t& got);
+    void Close();
+
+private:
+    std::intptr_t handle_ = -1;  // the file descriptor, or the Windows HANDLE
+    FileFacts facts_;
+    std::string name_;
+};
+
+// How ReplaceKeepingBackup keeps the old file. LinkOrCopy: the old file itself under the backup
+// name (a hard link renamed over it), a copy only where the file system has no hard links (FAT,
+// exFAT, some network shares). CopyOnly: always the copy (for tests of that path).
+enum class BackupMethod : std::uint8_t { LinkOrCopy, CopyOnly };
+
+// A new file beside a target that takes the target's place as a whole (Replace,
+// ReplaceKeepingBackup) or vanishes: the destructor, Discard, and the stop handlers (see
+// InstallStopHandlers) remove it. Its name, ".morvane-PID-N.tmp" in the target's folder, tells
+// which process made it, so that RemoveAbandonedTemporaries can clear what a killed process left.
+class TemporaryFile final : public ByteSink {
+public:
+    TemporaryFile() = default;
+    ~TemporaryFile() override;
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // Creates the file in target's folder (CannotOpen when the folder takes no new file).
+    IoStatus Create(const std::filesystem::path& target);
+    bool IsCreated() const { return created_; }
+    bool Write(const void* data, std::size_t n) override;
+    // The system's words for the first failed write ("No space left on device"), else empty.
+    const std::string& ErrorText() const { return error_; }
+
+    // Gives the file what `from` has: its mode bits, and its owner and group where the system
+    // allows (root, or a group the user is in), or its attributes on Windows; with keepTime also
+    // its last-write time (for a copy that stands in for the file itself). Call after the last
+    // write. Failures to keep the owner are not reported: the file then belongs to the user who
+    // runs the program, as any file the user creates.
+    IoStatus TakeOver(const FileFacts& from, bool keepTime);
+    // Puts the content on the disk (fsync, FlushFileBuffers) and closes the file; a failure here
+    // is a failed write.
+    IoStatus MakeDurable();
+    // Removes the file (nothing when it was not created or has taken a target's place).
+    void Discard();
+
+    // Renames the durable file over name (whatever has the name is replaced, a link itself); from
+    // then on the file is no longer this object's to remove. The rename is not yet durable (see
+    // Replace). On failure (CannotReplace) the file is discarded.
+    IoStatus RenameOver(const std::filesystem::path& name);
+
+    const std::filesystem::path& Path() const { return path_; }
+    // Of the file itself, the same under the target's name once it replaced the target.
+    const FileIdentity& Identity() const { return own_.identity; }
+
+private:
+    void CloseFile();
+
+    std::intptr_t handle_ = -1;
+    int slot_ = -1;  // in the table the stop handlers clear
+    bool created_ = false;
+    std::filesystem::path path_;
+    FileFacts own_;  // as created
+    std::string error_;
+};
+
+// Renames the durable file over target, replacing whatever has that name (a link itself, never
+// what it points to), then makes the rename durable (the folder synced on POSIX, a write-through
+// rename on Windows). CannotReplace on failure, the file then discarded and target untouched.
+IoStatus Replace(TemporaryFile& file, const std::filesystem::path& target);
+
+// The same, after the file that target names (targetFacts, a plain file) has become backup: a
+// hard link to it under a temporary name renamed over backup, or (see BackupMethod) a complete,
+// durable copy that keeps its bytes, mode, owner and last-write time, renamed over backup. An
+// older backup is replaced only by the whole new one. CannotKeepBackup when the backup cannot be
+// made: then neither the target nor the older backup has changed. CannotReplace when the target
+// cannot be replaced afterwards: the backup then holds the target's file, which also still
+// stands under its own name. On any failure the file is discarded.
+IoStatus ReplaceKeepingBackup(TemporaryFile& file, const std::filesystem::path& target, const FileFacts& targetFacts,
+                              const std::filesystem::path& backup, BackupMethod method = BackupMethod::LinkOrCopy);
+
+// Removes the temporary files of this program (TemporaryFile's names, and those of backups under
+// way) that the folder holds and whose process is gone (after kill -9 or a power loss; the
+// process id in the name is checked). Files of a running process and anything that is not a
+// plain file are left alone. Nothing is reported.
+void RemoveAbandonedTemporaries(const std::filesystem::path& folder);
+
+// How the first interrupt (SIGINT, the console's Ctrl-C) is taken.
+enum class FirstInterrupt : std::uint8_t {
+    RequestsStop,  // it only makes StopRequested() true; a second one ends the program
+    EndsProgram,   // it ends the program at once, as the termination signals do
+};
+
+// From here on SIGTERM, SIGHUP and an interrupt (see FirstInterrupt) remove the temporary files
+// under way and end the program at once with 143, 129 or 130; on Windows the console's Ctrl-C
+// likewise, Ctrl-Break with 130 and a closed console, log-off or shut-down with 129.
+void InstallStopHandlers(FirstInterrupt first);
+// True once the first interrupt came under FirstInterrupt::RequestsStop.
+bool StopRequested();
+// What those handlers do: removes the temporary files under way and ends the process at once
+// with the status (no destructors, no buffered output).
+[[noreturn]] void AbandonTemporariesAndExit(int status);
+
+}  // namespace morvane::platform

@@ -1,0 +1,66 @@
+#pragma once
+// The new content of one target on its way from the producer: compared byte for byte with what
+// the target holds now, and written to a temporary file beside the target from the first byte
+// that differs (with the equal bytes before it). A result equal to the target is never written at
+// all, so a second run changes nothing; any other result stands complete in its temporary file
+// before the run replaces anything.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "common/byte_writer.h"
+#include "common/io_status.h"
+#include "platform/files.h"
+
+namespace morvane {
+
+class TargetOutput final : public ByteSink {
+public:
+    // old: what the target's name holds (a plain file, else there is nothing to compare with).
+    // oldBytes: the target's content when the run holds it already (the source is its own
+    // target); otherwise the target is read alongside, as far as it agrees. beforeCreate runs
+    // once, just before the temporary file is created.
+    TargetOutput(std::filesystem::path target, const platform::FileFacts& old, std::span<const std::uint8_t> oldBytes,
+                 std::function<void()> beforeCreate);
+
+    bool Write(const void* data, std::size_t n) override;
+
+    // After the producer: either the result equals the target (Unchanged) or the temporary file
+    // holds all of it. A failure when the temporary file cannot be created or written.
+    IoStatus Finish();
+    bool Unchanged() const { return unchanged_; }
+    // The temporary file given the old target's mode and owner and put on the disk.
+    IoStatus Seal();
+    platform::TemporaryFile& File() { return file_; }
+
+    // The system's words for what failed in creating or writing the temporary file, else empty.
+    const std::string& ErrorText() const { return error_; }
+
+private:
+    enum class State { Comparing, Writing, Failed };
+
+    // Whether the n bytes equal the old content at the current offset.
+    bool SameAsOld(const void* data, std::size_t n);
+    // Creates the temporary file and writes the bytes produced so far (equal to the old ones).
+    bool StartWriting();
+    bool Fail(std::string why);
+
+    std::filesystem::path target_;
+    platform::FileFacts old_;
+    std::span<const std::uint8_t> oldBytes_;
+    bool oldInMemory_;
+    std::function<void()> beforeCreate_;
+    platform::InputFile oldFile_;  // opened at the first comparison when the old bytes are not in memory
+    bool oldFileOpened_ = false;
+    std::vector<std::uint8_t> piece_;
+    State state_;
+    std::uint64_t produced_ = 0;
+    bool unchanged_ = false;
+    platform::TemporaryFile file_;
+    std::string error_;
+};
+
+}  // namespace morvane

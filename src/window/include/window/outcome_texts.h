@@ -1,0 +1,26 @@
+#pragma once
+// What the window says about each file of a run: the mark and tooltip of its list entry, and the
+// box that names the files that failed. Japanese, from the message catalogue.
+#include <cstddef>
+#include <string>
+
+#include "run/run_outcome.h"
+
+namespace morvane {
+
+struct ListEntryOutcome {
+    std::string mark;    // one full-width character, shown before the path
+    std::string detail;  // the outcome in a sentence: the target, or why nothing was written
+    bool failed = false;
+};
+
+ListEntryOutcome ListEntryOutcomeOf(const FileResult& result);
+
+// The failure box names at most this many files (a screenful), then how many more failed.
+inline constexpr std::size_t kFailuresNamed = 20;
+
+// The failure box's text: how many figure files failed, one line for each of the first
+// kFailuresNamed (its path and what failed), then "ほか N 件". Empty when none failed.
+std::string FailureReport(const RunSummary& summary);
+
+}  // namespace morvane

@@ -1,0 +1,62 @@
+#include "window/outcome_texts.h"
+
+#include <initializer_list>
+#include <string_view>
+
+#include "platform/platform.h"
+#include "run/messages.h"
+
+namespace morvane {
+namespace {
+
+std::string Say(MessageId id, std::initializer_list<std::string_view> arguments = {}) {
+    return Message(Language::Japanese, id, arguments);
+}
+
+// What failed, without the word for failure: the run's reason, said as not a figure file when
+// the file lacks the signature.
+std::string WhatFailed(const FileResult& result) {
+    if (result.outcome == FileOutcome::NotAFigureFile) return Say(MessageId::OutcomeNotAFigureFile, {result.reason});
+    return result.reason;
+}
+
+}  // namespace
+
+ListEntryOutcome ListEntryOutcomeOf(const FileResult& result) {
+    switch (result.outcome) {
+        case FileOutcome::Converted: {
+            const std::string target = platform::PathToStoredText(result.target);
+            if (result.backup.empty())
+                return {Say(MessageId::ListMarkConverted), Say(MessageId::OutcomeConverted, {target})};
+            return {Say(MessageId::ListMarkConverted),
+                    Say(MessageId::OutcomeConvertedKeptBackup, {target, platform::PathToStoredText(result.backup)})};
+        }
+        case FileOutcome::Unchanged: return {Say(MessageId::ListMarkUnchanged), Say(MessageId::OutcomeUnchanged)};
+        case FileOutcome::NotAFigureName:
+            return {Say(MessageId::ListMarkSkipped), Say(MessageId::OutcomeNotAFigureName)};
+        case FileOutcome::ListedTwice:
+            return {Say(MessageId::ListMarkSkipped), Say(MessageId::OutcomeListedTwice, {result.reason})};
+        case FileOutcome::NotAFigureFile:
+        case FileOutcome::Failed:
+        default: break;
+    }
+    // An outcome not named above stands out rather than passing for done.
+    return {Say(MessageId::ListMarkFailed), Say(MessageId::OutcomeFailed, {WhatFailed(result)}), true};
+}
+
+std::string FailureReport(const RunSummary& summary) {
+    const std::size_t failed = summary.Count(OutcomeGroup::Failed);
+    if (failed == 0) return {};
+    std::string text = Say(MessageId::FailureBoxHeading, {std::to_string(failed)}) + "\n";
+    std::size_t named = 0;
+    for (const FileResult& result : summary.files) {
+        if (GroupOf(result.outcome) != OutcomeGroup::Failed) continue;
+        if (named == kFailuresNamed) break;
+        text += "\n" + Say(MessageId::FailureBoxLine, {platform::PathToStoredText(result.entry), WhatFailed(result)});
+        ++named;
+    }
+    if (failed > named) text += "\n" + Say(MessageId::FailureBoxMore, {std::to_string(failed - named)});
+    return text;
+}
+
+}  // namespace morvane

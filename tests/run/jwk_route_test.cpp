@@ -1,0 +1,74 @@
+// The JWK road of a run from a DOS figure's bytes to the Jww figure it writes: version 420,
+// every entity stamped, the translation's numbers and texts kept through the file.
+#include "run/jwk_route.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "common/byte_writer.h"
+#include "jwk/jwk_figure.h"
+#include "jwk/jwk_sample_figures.h"
+#include "jwk/jwk_translator.h"
+#include "jww/figure_matchers.h"
+#include "jww/jws_figure.h"
+#include "support/io_status_matchers.h"
+
+namespace morvane {
+namespace {
+
+using namespace morvane::testing;
+
+TEST(JwkRoute, ADosFigureBecomesAStampedVersion420FigureThatReadsBackCompletely) {
+    const std::vector<std::uint8_t> source = MixedFigure().Bytes();
+    JwkFigure jwk;
+    JwkTranslator translator;
+    JwsFigure jws;
+    std::vector<std::uint8_t> written;
+    MemorySink sink(written);
+
+    const FigureStep step = ProduceJwkResult(source, "b.jwk", jwk, translator, jws, sink);
+
+    ASSERT_EQ(step.outcome, FileOutcome::Converted) << step.reason;
+    JwsFigure back;
+    ASSERT_THAT(back.LoadFromBytes(written), Succeeds());
+    EXPECT_EQ(back.signature, "JwsData");
+    EXPECT_EQ(back.version, 420);
+    // The extents are the DOS figure's own.
+    JwkFigure dos;
+    ASSERT_THAT(dos.LoadFromBytes(source), Succeeds());
+    dos.ComputeExtents();
+    EXPECT_EQ(back.extentMinX, dos.minX);
+    EXPECT_EQ(back.extentMinY, dos.minY);
+    EXPECT_EQ(back.extentMaxX, dos.maxX);
+    EXPECT_EQ(back.extentMaxY, dos.maxY);
+    ASSERT_EQ(back.layerGroups.size(), 16u);
+    EXPECT_EQ(back.layerGroups[15].scale, 100.0);
+
+    EXPECT_EQ(back.lines.size(), 3u);
+    EXPECT_EQ(back.arcs.size(), 2u);
+    EXPECT_EQ(back.texts.size(), 4u);
+    EXPECT_EQ(back.points.size(), 2u);
+    for (const JwwLine& line : back.lines) EXPECT_EQ(+line.header.curveAttr, 1u);
+    for (const JwwArc& arc : back.arcs) EXPECT_EQ(+arc.header.curveAttr, 1u);
+    for (const JwwText& text : back.texts) EXPECT_EQ(+text.header.curveAttr, 1u);
+    for (const JwwPoint& point : back.points) EXPECT_EQ(+point.header.curveAttr, 1u);
+    // Record for record, byte for byte, the translation the route wrote (the run empties the
+    // document only afterwards): negative zeros and the narrowed singles survive the file.
+    EXPECT_THAT(back, IsSameFigureAs(jws));
+    EXPECT_EQ(back.texts[0].text.bytes, "\x90\x7D\x8C\x60 figure");
+    EXPECT_EQ(+back.texts[1].angle, 270.0);
+    EXPECT_EQ(back.texts[2].text.bytes, "^@BMpic.bmp,2,1,0");
+    EXPECT_EQ(back.texts[3].text.bytes, "^@BMlogo.bmp,0.4");
+    EXPECT_EQ(+back.points[1].y, 56.779999);
+    EXPECT_TRUE(std::signbit(+back.points[0].x));
+
+    // Saved again at version 420, the same bytes.
+    std::vector<std::uint8_t> again;
+    ASSERT_THAT(back.SaveToBytes(again, 420), Succeeds());
+    EXPECT_EQ(again, written);
+}
+
+}  // namespace
+}  // namespace morvane

@@ -1,0 +1,158 @@
+// morvane-thumbnailer run as a file manager runs it: -s SIZE INPUT OUTPUT, then its exit status,
+// the PNG it wrote (its size), and nothing at all written for inputs it cannot read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/cli_process.h"
+#include "example_figures.h"
+#include "support/scratch_folder.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadAll;
+using testing::RunCli;
+using testing::ScratchFolder;
+using testing::WriteAll;
+using testing::WriteText;
+
+const fs::path kThumbnailer = MORVANE_THUMBNAILER;
+const fs::path kExamples = MORVANE_EXAMPLES;
+
+struct PngSize {
+    std::uint32_t width = 0, height = 0;
+    bool operator==(const PngSize&) const = default;
+};
+
+std::uint32_t BigEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+           static_cast<std::uint32_t>(bytes[at + 2]) << 8 | static_cast<std::uint32_t>(bytes[at + 3]);
+}
+
+// The size of a PNG file from its first chunk, IHDR; nothing for any other file.
+std::optional<PngSize> PngSizeOf(const fs::path& file) {
+    const std::vector<std::uint8_t> bytes = ReadAll(file);
+    const std::vector<std::uint8_t> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24 || !std::equal(signature.begin(), signature.end(), bytes.begin())) return std::nullopt;
+    if (std::string(bytes.begin() + 12, bytes.begin() + 16) != "IHDR") return std::nullopt;
+    return PngSize{BigEndian32(bytes, 16), BigEndian32(bytes, 20)};
+}
+
+testing::CliResult Thumbnail(const fs::path& cwd, const std::vector<std::string>& args) {
+    return RunCli(kThumbnailer, cwd, args);
+}
+
+// A Qt platform that cannot start here and no display: the program must pick its own.
+class WithoutDisplay {
+public:
+    WithoutDisplay() {
+        Keep("QT_QPA_PLATFORM", platform_);
+        Keep("DISPLAY", display_);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        unsetenv("DISPLAY");
+    }
+    ~WithoutDisplay() {
+        Restore("QT_QPA_PLATFORM", platform_);
+        Restore("DISPLAY", display_);
+    }
+    WithoutDisplay(const WithoutDisplay&) = delete;
+    WithoutDisplay& operator=(const WithoutDisplay&) = delete;
+
+private:
+    static void Keep(const char* name, std::optional<std::string>& value) {
+        if (const char* v = std::getenv(name)) value = v;
+    }
+    static void Restore(const char* name, const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    std::optional<std::string> platform_, display_;
+};
+
+TEST(Thumbnailer, DrawsEveryExampleAtTheRequestedSizeWithoutADisplay) {
+    const WithoutDisplay noDisplay;
+    ScratchFolder folder;
+    for (const char* name : {"door-v300.jws", "door-v420.jws", "door-v600.jws", "window.jwk"}) {
+        // A Japanese name, as figure libraries have them, and an extension that says nothing.
+        const fs::path input = folder / (std::string("踊り場_") + name + ".bak");
+        fs::copy_file(kExamples / name, input);
+        for (const int size : {256, 100}) {
+            const fs::path output = folder / (std::string(name) + "-" + std::to_string(size) + ".png");
+            const testing::CliResult result =
+                Thumbnail(folder.path(), {"-s", std::to_string(size), input.string(), output.string()});
+            EXPECT_EQ(result.exitStatus, 0) << name << ": " << result.err;
+            const auto size32 = static_cast<std::uint32_t>(size);
+            EXPECT_EQ(PngSizeOf(output), (PngSize{size32, size32})) << name;
+        }
+    }
+}
+
+TEST(Thumbnailer, WritesNothingForAFileItCannotRead) {
+    ScratchFolder folder;
+    const std::vector<std::uint8_t> door = examples::DoorFigureBytes(420);
+    WriteAll(folder / "cut.jws",
+             std::vector<std::uint8_t>(door.begin(), door.begin() + static_cast<std::ptrdiff_t>(door.size() / 2)));
+    WriteText(folder / "notes.jws", "JwsData is not enough: this is a text file about a figure.\n");
+    WriteText(folder / "plain.txt", "a text file\n");
+    fs::create_directory(folder / "a-folder.jws");
+    WriteText(folder / "kept.png", "the picture of before");
+    const std::vector<std::string> before = folder.Names();
+
+    for (const char* input : {"cut.jws", "notes.jws", "plain.txt", "missing.jws", "a-folder.jws"}) {
+        const testing::CliResult result = Thumbnail(folder.path(), {"-s", "128", input, "out.png"});
+        EXPECT_EQ(result.exitStatus, 1) << input;
+        EXPECT_NE(result.err.find(input), std::string::npos) << input << ": " << result.err;
+        const testing::CliResult kept = Thumbnail(folder.path(), {"-s", "128", input, "kept.png"});
+        EXPECT_EQ(kept.exitStatus, 1) << input;
+    }
+    EXPECT_EQ(folder.Names(), before) << "no picture, no temporary file";
+    EXPECT_EQ(testing::ReadText(folder / "kept.png"), "the picture of before");
+}
+
+TEST(Thumbnailer, RefusesAUsageItDoesNotKnow) {
+    ScratchFolder folder;
+    fs::copy_file(kExamples / "door-v420.jws", folder / "door.jws");
+    const std::vector<std::vector<std::string>> usages = {
+        {"door.jws", "out.png"},
+        {"-s", "0", "door.jws", "out.png"},
+        {"-s", "4097", "door.jws", "out.png"},
+        {"-s", "12px", "door.jws", "out.png"},
+        {"-s", "128", "door.jws"},
+        {"-s", "128", "door.jws", "out.png", "more.png"},
+        {"-s", "128", "--large", "door.jws", "out.png"},
+        {"-s"},
+    };
+    for (const auto& args : usages) {
+        const testing::CliResult result = Thumbnail(folder.path(), args);
+        EXPECT_EQ(result.exitStatus, 2) << args.size() << " arguments, first " << args[0];
+        EXPECT_NE(result.err.find("usage:"), std::string::npos);
+    }
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"door.jws"});
+    // A path that begins with "-" after "--", and the long option.
+    fs::copy_file(kExamples / "door-v420.jws", folder / "-door.jws");
+    EXPECT_EQ(Thumbnail(folder.path(), {"--size", "64", "--", "-door.jws", "-door.png"}).exitStatus, 0);
+    EXPECT_EQ(PngSizeOf(folder / "-door.png"), (PngSize{64, 64}));
+}
+
+TEST(Thumbnailer, FailsWithoutAPlaceToWriteTo) {
+    ScratchFolder folder;
+    fs::copy_file(kExamples / "door-v420.jws", folder / "door.jws");
+    fs::create_directory(folder / "taken.png");
+    EXPECT_EQ(Thumbnail(folder.path(), {"-s", "64", "door.jws", "no-such-folder/out.png"}).exitStatus, 1);
+    EXPECT_EQ(Thumbnail(folder.path(), {"-s", "64", "door.jws", "taken.png"}).exitStatus, 1);
+    EXPECT_EQ(folder.Names(), (std::vector<std::string>{"door.jws", "taken.png"}));
+}
+
+}  // namespace
+}  // namespace morvane
