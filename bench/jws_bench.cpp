@@ -17,6 +17,8 @@
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
 #include "jww/jws_stamped_copy.h"
+#include "platform/files.h"
+#include "run/source_file.h"
 
 namespace morvane {
 namespace {
@@ -152,15 +154,19 @@ private:
     std::ofstream out_;
 };
 
-// What the conversion run does with most files: the stamped copy into a file.
+// What the conversion run does with most files: the stamped copy of the opened source, streamed
+// into a file.
 void StampedCopy(benchmark::State& state) {
     const std::int64_t entities = state.range(0);
     BenchFiles& files = BenchFiles::Get();
     const fs::path& source = files.Source(entities);
     const fs::path target = files.Target(entities);
+    SourceFile held;
     for (auto _ : state) {
+        platform::InputFile in;
         FileSink sink(target);
-        const bool copied = WriteStampedCopy(source, sink).Copied();
+        const bool copied = in.Open(source) && held.Begin(in, FigureKind::Jws).outcome == FileOutcome::Converted &&
+                            WriteStampedCopy(held, sink).Copied();
         if (!sink.Close() || !copied) state.SkipWithError("the stamped copy did not apply");
     }
     Report(state, entities, source);

@@ -2,10 +2,11 @@
 // at the end the share of files and of bytes that it takes. For deciding, on real files, which
 // cases the copy should handle (bench/README.md).
 #include <cstdio>
-#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/byte_writer.h"
+#include "common/file_bytes.h"
 #include "jww/jws_stamped_copy.h"
 
 namespace {
@@ -29,11 +30,11 @@ int main(int argc, char** argv) {
     }
     std::uint64_t files = 0, copied = 0, bytes = 0, copiedBytes = 0;
     for (int i = 1; i < argc; ++i) {
-        std::error_code ec;
-        const std::uint64_t size = std::filesystem::file_size(argv[i], ec);
-        if (ec) continue;
+        std::vector<std::uint8_t> source;
+        if (!morvane::ReadFileBytes(argv[i], source)) continue;
+        const std::uint64_t size = source.size();
         CountingSink sink;
-        const morvane::JwsCopyOutcome outcome = morvane::WriteStampedCopy(argv[i], sink);
+        const morvane::JwsCopyOutcome outcome = morvane::WriteStampedCopy(source, sink);
         ++files;
         bytes += size;
         const std::string what = outcome.Copied() ? "copied"

@@ -11,10 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/byte_writer.h"
+#include "common/byte_source.h"
 #include "figures/stamped_copy_check.h"
 #include "jww/jws_figure.h"
 #include "run/jws_route.h"
+#include "run/result_sink.h"
 
 namespace {
 
@@ -26,19 +27,23 @@ namespace {
 void CheckTheRoute(std::span<const std::uint8_t> bytes) {
     std::string failure;
     const std::vector<std::uint8_t> expected = morvane::FullRoadBytes(bytes, {}, failure);
-    static morvane::JwsFigure jws;  // reused, as the run reuses its document
-    std::vector<std::uint8_t> written;
-    morvane::MemorySink out(written);
-    const morvane::FigureStep step = morvane::ProduceJwsResult(bytes, "fuzz.jws", jws, out);
-    jws.Clear();
-    if (!failure.empty()) {
-        if (step.outcome == morvane::FileOutcome::Converted)
-            Fault("the route converted what does not read: " + failure);
-        if (!written.empty()) Fault("the route wrote part of a figure that does not read");
-    } else if (step.outcome != morvane::FileOutcome::Converted) {
-        Fault("the route failed on what the full road writes: " + step.reason);
-    } else if (written != expected) {
-        Fault("the route did not write the full road's bytes");
+    static morvane::JwsFigure jws;  // reused, as the run reuses its documents
+    morvane::MemorySource held(bytes);
+    morvane::StreamedSource streamed(bytes);
+    for (morvane::ByteSource* source : {static_cast<morvane::ByteSource*>(&held), &streamed}) {
+        const std::string how = source == &held ? " (bytes held)" : " (bytes streamed)";
+        morvane::MemoryResult out;
+        const morvane::FigureStep step = morvane::ProduceJwsResult(*source, "fuzz.jws", jws, out);
+        jws.Clear();
+        if (!failure.empty()) {
+            if (step.outcome == morvane::FileOutcome::Converted)
+                Fault("the route converted what does not read: " + failure + how);
+            if (!out.Bytes().empty()) Fault("the route left part of a figure that does not read" + how);
+        } else if (step.outcome != morvane::FileOutcome::Converted) {
+            Fault("the route failed on what the full road writes: " + step.reason + how);
+        } else if (out.Bytes() != expected) {
+            Fault("the route did not write the full road's bytes" + how);
+        }
     }
 }
 

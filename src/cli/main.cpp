@@ -32,6 +32,7 @@ struct Options {
     bool documents = false;
     std::string settingsFile;
     bool quiet = false;
+    std::size_t jobs = 0;  // one per processor
     std::vector<std::string> files;
 };
 
@@ -123,13 +124,16 @@ int main(int argc, char** argv) {
         ->type_name("FILE")
         ->check(kExistingFile);
     app.add_flag("-q,--quiet", options.quiet, "Print only the files that were skipped or failed, on standard error");
+    app.add_option("-j,--jobs", options.jobs, "Convert N files at once (default: one per processor, at most 32)")
+        ->type_name("N")
+        ->check(CLI::Range(std::size_t{1}, morvane::RunOptions::kMostJobs));
     app.add_option("FILE", options.files, "Figure files to convert (.jws, .jwk)")->required()->type_name("FILE");
     app.set_version_flag("--version", std::string("morvane-cli ") + MORVANE_VERSION);
     app.footer(
         "Exit status: 0 every file converted or unchanged, 1 some file skipped or failed,\n"
-        "2 usage error, 130 stopped by Ctrl-C (the file under way is finished first; a second\n"
-        "Ctrl-C abandons it), 143 and 129 ended by SIGTERM and SIGHUP (the file under way\n"
-        "abandoned, nothing of it left behind).\n");
+        "2 usage error, 130 stopped by Ctrl-C (the files under way are finished first; a second\n"
+        "Ctrl-C abandons them), 143 and 129 ended by SIGTERM and SIGHUP (the files under way\n"
+        "abandoned, nothing of them left behind).\n");
 
     morvane::platform::PrepareConsoleOutput();
     // CLI11 takes the arguments without the program name, last first.
@@ -170,7 +174,7 @@ int main(int argc, char** argv) {
     morvane::CliHost::InstallInterruptHandler();
 
     morvane::ConversionRun run;
-    run.ConvertAll(host, destination);
+    run.ConvertAll(host, destination, morvane::RunOptions{options.jobs});
     const morvane::RunSummary& summary = run.LastSummary();
 
     if (options.quiet) {

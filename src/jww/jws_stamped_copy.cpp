@@ -46,8 +46,8 @@ constexpr std::size_t kDimensionAuxLinesSize = 2 + 2 * kLineSize;  // auxMode, a
 // A chunk of the source: room for the end of the previous chunk that the walk still needs (an
 // object cut by the chunk's edge, at most a chunk long), then the bytes read into it.
 struct Chunk {
-    std::unique_ptr<std::uint8_t[]> bytes;  // 2 x the chunk size
-    std::size_t got = 0;                    // bytes read, from the chunk size on
+    std::uint8_t* bytes = nullptr;  // 2 x the chunk size
+    std::size_t got = 0;            // bytes read, from the chunk size on
 };
 
 // The chunks' round: read from the source, walked, written to the sink, read again. For large
@@ -57,12 +57,13 @@ struct Chunk {
 template <class Cursor>
 class ChunkRing {
 public:
-    ChunkRing(Cursor& in, ByteSink& sink, std::size_t chunkSize, bool threaded)
+    ChunkRing(Cursor& in, ByteSink& sink, std::size_t chunkSize, bool threaded, JwsCopyMemory& memory)
         : in_(in), out_(sink, 4096), chunkSize_(chunkSize), threaded_(threaded) {
         chunks_.resize(threaded ? 4 : 2);
-        for (Chunk& chunk : chunks_) {
-            chunk.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(2 * chunkSize);
-            free_.push_back(&chunk);
+        const std::span<std::uint8_t* const> blocks = memory.Blocks(chunks_.size(), 2 * chunkSize);
+        for (std::size_t i = 0; i < chunks_.size(); ++i) {
+            chunks_[i].bytes = blocks[i];
+            free_.push_back(&chunks_[i]);
         }
         if (!threaded_) return;
         reader_ = std::thread([this] { ReadLoop(); });
@@ -100,7 +101,7 @@ public:
     // into again afterwards; false once a write has failed.
     bool Send(Chunk* chunk, std::size_t from, std::size_t to) {
         if (!threaded_) {
-            out_.Bytes(chunk->bytes.get() + from, to - from);
+            out_.Bytes(chunk->bytes + from, to - from);
             free_.push_back(chunk);
             return out_.ok();
         }
@@ -146,7 +147,7 @@ private:
 
     bool Read(Chunk& chunk) {
         chunk.got = std::min(chunkSize_, in_.Remaining());
-        return in_.ReadBytes(chunk.bytes.get() + chunkSize_, chunk.got);
+        return in_.ReadBytes(chunk.bytes + chunkSize_, chunk.got);
     }
 
     void ReadLoop() {
@@ -184,7 +185,7 @@ private:
             const Piece piece = sent_.front();
             sent_.pop_front();
             lock.unlock();
-            out_.Bytes(piece.chunk->bytes.get() + piece.from, piece.to - piece.from);
+            out_.Bytes(piece.chunk->bytes + piece.from, piece.to - piece.from);
             const bool ok = out_.ok();
             lock.lock();
             free_.push_back(piece.chunk);
@@ -275,10 +276,9 @@ private:
 template <class Cursor>
 class StampedCopyWalk {
 public:
-    StampedCopyWalk(std::uint64_t size, ChunkRing<Cursor>& ring, std::string name, const JwsWriteOptions& options)
+    StampedCopyWalk(std::uint64_t size, ChunkRing<Cursor>& ring, const JwsWriteOptions& options)
         : size_(size),
           ring_(ring),
-          name_(std::move(name)),
           options_(options),
           from_(ring.ChunkSize()),
           filled_(ring.ChunkSize()),
@@ -344,14 +344,13 @@ private:
     bool Fail(IoError code, std::string reason) {
         if (outcome_.result == JwsCopyResult::Copied) {
             outcome_ = {JwsCopyResult::Failed, JwsCopyRefusal::None,
-                        IoStatus::Failure(code, name_, size_ - Left(), std::move(reason))};
+                        IoStatus::Failure(code, {}, size_ - Left(), std::move(reason))};
         }
         return false;
     }
 
     std::uint64_t size_;
     ChunkRing<Cursor>& ring_;
-    std::string name_;
     JwsWriteOptions options_;
     JwsCopyOutcome outcome_;
 
@@ -381,13 +380,13 @@ bool StampedCopyWalk<Cursor>::Refill(std::size_t n) {
     Chunk* next = ring_.NextRead();
     if (next == nullptr) return Fail(IoError::ReadError, "read error");
     const std::size_t kept = filled_ - pos_;  // below n, so within the room before the new bytes
-    if (kept > 0) std::memcpy(next->bytes.get() + room - kept, chunk_ + pos_, kept);
+    if (kept > 0) std::memcpy(next->bytes + room - kept, chunk_ + pos_, kept);
     if (current_ != nullptr && !ring_.Send(current_, from_, pos_)) {
         return Fail(IoError::WriteFailed, "the output took fewer bytes than given");
     }
     chunkOffset_ += current_ != nullptr ? filled_ - room : 0;
     current_ = next;
-    chunk_ = next->bytes.get();
+    chunk_ = next->bytes;
     from_ = pos_ = room - kept;
     filled_ = room + next->got;
     return true;
@@ -754,14 +753,15 @@ bool StampedCopyWalk<Cursor>::RestOfFile() {
 }
 
 template <class Cursor>
-JwsCopyOutcome CopyFrom(Cursor& in, ByteSink& sink, const std::string& name, const JwsWriteOptions& options,
-                        const JwsCopyTuning& tuning) {
+JwsCopyOutcome CopyFrom(Cursor& in, ByteSink& sink, const JwsWriteOptions& options, const JwsCopyTuning& tuning,
+                        JwsCopyMemory* memory) {
     // No larger than the file, which then fits in one chunk: the chunks of a small file come from
     // memory the process already has instead of pages the system must provide afresh each time.
     const std::size_t chunkSize =
         std::max(std::min<std::size_t>(tuning.chunkSize, in.Size()), JwsCopyTuning::kSmallestChunk);
-    ChunkRing<Cursor> ring(in, sink, chunkSize, in.Size() > tuning.threadsFrom);
-    return StampedCopyWalk<Cursor>(in.Size(), ring, name, options).Walk();
+    JwsCopyMemory own;
+    ChunkRing<Cursor> ring(in, sink, chunkSize, in.Size() > tuning.threadsFrom, memory != nullptr ? *memory : own);
+    return StampedCopyWalk<Cursor>(in.Size(), ring, options).Walk();
 }
 
 }  // namespace
@@ -786,24 +786,38 @@ std::string_view DescribeRefusal(JwsCopyRefusal refusal) {
     return "unknown";
 }
 
-JwsCopyOutcome WriteStampedCopy(const std::filesystem::path& source, ByteSink& sink, const JwsWriteOptions& options,
-                                const JwsCopyTuning& tuning) {
-    std::string name;
+std::span<std::uint8_t* const> JwsCopyMemory::Blocks(std::size_t count, std::size_t size) {
+    if (size > size_) {  // larger blocks for all: the old ones go
+        blocks_.clear();
+        pointers_.clear();
+        size_ = size;
+    }
+    while (blocks_.size() < count) {
+        blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(size_));
+        pointers_.push_back(blocks_.back().get());
+    }
+    return std::span<std::uint8_t* const>(pointers_.data(), count);
+}
+
+JwsCopyOutcome WriteStampedCopy(ByteSource& source, ByteSink& sink, const JwsWriteOptions& options,
+                                const JwsCopyTuning& tuning, JwsCopyMemory* memory) {
+    if (const std::span<const std::uint8_t> held = source.Held(); held.size() == source.Size()) {
+        return WriteStampedCopy(held, sink, options, tuning, memory);
+    }
     try {
-        name = source.string();
         FileByteReader in(JwsCopyTuning::kSmallestChunk);  // the chunks are read past its window
-        if (IoStatus opened = in.Open(source); !opened) return {JwsCopyResult::Failed, JwsCopyRefusal::None, opened};
-        return CopyFrom(in, sink, name, options, tuning);
-    } catch (const std::exception& e) {  // allocation, a thread that cannot start, a path without a narrow form
-        return {JwsCopyResult::Failed, JwsCopyRefusal::None, IoStatus::Thrown(e, name)};
+        in.Open(source);
+        return CopyFrom(in, sink, options, tuning, memory);
+    } catch (const std::exception& e) {  // allocation, a thread that cannot start
+        return {JwsCopyResult::Failed, JwsCopyRefusal::None, IoStatus::Thrown(e, {})};
     }
 }
 
 JwsCopyOutcome WriteStampedCopy(std::span<const std::uint8_t> source, ByteSink& sink, const JwsWriteOptions& options,
-                                const JwsCopyTuning& tuning) {
+                                const JwsCopyTuning& tuning, JwsCopyMemory* memory) {
     try {
         ByteReader in(source);
-        return CopyFrom(in, sink, {}, options, tuning);
+        return CopyFrom(in, sink, options, tuning, memory);
     } catch (const std::exception& e) {
         return {JwsCopyResult::Failed, JwsCopyRefusal::None, IoStatus::Thrown(e, {})};
     }

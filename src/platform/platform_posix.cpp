@@ -214,7 +214,11 @@ void FolderSync::Sync() {
     if (handle_ >= 0) fsync(Descriptor(handle_));
 }
 
-std::uint64_t CurrentProcessId() { return static_cast<std::uint64_t>(getpid()); }
+// Asked for every temporary name; the program never forks without exec.
+std::uint64_t CurrentProcessId() {
+    static const std::uint64_t id = static_cast<std::uint64_t>(getpid());
+    return id;
+}
 
 bool ProcessIsGone(std::uint64_t id) {
     if (id > static_cast<std::uint64_t>(INT_MAX)) return false;
@@ -241,6 +245,25 @@ IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts) {
     // A plain file on the way ("plain/a.jws") leaves the name free too: creating it fails later.
     if (errno == ENOENT || errno == ENOTDIR) return IoStatus::Success(detail::PathText(name));
     return IoStatus::Failure(IoError::CannotOpen, detail::PathText(name), 0, detail::ErrorText(errno));
+}
+
+IoStatus InspectFollowingLinks(const std::filesystem::path& name, FileFacts& facts) {
+    facts = FileFacts{};
+    struct stat info {};
+    if (stat(name.c_str(), &info) == 0) {
+        facts = FactsOf(info);
+        return IoStatus::Success(detail::PathText(name));
+    }
+    if (errno == ENOENT || errno == ENOTDIR) return IoStatus::Success(detail::PathText(name));
+    return IoStatus::Failure(IoError::CannotOpen, detail::PathText(name), 0, detail::ErrorText(errno));
+}
+
+std::string NameKey(const std::filesystem::path& fileName) {
+    std::string key = fileName.native();
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
 }
 
 InputFile::~InputFile() { Close(); }

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -438,6 +439,36 @@ IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts) {
                                  detail::ErrorText(detail::LastError()));
     }
     return IoStatus::Success(detail::PathText(name));
+}
+
+IoStatus InspectFollowingLinks(const std::filesystem::path& name, FileFacts& facts) {
+    facts = FileFacts{};
+    FileHandle handle(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle.IsOpen()) {
+        const DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+            return IoStatus::Success(detail::PathText(name));
+        return IoStatus::Failure(IoError::CannotOpen, detail::PathText(name), 0,
+                                 detail::ErrorText(static_cast<int>(error)));
+    }
+    if (!FactsOf(handle.Get(), facts)) {
+        return IoStatus::Failure(IoError::CannotOpen, detail::PathText(name), 0,
+                                 detail::ErrorText(detail::LastError()));
+    }
+    return IoStatus::Success(detail::PathText(name));
+}
+
+std::string NameKey(const std::filesystem::path& fileName) {
+    const std::wstring& name = fileName.native();
+    if (name.empty() || name.size() > static_cast<std::size_t>(INT_MAX)) return WideToUtf8(name);
+    std::wstring upper(name.size(), L'\0');
+    const int length =
+        LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, name.c_str(), static_cast<int>(name.size()), upper.data(),
+                      static_cast<int>(upper.size()), nullptr, nullptr, 0);
+    if (length <= 0) return WideToUtf8(name);
+    upper.resize(static_cast<std::size_t>(length));
+    return WideToUtf8(upper);
 }
 
 InputFile::~InputFile() { Close(); }

@@ -637,7 +637,7 @@ TEST_F(CliMidFile, TerminationAbandonsTheFileUnderWayAndLeavesNothingOfIt) {
     for (const Case& c : cases) {
         Example(dir.path(), "door-v420.jws", "out/large.jws");
         WriteText(dir / "out" / "large._JWS", "an older backup");
-        testing::CliProcess cli(kCli, dir.path(), {"-d", "out", "in/large.jws", "in/door.jws"});
+        testing::CliProcess cli(kCli, dir.path(), {"-j", "1", "-d", "out", "in/large.jws", "in/door.jws"});
         ASSERT_TRUE(WaitForTemporary(cli, dir / "out")) << c.status << ": the run ended before it wrote";
         for (const int signal : c.signals) {
             ASSERT_EQ(kill(cli.Pid(), signal), 0);
@@ -654,9 +654,10 @@ TEST_F(CliMidFile, TerminationAbandonsTheFileUnderWayAndLeavesNothingOfIt) {
     }
 }
 
-// One Ctrl-C while a file is under way: that file is finished, the next never starts.
+// One Ctrl-C while a file is under way: that file is finished, the next never starts (one file
+// at a time here; with several at once, those under way are finished).
 TEST_F(CliMidFile, CtrlCStopsBeforeTheNextFileWithStatus130) {
-    testing::CliProcess cli(kCli, dir.path(), {"-d", "out", "in/large.jws", "in/door.jws"});
+    testing::CliProcess cli(kCli, dir.path(), {"-j", "1", "-d", "out", "in/large.jws", "in/door.jws"});
     ASSERT_TRUE(WaitForTemporary(cli, dir / "out")) << "the run ended before it wrote";
     ASSERT_EQ(kill(cli.Pid(), SIGINT), 0);
     const auto result = cli.Wait();

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "common/byte_source.h"
 #include "common/byte_writer.h"
 #include "common/file_bytes.h"
-#include "figures/figure_file.h"
 #include "figures/figure_generator.h"
 #include "figures/stamped_copy_check.h"
 #include "jws_fixture_builder.h"
@@ -20,7 +20,6 @@
 #include "jww/jws_stamped_copy.h"
 #include "jww/jws_write_rules.h"
 #include "support/io_status_matchers.h"
-#include "support/scratch_folder.h"
 #include "support/shared_samples.h"
 
 namespace morvane {
@@ -408,6 +407,24 @@ private:
     std::size_t room_;
 };
 
+// A source that reads up to `readable` bytes and fails after.
+class FailingSource final : public ByteSource {
+public:
+    FailingSource(std::span<const std::uint8_t> bytes, std::size_t readable) : bytes_(bytes), readable_(readable) {}
+    std::uint64_t Size() const override { return bytes_.Size(); }
+    bool ReadAt(std::uint64_t offset, void* dest, std::size_t n, std::size_t& got) override {
+        if (offset + n > readable_) {
+            got = 0;
+            return false;
+        }
+        return bytes_.ReadAt(offset, dest, n, got);
+    }
+
+private:
+    MemorySource bytes_;
+    std::size_t readable_;
+};
+
 TEST(StampedCopy, FailsWhenTheSinkOrTheSourceFails) {
     FigureRecipe recipe;
     recipe.entities = 5000;
@@ -422,33 +439,36 @@ TEST(StampedCopy, FailsWhenTheSinkOrTheSourceFails) {
             EXPECT_EQ(outcome.result, JwsCopyResult::Failed) << room;
             EXPECT_EQ(outcome.status.code, IoError::WriteFailed) << room;
         }
+        for (const std::size_t readable : {std::size_t{0}, std::size_t{1000}, bytes.size() - 1}) {
+            FailingSource source(bytes, readable);
+            std::vector<std::uint8_t> out;
+            MemorySink sink(out);
+            const JwsCopyOutcome outcome = WriteStampedCopy(source, sink, {}, tuning);
+            EXPECT_EQ(outcome.result, JwsCopyResult::Failed) << readable;
+            EXPECT_EQ(outcome.status.code, IoError::ReadError) << readable;
+        }
     }
-    ScratchFolder dir;
-    std::vector<std::uint8_t> out;
-    MemorySink sink(out);
-    const JwsCopyOutcome missing = WriteStampedCopy(dir / "missing.jws", sink);
-    EXPECT_EQ(missing.result, JwsCopyResult::Failed);
-    EXPECT_EQ(missing.status.code, IoError::CannotOpen);
 }
 
-// The same bytes from a file as from memory, with and without the reader and writer threads.
-TEST(StampedCopy, ReadsAFileAsItReadsBytes) {
+// A source far larger than the chunks, streamed with and without the reader and writer threads,
+// gives the bytes it gives from memory.
+TEST(StampedCopy, StreamsASourceAsItCopiesBytesInMemory) {
     FigureRecipe recipe;
     recipe.entities = 20000;
     JwsFigure doc;
     GenerateFigure(recipe, doc);
-    ScratchFolder dir;
-    ASSERT_THAT(SaveFigureFile(doc, dir / "f.jws", 600), Succeeds());
-    const std::vector<std::uint8_t> bytes = Bytes(dir / "f.jws");
+    std::vector<std::uint8_t> bytes;
+    ASSERT_THAT(doc.SaveToBytes(bytes, 600), Succeeds());
     std::vector<std::uint8_t> fromBytes;
     MemorySink bytesSink(fromBytes);
     ASSERT_TRUE(WriteStampedCopy(bytes, bytesSink).Copied());
     for (const JwsCopyTuning& tuning : CopyTuningsToCompare()) {
-        std::vector<std::uint8_t> fromFile;
-        MemorySink fileSink(fromFile);
-        const JwsCopyOutcome outcome = WriteStampedCopy(dir / "f.jws", fileSink, {}, tuning);
+        std::vector<std::uint8_t> streamed;
+        MemorySink sink(streamed);
+        StreamedSource source(bytes);
+        const JwsCopyOutcome outcome = WriteStampedCopy(source, sink, {}, tuning);
         ASSERT_TRUE(outcome.Copied()) << DescribeRefusal(outcome.refusal) << " " << outcome.status.Describe();
-        EXPECT_EQ(fromFile, fromBytes) << "chunks of " << tuning.chunkSize;
+        EXPECT_EQ(streamed, fromBytes) << "chunks of " << tuning.chunkSize;
     }
 }
 

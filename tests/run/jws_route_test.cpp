@@ -1,7 +1,7 @@
 // The JWS route takes the stamped copy where it applies and the full road otherwise. Either way
-// out receives exactly the full road's bytes, once: a copy that gives up after it has walked most
-// of a file leaves nothing of its own in out, since the run compares out with the target and
-// creates a temporary file as bytes arrive.
+// out ends with exactly the full road's bytes: a copy that gives up after it has streamed most of
+// a file into out has out start over, since the run compares out with the target and creates a
+// temporary file as bytes arrive.
 #include "run/jws_route.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "common/byte_writer.h"
+#include "common/byte_source.h"
 #include "example_figures.h"
 #include "figures/figure_generator.h"
 #include "figures/stamped_copy_check.h"
 #include "jww/jws_figure.h"
+#include "run/result_sink.h"
 #include "support/io_status_matchers.h"
 
 namespace morvane {
@@ -67,52 +68,61 @@ std::vector<Source> Sources() {
     };
 }
 
-// Keeps what it is given and how often.
-class CountingSink final : public ByteSink {
+// Keeps what it is given, and what it held when it was told to start over.
+class RecordingResult final : public ResultSink {
 public:
     bool Write(const void* data, std::size_t n) override {
+        if (refuse) return false;
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         written.insert(written.end(), bytes, bytes + n);
-        ++writes;
         return true;
     }
+    void StartOver() override {
+        forgotten += written.size();
+        written.clear();
+    }
+    bool refuse = false;
     std::vector<std::uint8_t> written;
-    std::size_t writes = 0;
+    std::size_t forgotten = 0;  // bytes written before a start over
 };
 
-TEST(JwsRoute, OutReceivesTheFullRoadsBytesAndNothingOfARefusedCopy) {
+TEST(JwsRoute, OutEndsWithTheFullRoadsBytesAndNothingOfARefusedCopy) {
     for (const Source& source : Sources()) {
-        SCOPED_TRACE(source.what);
         JwsCopyOutcome copy;
-        EXPECT_EQ(StampedCopyDifference(source.bytes, {}, {}, &copy), "");
-        EXPECT_EQ(copy.Copied(), source.copied) << DescribeRefusal(copy.refusal);
-
-        JwsFigure jws;
-        CountingSink out;
-        const FigureStep step = ProduceJwsResult(source.bytes, "a.jws", jws, out);
-        EXPECT_EQ(step.outcome == FileOutcome::Converted, source.readable) << step.reason;
-        if (source.readable) {
-            EXPECT_EQ(out.written, FullRoad(source.bytes));
-        } else {
-            EXPECT_EQ(out.writes, 0u);
-            EXPECT_FALSE(step.writeFailed);
+        EXPECT_EQ(StampedCopyDifference(source.bytes, {}, {}, &copy), "") << source.what;
+        EXPECT_EQ(copy.Copied(), source.copied) << source.what << ": " << DescribeRefusal(copy.refusal);
+        for (const bool streamed : {false, true}) {
+            SCOPED_TRACE(std::string(source.what) + (streamed ? ", streamed" : ", held in memory"));
+            MemorySource held(source.bytes);
+            StreamedSource stream(source.bytes);
+            ByteSource& from = streamed ? static_cast<ByteSource&>(stream) : held;
+            JwsFigure jws;
+            RecordingResult out;
+            const FigureStep step = ProduceJwsResult(from, "a.jws", jws, out);
+            EXPECT_EQ(step.outcome == FileOutcome::Converted, source.readable) << step.reason;
+            if (source.readable) {
+                EXPECT_EQ(out.written, FullRoad(source.bytes));
+            } else {
+                EXPECT_TRUE(out.written.empty());
+                EXPECT_FALSE(step.writeFailed);
+            }
+            // A large file the copy gives up on at its end was streamed into out most of the way.
+            if (streamed && !source.copied && source.bytes.size() > 1000000) {
+                EXPECT_GT(out.forgotten, 1000000u);
+            }
         }
     }
 }
-
-// A sink that takes nothing: the step says the write failed, whichever road wrote.
-class RefusingSink final : public ByteSink {
-public:
-    bool Write(const void* /*data*/, std::size_t /*n*/) override { return false; }
-};
 
 TEST(JwsRoute, AFailedWriteIsTheWritersFailure) {
     for (const Source& source : Sources()) {
         if (!source.readable) continue;
         SCOPED_TRACE(source.what);
+        StreamedSource stream(source.bytes);
         JwsFigure jws;
-        RefusingSink out;
-        const FigureStep step = ProduceJwsResult(source.bytes, "a.jws", jws, out);
+        RecordingResult out;
+        out.refuse = true;
+        const FigureStep step = ProduceJwsResult(stream, "a.jws", jws, out);
         EXPECT_EQ(step.outcome, FileOutcome::Failed);
         EXPECT_TRUE(step.writeFailed);
     }

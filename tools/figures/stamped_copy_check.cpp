@@ -34,7 +34,16 @@ std::string StampedCopyDifference(std::span<const std::uint8_t> bytes, const Jws
     if (copied.result == JwsCopyResult::Failed) {
         return "the copy failed on bytes in memory: " + copied.status.Describe();
     }
+    std::vector<std::uint8_t> streamedCopy;
+    MemorySink streamedSink(streamedCopy);
+    StreamedSource streamed(bytes);
+    const JwsCopyOutcome streamedOutcome = WriteStampedCopy(streamed, streamedSink, options, tuning);
+    if (streamedOutcome.result != copied.result || streamedOutcome.refusal != copied.refusal) {
+        return "the copy of the streamed bytes says otherwise: " +
+               std::string(DescribeRefusal(streamedOutcome.refusal));
+    }
     if (!copied.Copied()) return {};
+    if (streamedCopy != copy) return "the copy of the streamed bytes differs";
 
     std::string failure;
     const std::vector<std::uint8_t> full = FullRoadBytes(bytes, options, failure);

@@ -8,16 +8,32 @@
 #include <string>
 #include <vector>
 
+#include "common/byte_source.h"
 #include "jww/jws_stamped_copy.h"
 
 namespace morvane {
+
+// Bytes in memory offered as an opened file offers them: read at offsets, never held whole, so
+// that readers take the road they take for a file.
+class StreamedSource final : public ByteSource {
+public:
+    explicit StreamedSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::uint64_t Size() const override { return bytes_.Size(); }
+    bool ReadAt(std::uint64_t offset, void* dest, std::size_t n, std::size_t& got) override {
+        return bytes_.ReadAt(offset, dest, n, got);
+    }
+
+private:
+    MemorySource bytes_;
+};
 
 // The full road's bytes for a file: the whole file read, stamped and written at its own
 // version. Empty, with the reason in failure, when the read or the write fails.
 std::vector<std::uint8_t> FullRoadBytes(std::span<const std::uint8_t> bytes, const JwsWriteOptions& options,
                                         std::string& failure);
 
-// Empty when the copy agrees with the full road; outcome, when given, receives the copy's.
+// Empty when the copy agrees with the full road, from the bytes in memory and streamed alike;
+// outcome, when given, receives the copy's.
 std::string StampedCopyDifference(std::span<const std::uint8_t> bytes, const JwsCopyTuning& tuning = {},
                                   const JwsWriteOptions& options = {}, JwsCopyOutcome* outcome = nullptr);
 

@@ -7,14 +7,15 @@
 // definition it drops, a form it writes differently, an old version ...) the copy says so and
 // the caller takes the full road instead.
 //
-// The copy cannot know some of that before its end (whether every block definition is used, what
-// follows the last one), so a refused or failed copy may have handed part of its output to the
-// sink already: write into a temporary target and discard it unless the result is Copied.
+// The copy cannot know some of that before its end (whether every block definition is used, a
+// text the reader cleans further on), so a refused or failed copy may have handed part of its
+// output to the sink already: the caller must forget that part before it takes the full road.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
+#include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "common/io_status.h"
 #include "jww/jws_figure.h"
@@ -22,6 +23,7 @@
 namespace morvane {
 
 class ByteSink;
+class ByteSource;
 
 enum class JwsCopyResult : std::uint8_t {
     Copied,         // the sink holds the whole stamped file
@@ -68,10 +70,25 @@ struct JwsCopyTuning {
     std::uint64_t threadsFrom = 4 * 1024 * 1024;
 };
 
-// Writes the stamped file to sink. Never throws; memory use is a few chunks whatever the file.
-JwsCopyOutcome WriteStampedCopy(const std::filesystem::path& source, ByteSink& sink,
-                                const JwsWriteOptions& options = {}, const JwsCopyTuning& tuning = {});
+// The chunks, kept from one copy to the next: a run keeps one for each thread that converts, so
+// that a run of small files does not take fresh memory for each. At most the chunks of one copy.
+class JwsCopyMemory {
+public:
+    // count blocks of size bytes each, their content undefined.
+    std::span<std::uint8_t* const> Blocks(std::size_t count, std::size_t size);
+
+private:
+    std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
+    std::vector<std::uint8_t*> pointers_;
+    std::size_t size_ = 0;
+};
+
+// Writes the stamped file to sink. Never throws; memory use is a few chunks whatever the file,
+// taken from memory when given.
+JwsCopyOutcome WriteStampedCopy(ByteSource& source, ByteSink& sink, const JwsWriteOptions& options = {},
+                                const JwsCopyTuning& tuning = {}, JwsCopyMemory* memory = nullptr);
 JwsCopyOutcome WriteStampedCopy(std::span<const std::uint8_t> source, ByteSink& sink,
-                                const JwsWriteOptions& options = {}, const JwsCopyTuning& tuning = {});
+                                const JwsWriteOptions& options = {}, const JwsCopyTuning& tuning = {},
+                                JwsCopyMemory* memory = nullptr);
 
 }  // namespace morvane
