@@ -89,11 +89,10 @@ public:
             return Read(*chunk) ? chunk : nullptr;
         }
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !read_.empty() || readFailed_; });
+        readable_.wait(lock, [this] { return !read_.empty() || readFailed_; });
         if (read_.empty()) return nullptr;
         Chunk* chunk = read_.front();
         read_.pop_front();
-        changed_.notify_all();
         return chunk;
     }
 
@@ -113,7 +112,7 @@ public:
             }
             sent_.push_back({chunk, from, to});
         }
-        changed_.notify_all();
+        sendable_.notify_one();
         return true;
     }
 
@@ -124,7 +123,7 @@ public:
             const std::lock_guard lock(mutex_);
             finishing_ = true;
         }
-        changed_.notify_all();
+        sendable_.notify_one();
         writer_.join();
         return !writeFailed_;
     }
@@ -135,7 +134,8 @@ private:
             const std::lock_guard lock(mutex_);
             stopping_ = true;
         }
-        changed_.notify_all();
+        freed_.notify_all();
+        sendable_.notify_all();
         if (reader_.joinable()) reader_.join();
         if (writer_.joinable()) writer_.join();
     }
@@ -153,7 +153,7 @@ private:
     void ReadLoop() {
         std::unique_lock lock(mutex_);
         while (in_.Remaining() > 0) {
-            changed_.wait(lock, [this] { return stopping_ || !free_.empty(); });
+            freed_.wait(lock, [this] { return stopping_ || !free_.empty(); });
             if (stopping_) return;
             Chunk* chunk = free_.back();
             free_.pop_back();
@@ -162,18 +162,18 @@ private:
             lock.lock();
             if (!ok) {
                 readFailed_ = true;
-                changed_.notify_all();
+                readable_.notify_one();
                 return;
             }
             read_.push_back(chunk);
-            changed_.notify_all();
+            readable_.notify_one();
         }
     }
 
     void WriteLoop() {
         std::unique_lock lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [this] { return stopping_ || finishing_ || !sent_.empty(); });
+            sendable_.wait(lock, [this] { return stopping_ || finishing_ || !sent_.empty(); });
             if (stopping_) return;
             if (sent_.empty()) {  // finishing, and everything is written
                 lock.unlock();
@@ -194,7 +194,7 @@ private:
                 for (const Piece& waiting : sent_) free_.push_back(waiting.chunk);
                 sent_.clear();
             }
-            changed_.notify_all();
+            freed_.notify_one();
             if (!ok) return;
         }
     }
@@ -205,7 +205,9 @@ private:
     bool threaded_;
     std::vector<Chunk> chunks_;
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable readable_;  // for the walk: a chunk read, or a read failed
+    std::condition_variable freed_;     // for the reader: a chunk to read into, or the end
+    std::condition_variable sendable_;  // for the writer: a piece to write, the end of the file, or the end
     std::vector<Chunk*> free_;
     std::deque<Chunk*> read_;
     std::deque<Piece> sent_;
@@ -321,8 +323,8 @@ private:
     std::int32_t KindOfClass(std::int64_t index) const;
     bool Entity(std::int32_t kind, std::int32_t definition);
     struct PatchedHeader {
-        JwwEntityHeader source;   // as read
-        JwwEntityHeader written;  // as the writer writes it
+        HeaderAttributes source;   // as read
+        HeaderAttributes written;  // as the writer writes it
     };
     template <std::int32_t kKind>
     PatchedHeader PatchHeader(std::size_t at);
@@ -509,30 +511,31 @@ bool StampedCopyWalk<Cursor>::Tag(std::int32_t& kind) {
     return true;
 }
 
-// Stamps and normalises the header at offset `at` from the walk's position, in place.
+// Stamps and normalises the header at offset `at` from the walk's position, in place, as plain
+// numbers read from and written to their places in the chunk.
 template <class Cursor>
 template <std::int32_t kKind>
 typename StampedCopyWalk<Cursor>::PatchedHeader StampedCopyWalk<Cursor>::PatchHeader(std::size_t at) {
     const std::span<std::uint8_t> bytes = Ahead(at, kHeaderSize);
     PatchedHeader header{};
-    ByteReader(bytes).ReadBlock(header.source);
-    JwwEntityHeader stamped = header.source;
-    stamped.curveAttr = 1;
-    header.written = NormalizedHeader(kKind, stamped, version_, options_);
-    if (bytes.size() == kHeaderSize) {
-        // Field by field: the packed header put back whole would make the processor wait for the
-        // pieces it was assembled from.
-        const JwwEntityHeader& w = header.written;
-        const auto put = [&](std::size_t offset, const auto value) {
-            std::memcpy(bytes.data() + offset, &value, sizeof value);
-        };
-        put(offsetof(JwwEntityHeader, curveAttr), w.curveAttr);
-        put(offsetof(JwwEntityHeader, penStyle), w.penStyle);
-        put(offsetof(JwwEntityHeader, penColor), w.penColor);
-        put(offsetof(JwwEntityHeader, penWidth), w.penWidth);
-        put(offsetof(JwwEntityHeader, layer), w.layer);
-        put(offsetof(JwwEntityHeader, layerGroup), w.layerGroup);
-    }
+    if (bytes.size() != kHeaderSize) return header;  // never: Need made the header available
+    std::uint8_t* const b = bytes.data();
+    const auto get = [b](std::size_t offset, auto& value) { std::memcpy(&value, b + offset, sizeof value); };
+    const auto put = [b](std::size_t offset, const auto value) { std::memcpy(b + offset, &value, sizeof value); };
+    HeaderAttributes& source = header.source;
+    get(offsetof(JwwEntityHeader, penStyle), source.penStyle);
+    get(offsetof(JwwEntityHeader, penColor), source.penColor);
+    get(offsetof(JwwEntityHeader, penWidth), source.penWidth);
+    get(offsetof(JwwEntityHeader, layer), source.layer);
+    get(offsetof(JwwEntityHeader, layerGroup), source.layerGroup);
+    header.written = NormalizedAttributes(kKind, source, version_, options_);
+    const HeaderAttributes& w = header.written;
+    put(offsetof(JwwEntityHeader, curveAttr), std::uint32_t{1});
+    put(offsetof(JwwEntityHeader, penStyle), w.penStyle);
+    put(offsetof(JwwEntityHeader, penColor), w.penColor);
+    put(offsetof(JwwEntityHeader, penWidth), w.penWidth);
+    put(offsetof(JwwEntityHeader, layer), w.layer);
+    put(offsetof(JwwEntityHeader, layerGroup), w.layerGroup);
     return header;
 }
 
@@ -577,7 +580,7 @@ bool StampedCopyWalk<Cursor>::Entity(std::int32_t kind, std::int32_t definition)
 // A point carries its code part when its pen style is 100, a solid its colour when its pen
 // colour is 10: so as it is read, and so it must be written.
 template <std::int32_t kKind>
-bool CarriesOptionalPart(const JwwEntityHeader& header) {
+bool CarriesOptionalPart(const HeaderAttributes& header) {
     if constexpr (kKind == kKindPoint) return header.penStyle == kPointCodePenStyle;
     return header.penColor == kOwnColorPenColor;
 }

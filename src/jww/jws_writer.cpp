@@ -2,6 +2,7 @@
 // block-definition sections with their class tags, and the attribute normalisation.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -69,7 +70,7 @@ private:
     void WriteObjects(const JwwEntitySet& set);
     void WriteObject(const JwwEntitySet& set, const JwwOrderEntry& entry);
     void WriteClassTag(std::int32_t kind);
-    JwwEntityHeader WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header);
+    HeaderAttributes WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header);
     void WriteString(const JwwString& text, bool imageReference = false);
     void WriteTextField(std::string_view bytes, bool unicode);
     void WriteCount(std::size_t n);
@@ -242,19 +243,30 @@ void JwsWriter::WriteCount(std::size_t n) {
 }
 
 // Normalises a copy of the header to values the target version knows, then writes it.
-// Returns the header as written.
-JwwEntityHeader JwsWriter::WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header) {
-    const JwwEntityHeader h = NormalizedHeader(kind, header, version_, options_);
+// Returns its attributes as written.
+HeaderAttributes JwsWriter::WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header) {
+    const HeaderAttributes h = NormalizedAttributes(
+        kind, {header.penColor, header.penWidth, header.layer, header.layerGroup, header.penStyle}, version_, options_);
+    // Assembled in place and written at once, as the wide header lies in the file.
+    std::array<std::uint8_t, sizeof(JwwEntityHeader)> bytes;
+    const auto put = [&bytes](std::size_t offset, const auto value) {
+        std::memcpy(bytes.data() + offset, &value, sizeof value);
+    };
+    put(offsetof(JwwEntityHeader, curveAttr), header.curveAttr);
+    put(offsetof(JwwEntityHeader, penStyle), h.penStyle);
+    put(offsetof(JwwEntityHeader, penColor), h.penColor);
+    put(offsetof(JwwEntityHeader, penWidth), h.penWidth);
+    put(offsetof(JwwEntityHeader, layer), h.layer);
+    put(offsetof(JwwEntityHeader, layerGroup), h.layerGroup);
+    put(offsetof(JwwEntityHeader, flags), header.flags);
     if (Wide()) {
-        out_.Block(h);
+        out_.Bytes(bytes.data(), bytes.size());
         return h;
     }
-    out_.U32(h.curveAttr);
-    out_.U8(h.penStyle);
-    out_.U16(h.penColor);
-    out_.U16(h.layer);
-    out_.U16(h.layerGroup);
-    out_.U16(h.flags);
+    // Below version 351 the pen width is not in the file.
+    constexpr std::size_t kWidthAt = offsetof(JwwEntityHeader, penWidth);
+    out_.Bytes(bytes.data(), kWidthAt);
+    out_.Bytes(bytes.data() + kWidthAt + kPenWidthSize, bytes.size() - kWidthAt - kPenWidthSize);
     return h;
 }
 

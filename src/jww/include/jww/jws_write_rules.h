@@ -33,14 +33,22 @@ constexpr bool AnyOf(bool a, bool b, bool c = false) {
 
 }  // namespace write_rules
 
-// The attribute header as the writer writes it for an entity of kind (1..7, or kKindBlockDef)
-// in a file of the given version: pen styles, pen colours, layers, layer groups and pen widths
-// brought to values that version and kind know. curveAttr and flags are left as they are.
-// Inline: it runs for every entity header, and out of line the header's trip through memory
-// (15 bytes, passed byte by byte) costs more than the checks.
-inline JwwEntityHeader NormalizedHeader(std::int32_t kind, const JwwEntityHeader& header, std::int32_t version,
-                                        const JwsWriteOptions& options) {
-    JwwEntityHeader h = header;
+// The attributes of an entity header that the writer brings to values the written version and the
+// entity's kind know, as plain numbers (curveAttr and flags are written as they are). The writer
+// takes them from its records, a copy of a file from where they lie in it.
+struct HeaderAttributes {
+    std::uint16_t penColor;
+    std::uint16_t penWidth;
+    std::uint16_t layer;
+    std::uint16_t layerGroup;
+    std::uint8_t penStyle;
+};
+
+// The attributes as the writer writes them for an entity of kind (1..7, or kKindBlockDef) in a
+// file of the given version: pen styles, pen colours, layers, layer groups and pen widths brought
+// to values that version and kind know. Inline: it runs for every entity header.
+inline HeaderAttributes NormalizedAttributes(std::int32_t kind, HeaderAttributes h, std::int32_t version,
+                                             const JwsWriteOptions& options) {
     const std::uint8_t defaultStyle = options.defaultPenStyle;
     const std::uint16_t defaultColor = options.defaultPenColor;
     const bool lineOrArc = kind == kKindLine || kind == kKindArc;
