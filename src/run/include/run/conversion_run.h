@@ -44,7 +44,8 @@ public:
     // processing during a run. A failure of one file never ends the run: it is recorded and the
     // run goes on; only the abort key or RequestAbort stop it before its next file. Afterwards
     // Running() is false and the progress list hidden, whatever happened.
-    bool ConvertAll(RunHost& host, const DestinationChoice& destination);
+    // A dry run or a check (see RunMode) writes, creates and removes nothing.
+    bool ConvertAll(RunHost& host, const DestinationChoice& destination, RunMode mode = RunMode::Convert);
 
     // True from the start of a run to its end.
     bool Running() const { return running_; }
@@ -59,10 +60,21 @@ public:
     JwsFigure& JwsDocument() { return *jws_; }
 
 private:
+    // Where a result goes: the subfolder (made when missing) under the base folder.
+    struct TargetFolder {
+        std::filesystem::path base;
+        std::filesystem::path subfolder;
+    };
+
     FileResult ConvertEntry(RunHost& host, const ResolvedDestination& destination, std::size_t position,
-                            const std::filesystem::path& entry);
+                            const std::filesystem::path& entry, const std::filesystem::path& subfolder);
+    // The source opened, met for the first time in this run, and read into bytes.
+    FigureStep OpenSource(platform::InputFile& source, FigureKind kind, const FileResult& result,
+                          std::vector<std::uint8_t>& bytes);
     // The steps of one figure file; result has the entry and target, and takes the backup.
-    FigureStep ConvertFile(RunHost& host, FigureKind kind, FileResult& result);
+    FigureStep ConvertFile(RunHost& host, FigureKind kind, const TargetFolder& folder, FileResult& result);
+    // A check of one figure file: read completely, and its entities counted.
+    FigureStep CheckFile(FigureKind kind, FileResult& result);
     // The last step: the sealed result renamed over the target, whose file (old) becomes the
     // backup when there is one.
     FigureStep PutInPlace(RunHost& host, FileResult& result, const platform::FileFacts& old, TargetOutput& out,

@@ -1,6 +1,6 @@
 // The message catalogue: both languages for every message, with the same numbered places, and the
 // places filled in order.
-#include "run/messages.h"
+#include "common/messages.h"
 
 #include <gtest/gtest.h>
 
