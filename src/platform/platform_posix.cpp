@@ -2,6 +2,7 @@
 #include "platform/platform.h"
 
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,6 +135,24 @@ void WriteText(std::FILE* stream, std::string_view text) { std::fwrite(text.data
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+int StdoutTerminalColumns() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return 80;
+}
+
+bool ReadStandardInput(std::string& bytes) {
+    bytes.clear();
+    char piece[65536];
+    for (;;) {
+        const ssize_t got = read(STDIN_FILENO, piece, sizeof piece);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        bytes.append(piece, static_cast<std::size_t>(got));
+    }
+}
 
 // Files (files.h).
 

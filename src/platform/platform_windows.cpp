@@ -279,6 +279,31 @@ bool StdoutIsTerminal() { return IsConsole(STD_OUTPUT_HANDLE); }
 
 bool StderrIsTerminal() { return IsConsole(STD_ERROR_HANDLE); }
 
+int StdoutTerminalColumns() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) {
+        const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+        if (columns > 0) return columns;
+    }
+    return 80;
+}
+
+bool ReadStandardInput(std::string& bytes) {
+    bytes.clear();
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (input == nullptr || input == INVALID_HANDLE_VALUE) return true;  // no standard input: nothing
+    char piece[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(input, piece, sizeof piece, &got, nullptr)) {
+            // The end of a pipe whose writer has gone.
+            return GetLastError() == ERROR_BROKEN_PIPE;
+        }
+        if (got == 0) return true;
+        bytes.append(piece, got);
+    }
+}
+
 // Files (files.h).
 
 namespace {
