@@ -752,9 +752,12 @@ TEST(CliJson, OneDocumentWithEveryFileAndTheCounts) {
         {"in/sub/deep.jwk", "out/sub/deep.JWS", "converted", nullptr, false},
         {"in/notes.txt", nullptr, "skipped", nullptr, true},
     };
+    // Paths with "/" on both systems (on Windows the capture has made each "\\" of the document
+    // a "/" already, so an escaped one reads "//").
     const auto slashed = [](const nlohmann::json& text) {
         std::string s = text.get<std::string>();
         std::replace(s.begin(), s.end(), '\\', '/');
+        for (auto at = s.find("//"); at != std::string::npos; at = s.find("//")) s.erase(at, 1);
         return s;
     };
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -775,8 +778,7 @@ TEST(CliJson, OneDocumentWithEveryFileAndTheCounts) {
             EXPECT_EQ(slashed(file["backup"]), e.backup);
         }
     }
-    EXPECT_EQ(files[3]["reason"], "the backup " + std::string(files[3]["target"]).substr(0, 4) +
-                                      "ro._JWS is read-only; " + std::string(files[3]["target"]) + " not replaced");
+    EXPECT_EQ(slashed(files[3]["reason"]), "the backup out/ro._JWS is read-only; out/ro.jws not replaced");
     const auto& summary = doc["summary"];
     EXPECT_EQ(summary["files"], 7);
     EXPECT_EQ(summary["counts"], (nlohmann::json{{"converted", 3}, {"unchanged", 1}, {"skipped", 1}, {"failed", 2}}));
