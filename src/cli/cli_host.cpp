@@ -68,8 +68,9 @@ bool CliHost::AbortKeyDown() { return platform::StopRequested(); }
 
 void CliHost::HideProgress() { EraseBar(); }
 
-void CliHost::FileStarting(std::size_t position, std::size_t count, const std::filesystem::path& entry) {
-    if (style_.report == Report::ProgressBar) DrawBar(position - 1, count, entry);
+// The bar counts the files finished, whatever order the files are started in.
+void CliHost::FileStarting(std::size_t, std::size_t count, const std::filesystem::path& entry) {
+    if (style_.report == Report::ProgressBar) DrawBar(done_, count, entry);
 }
 
 void CliHost::FileFinished(const FileResult& result) {
@@ -78,12 +79,12 @@ void CliHost::FileFinished(const FileResult& result) {
     if (IsProblem(result)) {
         WriteLine(err_, ProblemLine(result, style_.mode, style_.language));
     } else {
-        // A check lists what is not stamped; the rest of a run is progress.
-        const bool listed = style_.report == Report::Lines || style_.verbose ||
-                            (style_.report == Report::ProgressBar && result.outcome == FileOutcome::NotStamped);
-        const bool quietStamped =
-            style_.mode == RunMode::Check && result.outcome == FileOutcome::Stamped && !style_.verbose;
-        if (style_.report != Report::Quiet && listed && !quietStamped) {
+        // A check lists what is not stamped (the stamped figures only with -v); the rest of a run
+        // is progress, under the bar only with -v.
+        const bool listed = result.outcome == FileOutcome::Stamped ? style_.verbose
+                                                                   : style_.report == Report::Lines || style_.verbose ||
+                                                                         result.outcome == FileOutcome::NotStamped;
+        if (style_.report != Report::Quiet && listed) {
             WriteLine(out_, FileLine(result, entries_.size(), style_.mode, style_.language));
         }
     }

@@ -702,18 +702,18 @@ TEST(CliUsage, HelpInEitherLanguageAndVersion) {
     ScratchFolder dir;
     const auto help = RunCli(kCli, dir.path(), {"--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_THAT(help.out, HasSubstr("Usage: morvane-cli [-d DIR | --beside | --desktop | --documents] [-r] [-n | "
-                                    "--check]\n                   [--json] [-q | -v] [--settings FILE] [--files-from "
-                                    "LIST] [--] FILE|FOLDER...\n"));
+    EXPECT_THAT(help.out, HasSubstr("Usage: morvane-cli [-d DIR | --beside | --desktop | --documents] [-r]\n"
+                                    "                   [-n | --check] [--json] [-q | -v] [--settings FILE]\n"
+                                    "                   [--files-from LIST] [--] FILE|FOLDER...\n"));
     for (const char* option :
-         {"-r, --recursive", "links to folders are not followed", "--files-from LIST", "-n, --dry-run", "--check",
+         {"-r, --recursive", "links to folders are not", "--files-from LIST", "-n, --dry-run", "--check",
           "--json", "-q, --quiet", "-v, --verbose", "--settings FILE", "130 stopped by Ctrl-C", "standard error"}) {
         EXPECT_THAT(help.out, HasSubstr(option));
     }
 #ifndef _WIN32
     const auto japanese = RunCli(kCli, dir.path(), {"-h"}, kJapanese);
     EXPECT_EQ(japanese.exitStatus, 0);
-    for (const char* option : {"使い方: morvane-cli", "-r, --recursive", "フォルダへのリンクはたどりません",
+    for (const char* option : {"使い方: morvane-cli", "-r, --recursive", "フォルダへのリンク",
                                "--files-from LIST", "-n, --dry-run", "--check", "--json", "終了コード"}) {
         EXPECT_THAT(japanese.out, HasSubstr(option));
     }
@@ -721,6 +721,30 @@ TEST(CliUsage, HelpInEitherLanguageAndVersion) {
     const auto version = RunCli(kCli, dir.path(), {"--version"});
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.out, std::string("morvane-cli ") + MORVANE_VERSION + "\n");
+}
+
+// cmd and PowerShell leave "lib\*" to the program, which expands it; a folder it matches stands
+// for its figure files as a folder argument does.
+TEST(CliWildcards, AWildcardMayMatchFoldersToo) {
+#ifdef _WIN32
+    ScratchFolder dir;
+    Example(dir.path(), "door-v600.jws", "lib/a.jws");
+    Example(dir.path(), "window.jwk", "lib/b.JWK");
+    Example(dir.path(), "door-v420.jws", "lib/sub/c.jws");
+    WriteText(dir / "lib" / "notes.txt", "not a figure");
+    fs::create_directory(dir / "out");
+    const auto result = RunCli(kCli, dir.path(), {"-r", "-d", "out", "lib\\*"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.out,
+              "1/4 converted lib/a.jws -> out/a.jws\n"
+              "2/4 converted lib/b.JWK -> out/b.JWS\n"
+              "4/4 converted lib/sub/c.jws -> out/c.jws\n"
+              "4 files: 3 converted, 0 unchanged, 1 skipped, 0 failed\n");
+    EXPECT_EQ(result.err, "skipped lib/notes.txt: not a figure file (extension)\n");
+    ExpectConverted(dir / "out" / "c.jws", "door-v420.jws");
+#else
+    GTEST_SKIP() << "on Linux the shell expands wildcards before the program starts";
+#endif
 }
 
 // The JSON document, parsed back field by field: one entry per file in list order, the

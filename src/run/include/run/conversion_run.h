@@ -14,6 +14,12 @@
 // old target becomes the backup (a hard link renamed over "._JWS", else a complete copy), and the
 // temporary file is renamed over the target. Nothing outside the destination folder is created
 // or changed, and nothing is written through a link.
+//
+// An entry may name a subfolder of the destination folder for its result (RunHost::
+// EntrySubfolder): each name on the way down is looked at itself, and the missing ones are made,
+// one at a time, only once the result is known to differ from what is there. A dry run takes
+// the same steps up to the comparison with the target and notes, by name, what it would have
+// written and kept, so that later entries meet what they would have met; a check only reads.
 #include <memory>
 #include <set>
 
