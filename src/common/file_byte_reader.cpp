@@ -10,15 +10,16 @@ IoStatus FileByteReader::Open(const std::filesystem::path& path) {
     const std::string name = path.string();
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
-        return IoStatus::Failure(IoError::IsFolder, name, 0, "cannot open: is a folder");
+        return IoStatus::Failure(IoError::IsFolder, name, 0, MessageId::CannotOpenIsFolder);
     errno = 0;
     file_.open(path, std::ios::binary);
     if (!file_)
-        return IoStatus::Failure(IoError::CannotOpen, name, 0, std::string("cannot open: ") + std::strerror(errno));
+        return IoStatus::Failure(IoError::CannotOpen, name, 0,
+                                 Phrase(MessageId::CannotOpenBecause, {ErrnoPhrase(errno)}));
     file_.seekg(0, std::ios::end);
     const std::streamoff size = file_.tellg();
     file_.seekg(0, std::ios::beg);
-    if (size < 0 || !file_) return IoStatus::Failure(IoError::ReadError, name, 0, "cannot read: size unknown");
+    if (size < 0 || !file_) return IoStatus::Failure(IoError::ReadError, name, 0, MessageId::CannotReadSizeUnknown);
     size_ = static_cast<std::size_t>(size);
     buffer_.resize(std::min(window_, size_));
     return IoStatus::Success(name);

@@ -22,8 +22,8 @@ bool HasSignature(std::span<const std::uint8_t> start, FigureKind kind) {
     return start.size() >= signature.size() && std::equal(signature.begin(), signature.end(), start.begin());
 }
 
-const char* SignatureReason(FigureKind kind) {
-    return kind == FigureKind::Jwk ? "not a DOS Jw_cad figure file (signature)" : "not a Jww figure file (signature)";
+MessageId SignatureReason(FigureKind kind) {
+    return kind == FigureKind::Jwk ? MessageId::NotAJwkFigure : MessageId::NotAJwsFigure;
 }
 
 IoStatus ReadPiece(platform::InputFile& source, std::vector<std::uint8_t>& bytes, std::size_t from, std::size_t to) {
@@ -41,29 +41,29 @@ FigureStep ReadFigureSource(platform::InputFile& source, FigureKind kind, std::v
     try {
         const std::uint64_t size = source.Facts().size;
         const std::size_t first = static_cast<std::size_t>(std::min<std::uint64_t>(size, kFirstPiece));
-        if (IoStatus read = ReadPiece(source, bytes, 0, first); !read) return {FileOutcome::Failed, read.Describe()};
+        if (IoStatus read = ReadPiece(source, bytes, 0, first); !read) return {FileOutcome::Failed, read.Described()};
         if (!HasSignature(bytes, kind)) return {FileOutcome::NotAFigureFile, SignatureReason(kind)};
         if (size > first && bytes.size() == first) {
-            if (size > bytes.max_size()) return {FileOutcome::Failed, "cannot read: the file does not fit in memory"};
+            if (size > bytes.max_size()) return {FileOutcome::Failed, MessageId::FileDoesNotFitMemory};
             if (IoStatus read = ReadPiece(source, bytes, first, static_cast<std::size_t>(size)); !read) {
-                return {FileOutcome::Failed, read.Describe()};
+                return {FileOutcome::Failed, read.Described()};
             }
         }
         return {};
     } catch (const std::bad_alloc&) {
         bytes.clear();
-        return {FileOutcome::Failed, "cannot read: the file does not fit in memory"};
+        return {FileOutcome::Failed, MessageId::FileDoesNotFitMemory};
     }
 }
 
-FigureStep ReadFailed(const std::string& readerReason) {
-    return {FileOutcome::Failed, readerReason + "; nothing written"};
+FigureStep ReadFailed(const IoStatus& read) {
+    return {FileOutcome::Failed, Phrase(MessageId::NothingWritten, {read.Described()})};
 }
 
 FigureStep WriteStampedFigure(const JwsFigure& jws, ByteSink& out) {
     const IoStatus written = jws.SaveToSink(out, jws.version);
     if (written) return {};
-    return {FileOutcome::Failed, written.Describe(), true};
+    return {FileOutcome::Failed, written.Described(), true};
 }
 
 }  // namespace morvane

@@ -30,10 +30,10 @@ private:
 FigureStep ProduceJwkResult(std::span<const std::uint8_t> source, const std::string& sourceName, JwkFigure& jwk,
                             JwkTranslator& translator, JwsFigure& jws, ByteSink& out) {
     const ClearOnExit clear(jwk);
-    if (const IoStatus read = jwk.LoadFromBytes(source, sourceName); !read) return ReadFailed(read.Describe());
+    if (const IoStatus read = jwk.LoadFromBytes(source, sourceName); !read) return ReadFailed(read);
     jwk.ComputeExtents();
     if (const IoStatus translated = translator.Translate(jwk, jws, kRunTranslation); !translated) {
-        return {FileOutcome::Failed, "cannot translate: " + translated.Describe() + "; nothing written"};
+        return {FileOutcome::Failed, Phrase(MessageId::CannotTranslate, {translated.Described()})};
     }
     StampCurveAttribute(jws);
     return WriteStampedFigure(jws, out);

@@ -7,7 +7,7 @@ namespace morvane {
 
 FigureStep ProduceJwsResult(std::span<const std::uint8_t> source, const std::string& sourceName, JwsFigure& jws,
                             ByteSink& out) {
-    if (const IoStatus read = jws.LoadFromBytes(source, sourceName); !read) return ReadFailed(read.Describe());
+    if (const IoStatus read = jws.LoadFromBytes(source, sourceName); !read) return ReadFailed(read);
     StampCurveAttribute(jws);
     return WriteStampedFigure(jws, out);
 }

@@ -14,16 +14,22 @@ constexpr std::size_t kComparePiece = 64 * 1024;
 }  // namespace
 
 TargetOutput::TargetOutput(std::filesystem::path target, const platform::FileFacts& old,
-                           std::span<const std::uint8_t> oldBytes, std::function<void()> beforeCreate)
+                           std::span<const std::uint8_t> oldBytes, std::function<IoStatus()> beforeCreate,
+                           Differing differing)
     : target_(std::move(target)),
       old_(old),
       oldBytes_(oldBytes),
       oldInMemory_(old.kind == platform::FileKind::Regular && oldBytes.size() == old.size),
       beforeCreate_(std::move(beforeCreate)),
+      differing_(differing),
       state_(old.kind == platform::FileKind::Regular ? State::Comparing : State::Writing) {}
 
 bool TargetOutput::Write(const void* data, std::size_t n) {
     if (state_ == State::Failed) return false;
+    if (state_ == State::Differs) {
+        produced_ += n;
+        return true;
+    }
     if (state_ == State::Comparing) {
         if (SameAsOld(data, n)) {
             produced_ += n;
@@ -32,6 +38,10 @@ bool TargetOutput::Write(const void* data, std::size_t n) {
         if (!StartWriting()) return false;
     } else if (!file_.IsCreated() && !StartWriting()) {
         return false;
+    }
+    if (state_ == State::Differs) {
+        produced_ += n;
+        return true;
     }
     if (!file_.Write(data, n)) return Fail(file_.ErrorText());
     produced_ += n;
@@ -62,9 +72,16 @@ bool TargetOutput::SameAsOld(const void* data, std::size_t n) {
 }
 
 bool TargetOutput::StartWriting() {
+    if (differing_ == Differing::OnlyCompared) {
+        state_ = State::Differs;
+        oldFile_.Close();
+        return true;
+    }
     state_ = State::Writing;
-    if (beforeCreate_) beforeCreate_();
-    if (IoStatus created = file_.Create(target_); !created) return Fail(created.reason);
+    if (beforeCreate_) {
+        if (IoStatus ready = beforeCreate_(); !ready) return Fail(ready.why);
+    }
+    if (IoStatus created = file_.Create(target_); !created) return Fail(created.why);
     // The bytes so far equal the old ones: they come from there.
     if (oldInMemory_) {
         if (produced_ > 0 && !file_.Write(oldBytes_.data(), static_cast<std::size_t>(produced_))) {
@@ -75,7 +92,7 @@ bool TargetOutput::StartWriting() {
             const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(produced_ - done, piece_.size()));
             std::size_t got = 0;
             if (IoStatus read = oldFile_.ReadAt(done, piece_.data(), want, got); !read || got != want) {
-                return Fail(read ? "the file changed while it was converted" : read.reason);
+                return Fail(read ? Phrase(MessageId::FileChangedWhileConverted) : read.why);
             }
             if (!file_.Write(piece_.data(), want)) return Fail(file_.ErrorText());
             done += want;
@@ -85,7 +102,7 @@ bool TargetOutput::StartWriting() {
     return true;
 }
 
-bool TargetOutput::Fail(std::string why) {
+bool TargetOutput::Fail(Phrase why) {
     state_ = State::Failed;
     error_ = std::move(why);
     file_.Discard();
@@ -98,7 +115,8 @@ IoStatus TargetOutput::Finish() {
         oldFile_.Close();
         return IoStatus::Success(PathDisplayText(target_));
     }
-    if (state_ != State::Failed && !file_.IsCreated()) StartWriting();  // empty, or shorter than the old
+    // Empty, or shorter than the old.
+    if (state_ != State::Failed && state_ != State::Differs && !file_.IsCreated()) StartWriting();
     if (state_ == State::Failed)
         return IoStatus::Failure(IoError::WriteFailed, PathDisplayText(target_), produced_, error_);
     return IoStatus::Success(PathDisplayText(target_));

@@ -313,7 +313,7 @@ private slots:
         QCOMPARE(converted->toolTip(), QStringLiteral("変換しました：") + QString::fromStdString(out_ + "good.jws"));
         QVERIFY(!converted->data(Qt::ForegroundRole).isValid());
         QCOMPARE(failed->text(), QStringLiteral("× ") + QString::fromStdString(wrong));
-        QVERIFY2(failed->toolTip().startsWith(QStringLiteral("失敗：図形ファイルではありません")),
+        QVERIFY2(failed->toolTip().startsWith(QStringLiteral("失敗：Jww の図形ファイルではありません（識別子）")),
                  qPrintable(failed->toolTip()));
         QCOMPARE(failed->foreground().color(), QColor(204, 0, 0));
         QCOMPARE(form.ListItem(1), wrong);

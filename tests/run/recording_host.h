@@ -13,6 +13,7 @@ namespace morvane::testing {
 class RecordingHost : public RunHost {
 public:
     std::vector<std::filesystem::path> entries;
+    std::vector<std::filesystem::path> subfolders;  // by index; none past its end
     std::vector<std::string> events;  // "show", "clear", "line <path>", "hide", "status <text>", "pause", "messages"
     std::filesystem::path desktop, documents;
     std::function<bool(int sample)> abortKey = [](int) { return false; };  // sample counts from 1
@@ -23,6 +24,9 @@ public:
     std::filesystem::path Entry(std::size_t index) const override {
         if (index >= entries.size()) throw std::logic_error("read past the end of the list");
         return entries[index];
+    }
+    std::filesystem::path EntrySubfolder(std::size_t index) const override {
+        return index < subfolders.size() ? subfolders[index] : std::filesystem::path();
     }
     void ShowStatus(const std::string& text) override {
         events.push_back("status " + text);

@@ -312,7 +312,7 @@ TEST_F(Win32MainWindow, ARunMarksEachEntryAndNamesTheFailuresInABox) {
     request.hdr.code = TTN_GETDISPINFOW;
     SendMessageW(form.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
     ASSERT_NE(request.lpszText, nullptr);
-    EXPECT_EQ(win32::ProgramText(request.lpszText).rfind("失敗：図形ファイルではありません", 0), 0u)
+    EXPECT_EQ(win32::ProgramText(request.lpszText).rfind("失敗：Jww の図形ファイルではありません（識別子）", 0), 0u)
         << win32::ProgramText(request.lpszText);
 }
 

@@ -135,8 +135,8 @@ public:
 
 private:
     static Check Outcome(const FigureStep& step) {
-        if (step.outcome == FileOutcome::NotAFigureFile) return {Verdict::Skipped, step.reason};
-        return {Verdict::Failed, step.reason};
+        if (step.outcome == FileOutcome::NotAFigureFile) return {Verdict::Skipped, Text(Language::English, step.why)};
+        return {Verdict::Failed, Text(Language::English, step.why)};
     }
 
     // A second conversion of a result must give its bytes again.
@@ -144,7 +144,7 @@ private:
         const FigureStep step = ConvertJwsFile(result, again, jws_);
         jws_.Clear();
         if (step.outcome != FileOutcome::Converted)
-            return {Verdict::Failed, "the result does not convert: " + step.reason};
+            return {Verdict::Failed, "the result does not convert: " + Text(Language::English, step.why)};
         std::vector<std::uint8_t> second;
         if (!ReadFileBytes(again, second)) return {Verdict::Failed, "cannot read the second result back"};
         if (second != bytes)

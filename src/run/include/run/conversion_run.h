@@ -14,6 +14,12 @@
 // old target becomes the backup (a hard link renamed over "._JWS", else a complete copy), and the
 // temporary file is renamed over the target. Nothing outside the destination folder is created
 // or changed, and nothing is written through a link.
+//
+// An entry may name a subfolder of the destination folder for its result (RunHost::
+// EntrySubfolder): each name on the way down is looked at itself, and the missing ones are made,
+// one at a time, only once the result is known to differ from what is there. A dry run takes
+// the same steps up to the comparison with the target and notes, by name, what it would have
+// written and kept, so that later entries meet what they would have met; a check only reads.
 #include <memory>
 #include <set>
 
@@ -44,7 +50,8 @@ public:
     // processing during a run. A failure of one file never ends the run: it is recorded and the
     // run goes on; only the abort key or RequestAbort stop it before its next file. Afterwards
     // Running() is false and the progress list hidden, whatever happened.
-    bool ConvertAll(RunHost& host, const DestinationChoice& destination);
+    // A dry run or a check (see RunMode) writes, creates and removes nothing.
+    bool ConvertAll(RunHost& host, const DestinationChoice& destination, RunMode mode = RunMode::Convert);
 
     // True from the start of a run to its end.
     bool Running() const { return running_; }
@@ -59,10 +66,21 @@ public:
     JwsFigure& JwsDocument() { return *jws_; }
 
 private:
+    // Where a result goes: the subfolder (made when missing) under the base folder.
+    struct TargetFolder {
+        std::filesystem::path base;
+        std::filesystem::path subfolder;
+    };
+
     FileResult ConvertEntry(RunHost& host, const ResolvedDestination& destination, std::size_t position,
-                            const std::filesystem::path& entry);
+                            const std::filesystem::path& entry, const std::filesystem::path& subfolder);
+    // The source opened, met for the first time in this run, and read into bytes.
+    FigureStep OpenSource(platform::InputFile& source, FigureKind kind, const FileResult& result,
+                          std::vector<std::uint8_t>& bytes);
     // The steps of one figure file; result has the entry and target, and takes the backup.
-    FigureStep ConvertFile(RunHost& host, FigureKind kind, FileResult& result);
+    FigureStep ConvertFile(RunHost& host, FigureKind kind, const TargetFolder& folder, FileResult& result);
+    // A check of one figure file: read completely, and its entities counted.
+    FigureStep CheckFile(FigureKind kind, FileResult& result);
     // The last step: the sealed result renamed over the target, whose file (old) becomes the
     // backup when there is one.
     FigureStep PutInPlace(RunHost& host, FileResult& result, const platform::FileFacts& old, TargetOutput& out,

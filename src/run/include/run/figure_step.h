@@ -20,7 +20,7 @@ class InputFile;
 
 struct FigureStep {
     FileOutcome outcome = FileOutcome::Converted;
-    std::string reason;        // empty when converted
+    Phrase why;                // empty when converted
     bool writeFailed = false;  // the reason is the writer's: the run says which file it was
 };
 
@@ -33,6 +33,6 @@ FigureStep ReadFigureSource(platform::InputFile& source, FigureKind kind, std::v
 FigureStep WriteStampedFigure(const JwsFigure& jws, ByteSink& out);
 
 // The reason for a figure that was not read completely.
-FigureStep ReadFailed(const std::string& readerReason);
+FigureStep ReadFailed(const IoStatus& read);
 
 }  // namespace morvane
