@@ -11,6 +11,11 @@ namespace morvane {
 class JwkFigure;
 class JwkTranslator;
 class JwsFigure;
+struct TranslationOptions;
+
+// How the run translates every .jwk source; whatever shows a .jwk figure translates it so too,
+// so that what is seen is what the run writes.
+TranslationOptions RunTranslationOptions();
 
 // A figure that is not read completely or cannot be translated is not written: the target keeps
 // what it held and the step fails with the reason.
