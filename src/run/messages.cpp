@@ -75,6 +75,17 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
     {MessageId::FailureBoxHeading, "{1} files could not be converted.", "{1} 個のファイルを変換できませんでした。"},
     {MessageId::FailureBoxLine, "{1}: {2}", "{1}：{2}"},
     {MessageId::FailureBoxMore, "and {1} more", "ほか {1} 件"},
+    {MessageId::PreviewNothingSelected, "Select a file to see its figure here",
+     "ファイルを選ぶと、ここに図形を表示します"},
+    {MessageId::PreviewLoading, "Reading...", "読み込み中…"},
+    {MessageId::PreviewPartial, "a large figure: only its beginning is shown", "大きな図形：初めの部分だけを表示"},
+    {MessageId::PreviewEmptyFigure, "The figure has nothing to draw", "描く要素のない図形です"},
+    {MessageId::PreviewNotAFigureFile, "Not a figure file", "図形ファイルではありません"},
+    {MessageId::PreviewCannotRead, "The file cannot be read", "ファイルを読めません"},
+    {MessageId::PreviewTooLarge, "The figure is too large to show", "図形が大きすぎて表示できません"},
+    {MessageId::PreviewCannotTranslate, "The DOS figure cannot be translated", "DOS 図形を変換できません"},
+    {MessageId::PreviewDamaged, "The figure file is damaged or cut short",
+     "図形ファイルが壊れているか、途中で切れています"},
 }};
 
 constexpr bool InIdOrder() {

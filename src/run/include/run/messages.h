@@ -54,7 +54,18 @@ enum class MessageId : std::uint16_t {
     FailureBoxHeading,  // {1} the number of files that failed
     FailureBoxLine,     // {1} the path, {2} what failed
     FailureBoxMore,     // {1} the number of failures not listed
-    Count,              // not a message: the number of ids
+    // The window's preview pane: its hint, while a file is read, a note under a partial drawing,
+    // and why a file shows no figure.
+    PreviewNothingSelected,
+    PreviewLoading,
+    PreviewPartial,
+    PreviewEmptyFigure,
+    PreviewNotAFigureFile,
+    PreviewCannotRead,
+    PreviewTooLarge,
+    PreviewCannotTranslate,
+    PreviewDamaged,
+    Count,  // not a message: the number of ids
 };
 
 // The language of the user (a Japanese locale or Windows user interface gives Japanese, any other
