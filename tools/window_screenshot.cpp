@@ -2,7 +2,7 @@
 // of the example figures, the first selected with its preview showing, and a finished run's
 // status, grabbed from the screen with its window frame. Run it on an X display with a window
 // manager (tools/take-screenshot.sh does that under Xvfb).
-// Usage: morvane-window-screenshot OUTPUT.png
+// Usage: morvane-window-screenshot OUTPUT.png EXAMPLES-FOLDER
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -21,8 +21,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     morvane::SetApplicationTitle();
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: morvane-window-screenshot OUTPUT.png\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: morvane-window-screenshot OUTPUT.png EXAMPLES-FOLDER\n");
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     // Real files, so that the preview draws: the examples under the names a user would give them.
     const std::filesystem::path library = folder / "部品";
     std::filesystem::create_directories(library);
-    const std::filesystem::path examples(MORVANE_EXAMPLES);
+    const std::filesystem::path examples = std::filesystem::absolute(argv[2]);
     for (const auto& [example, name] : {std::pair{"door-v420.jws", "ドア.jws"}, std::pair{"window.jwk", "窓.jwk"},
                                         std::pair{"door-v300.jws", "ドア_旧版.jws"}}) {
         std::filesystem::copy_file(examples / example, library / name);

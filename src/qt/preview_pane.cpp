@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 #include "drawing_qt/figure_painter.h"
 #include "qt/native_text.h"
@@ -29,11 +30,11 @@ void PreviewPane::Show(const PreviewView& view) {
     ShowNow(view);
 }
 
-void PreviewPane::ShowNow(const PreviewView& view) {
+void PreviewPane::ShowNow(PreviewView view) {
     loadingDelay_.stop();
     waiting_ = {};
     if (view.drawing != shown_.drawing) image_ = QImage();
-    shown_ = view;
+    shown_ = std::move(view);
     update();
 }
 

@@ -25,7 +25,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void ShowNow(const PreviewView& view);
+    void ShowNow(PreviewView view);
     // The figure painted at the pane's size, made again when the size or the figure changed.
     const QImage& FigureImage(const QRect& area);
     void PaintMessage(QPainter& painter, const QRect& area) const;
