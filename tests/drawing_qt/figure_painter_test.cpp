@@ -8,6 +8,7 @@
 #include "drawing_qt/figure_painter.h"
 #include "drawing_qt/offscreen_application.h"
 #include "example_figures.h"
+#include "support/lettering_fixture.h"
 
 namespace morvane {
 namespace {
@@ -47,19 +48,8 @@ TEST(PaintFigure, PaintsOnlyInsideItsRectangle) {
 }
 
 TEST(PaintFigure, PutsTheCharactersOfATextInItsBox) {
-    // One line of two Japanese characters, each a 50-unit square, and a point below it.
-    FigureDrawing drawing;
-    drawing.texts = {"図形"};
-    DrawnText text;
-    text.characterWidth = 50;
-    text.characterHeight = 50;
-    text.length = 100;
-    drawing.primitives.push_back(text);
-    drawing.primitives.push_back(DrawnPoint{{100, -50}, {}});
-    drawing.extent = Box2{0, -50, 100, 50, false};
-
     // 1.92 pixels a unit (the default margin of 4): the text's box is x 4..196, y 4..100.
-    const QImage image = Paint(drawing, QRectF(0, 0, 200, 200));
+    const QImage image = Paint(testing::TwoCharacterLine(), QRectF(0, 0, 200, 200));
     const QRect box(3, 3, 195, 99);
     int first = 0, second = 0;
     bool inside = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "example_figures.h"
+#include "support/lettering_fixture.h"
 #include "win32/handles.h"
 #include "win32/window_font.h"
 
@@ -72,30 +73,15 @@ TEST(GdiFigurePainter, PaintsOnlyInsideItsRectangle) {
 }
 
 TEST(GdiFigurePainter, PutsTheCharactersOfATextInItsBox) {
-    // One line of two Japanese characters, each a 50-unit square, and a point below it.
-    FigureDrawing drawing;
-    drawing.texts = {"図形"};
-    DrawnText text;
-    text.characterWidth = 50;
-    text.characterHeight = 50;
-    text.length = 100;
-    drawing.primitives.push_back(text);
-    drawing.primitives.push_back(DrawnPoint{{100, -50}, {}});
-    drawing.extent = Box2{0, -50, 100, 50, false};
-
     // 1.92 pixels a unit (the default margin of 4): the text's box is x 4..196, y 4..100.
-    const std::vector<COLORREF> pixels = Paint(drawing, RECT{0, 0, 200, 200});
+    const std::vector<COLORREF> pixels = Paint(TwoCharacterLine(), RECT{0, 0, 200, 200});
     const RECT box{3, 3, 198, 102};
-    const auto above = [](int, int y) { return y < 150; };
-    EXPECT_TRUE(InkOf(pixels, box, above).inside);
+    EXPECT_TRUE(InkOf(pixels, box, [](int, int y) { return y < 150; }).inside);
     EXPECT_GT(InkOf(pixels, box, [](int x, int y) { return y < 150 && x < 100; }).pixels, 500)
         << "図 in the first cell";
     EXPECT_GT(InkOf(pixels, box, [](int x, int y) { return y < 150 && x >= 100; }).pixels, 500) << "形 in the second";
     // Turned a quarter (the base line up the picture): the characters stand in a column instead.
-    text.angle = kPi / 2;
-    drawing.primitives = {text};
-    drawing.extent = Box2{-50, 0, 0, 100, false};
-    const std::vector<COLORREF> turned = Paint(drawing, RECT{0, 0, 200, 200});
+    const std::vector<COLORREF> turned = Paint(TwoCharacterLine(kPi / 2), RECT{0, 0, 200, 200});
     EXPECT_GT(InkOf(turned, box, [](int, int y) { return y >= 100; }).pixels, 500) << "図 in the lower cell";
     EXPECT_GT(InkOf(turned, box, [](int, int y) { return y < 100; }).pixels, 500) << "形 in the upper";
 }
