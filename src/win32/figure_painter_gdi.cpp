@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cwchar>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "win32/dpi_scale.h"
 #include "win32/handles.h"
 #include "win32/wide_text.h"
+#include "win32/window_font.h"
 
 namespace morvane::win32 {
 namespace {
@@ -45,17 +46,14 @@ class Painting {
 public:
     Painting(HDC dc, const FigureDrawing& drawing, const Affine2& fit, const std::wstring& face,
              const FigurePaintOptions& options)
-        : dc_(dc), drawing_(drawing), fit_(fit), scale_(std::abs(fit.a)), options_(options) {
-        LOGFONTW font{};
-        font.lfHeight = -kGlyphPixels;
-        font.lfWeight = FW_NORMAL;
-        font.lfCharSet = SHIFTJIS_CHARSET;
-        font.lfQuality = ANTIALIASED_QUALITY;
-        font.lfPitchAndFamily = DEFAULT_PITCH | FF_MODERN;
-        wcsncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-        font_.Reset(CreateFontIndirectW(&font));
-        lineWidth_ = std::max(1, static_cast<int>(std::lround(options.lineWidth)));
-    }
+        : dc_(dc),
+          drawing_(drawing),
+          fit_(fit),
+          scale_(std::abs(fit.a)),
+          options_(options),
+          lineWidth_(std::max(1, static_cast<int>(std::lround(options.lineWidth)))),
+          // Not scaled for the DPI: the world transform takes the glyphs to the device.
+          font_(MakeWindowFont(face, kGlyphPixels, kBaseDpi)) {}
     Painting(const Painting&) = delete;
     Painting& operator=(const Painting&) = delete;
 
@@ -168,7 +166,7 @@ private:
     const Affine2 fit_;
     const double scale_;  // device pixels per figure unit
     const FigurePaintOptions options_;
-    int lineWidth_ = 1;
+    const int lineWidth_;
     UniqueFont font_;
     std::vector<POINT> points_;
     // Destroyed after the device context has been given back its own objects (PaintFigure).
