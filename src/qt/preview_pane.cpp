@@ -20,9 +20,9 @@ PreviewPane::PreviewPane(QWidget* parent) : QFrame(parent) {
 }
 
 void PreviewPane::Show(const PreviewView& view) {
-    // A quick preview replaces the last one without a flash of the loading text.
-    if (view.state == PreviewState::Loading && shown_.state != PreviewState::Nothing &&
-        shown_.state != PreviewState::Loading) {
+    // A quick preview replaces what was shown (the last figure, the hint) without a flash of the
+    // loading text.
+    if (view.state == PreviewState::Loading && shown_.state != PreviewState::Loading) {
         waiting_ = view;
         loadingDelay_.start();
         return;

@@ -45,9 +45,9 @@ void PreviewPane::SetDpi(unsigned dpi) {
 }
 
 void PreviewPane::Show(const PreviewView& view) {
-    // A quick preview replaces the last one without a flash of the loading text.
-    if (view.state == PreviewState::Loading && shown_.state != PreviewState::Nothing &&
-        shown_.state != PreviewState::Loading && window_ != nullptr) {
+    // A quick preview replaces what was shown (the last figure, the hint) without a flash of the
+    // loading text.
+    if (view.state == PreviewState::Loading && shown_.state != PreviewState::Loading && window_ != nullptr) {
         waiting_ = view;
         SetTimer(window_, kLoadingTimer, kPreviewLoadingDelayMs, nullptr);
         return;

@@ -167,8 +167,8 @@ void MainWindowLogic::UpdatePreview(bool reload) {
     if (!reload && wanted == previewed_) return;
     previewed_ = wanted;
     const std::uint64_t generation = ++previewGeneration_;
+    // A preview still on its way is dropped when it comes; the window does not wait for it.
     if (!wanted) {
-        previews_->StopAndWait();
         controls_.ShowPreview(NothingSelectedView());
         return;
     }

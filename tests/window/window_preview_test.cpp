@@ -132,12 +132,14 @@ TEST_F(MainWindowPreview, WithSeveralSelectedTheFocusEntryIsShownWhenItIsOneOfTh
     window->list[2].selected = false;
     logic->OnSelectionChanged();
     EXPECT_EQ(shownPath(), window->list[0].path);
-    // Nothing selected: the hint, and no preview is made meanwhile.
+    // Nothing selected: the hint; the preview of a still on its way is dropped when it comes.
     for (auto& entry : window->list) entry.selected = false;
-    const int stops = previews->stops;
+    const std::size_t requests = previews->files.size();
     logic->OnSelectionChanged();
     EXPECT_EQ(window->Preview().state, PreviewState::Nothing);
-    EXPECT_EQ(previews->stops, stops + 1);
+    EXPECT_EQ(previews->files.size(), requests);
+    Deliver(requests - 1);
+    EXPECT_EQ(window->Preview().state, PreviewState::Nothing);
     // Removing the shown entry takes its preview away.
     Click(1);
     logic->OnRemoveSelected();
