@@ -359,6 +359,18 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "ある）、2 使い方の誤り、130 Ctrl-C で中止（処理中のファイルは終えます。\n"
      "もう一度 Ctrl-C で中断します）、143 と 129 SIGTERM と SIGHUP で終了（処理中\n"
      "のファイルは中断し、何も残しません）。\n"},
+    {MessageId::PreviewNothingSelected, "Select a file to see its figure here",
+     "ファイルを選ぶと、ここに図形を表示します"},
+    {MessageId::PreviewLoading, "Reading...", "読み込み中…"},
+    {MessageId::PreviewPartial, "a large figure: only its beginning is shown", "大きな図形：初めの部分だけを表示"},
+    {MessageId::PreviewEmptyFigure, "The figure has nothing to draw", "描く要素のない図形です"},
+    {MessageId::PreviewNotAFigureFile, "Not a figure file", "図形ファイルではありません"},
+    {MessageId::PreviewCannotRead, "The file cannot be read", "ファイルを読めません"},
+    {MessageId::PreviewTooLarge, "The figure is too large to show", "図形が大きすぎて表示できません"},
+    {MessageId::PreviewCannotTranslate, "The DOS figure cannot be translated", "DOS 図形を変換できません"},
+    {MessageId::PreviewDamaged, "The figure file is damaged or cut short",
+     "図形ファイルが壊れているか、途中で切れています"},
+    {MessageId::PreviewCannotDraw, "cannot draw: {1}", "描けません：{1}"},
 }};
 
 constexpr bool InIdOrder() {

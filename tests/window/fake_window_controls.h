@@ -3,7 +3,10 @@
 // call noted in a log, dialogs answered by scripted functions, and a hook that runs whenever the
 // logic lets messages through (where a real window would deliver clicks, drops and keys).
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +45,8 @@ public:
     std::uint32_t ticks = 0;
     std::uint32_t ticksPerPump = 10;
     int pumpTurns = 0;
+    std::optional<std::size_t> focusEntry;
+    std::vector<PreviewView> previews;  // what the pane was given to show, in order
 
     std::vector<std::string> log;  // the calls, by name, in order
     std::vector<std::size_t> removed;
@@ -88,6 +93,40 @@ public:
         for (Entry& entry : list) entry = {entry.path, entry.selected};
     }
     void SetListHint(const std::string& text) override { listHint = text; }
+    std::optional<std::size_t> ListFocusEntry() const override { return focusEntry; }
+    void ShowPreview(const PreviewView& view) override { previews.push_back(view); }
+    void PostToWindowThread(std::function<void()> task) override {
+        {
+            const std::lock_guard lock(postedMutex_);
+            posted_.push_back(std::move(task));
+        }
+        postedChanged_.notify_all();
+    }
+
+    // The pane's view as shown last.
+    const PreviewView& Preview() const { return previews.back(); }
+    // Selects the entry alone and gives it the focus, as a click does.
+    void Click(std::size_t index) {
+        for (Entry& entry : list) entry.selected = false;
+        list.at(index).selected = true;
+        focusEntry = index;
+    }
+    // Runs the tasks posted to the window's thread so far, in order, as the event loop would;
+    // returns how many ran.
+    std::size_t RunPosted() {
+        std::vector<std::function<void()>> tasks;
+        {
+            const std::lock_guard lock(postedMutex_);
+            tasks.swap(posted_);
+        }
+        for (const auto& task : tasks) task();
+        return tasks.size();
+    }
+    // Waits until a task is posted (from another thread), at most the time given.
+    bool WaitForPosted(std::chrono::milliseconds patience = std::chrono::seconds(20)) {
+        std::unique_lock lock(postedMutex_);
+        return postedChanged_.wait_for(lock, patience, [this] { return !posted_.empty(); });
+    }
     void ListRemove(std::size_t index) override {
         removed.push_back(index);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
@@ -161,8 +200,13 @@ private:
     void Pump() {
         ++pumpTurns;
         ticks += ticksPerPump;
+        RunPosted();
         if (onMessages) onMessages();
     }
+
+    std::mutex postedMutex_;
+    std::condition_variable postedChanged_;
+    std::vector<std::function<void()>> posted_;
 };
 
 }  // namespace morvane::testing

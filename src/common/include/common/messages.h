@@ -192,7 +192,19 @@ enum class MessageId : std::uint16_t {
     CliRecursiveNeedsFolder,
     CliCheckAndDryRun,
     CliHelp,  // the whole help text
-    Count,    // not a message: the number of ids
+    // The window's preview pane: its hint, while a file is read, a note under a partial drawing,
+    // and why a file shows no figure.
+    PreviewNothingSelected,
+    PreviewLoading,
+    PreviewPartial,
+    PreviewEmptyFigure,
+    PreviewNotAFigureFile,
+    PreviewCannotRead,
+    PreviewTooLarge,
+    PreviewCannotTranslate,
+    PreviewDamaged,
+    PreviewCannotDraw,  // {1} the system's words
+    Count,              // not a message: the number of ids
 };
 
 // The message in the language with {1}, {2}, … replaced by the arguments in order; a place without
