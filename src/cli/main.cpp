@@ -150,12 +150,7 @@ std::optional<Phrase> ReadPaths(const Options& options, std::vector<std::filesys
     return std::nullopt;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    morvane::platform::PrepareConsoleOutput();
-    const Language language = morvane::UserLanguage();
-
+int Main(int argc, char** argv, Language language) {
     // The help and the usage errors are the program's own, in the user's language; CLI11 only
     // splits the arguments.
     CLI::App app{"", "morvane-cli"};
@@ -252,4 +247,25 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (summary.aborted) return kExitInterrupted;
     return summary.AllConverted() ? kExitConverted : kExitNotAllConverted;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    morvane::platform::PrepareConsoleOutput();
+    const Language language = morvane::UserLanguage();
+    // The run contains every failure of a file; what escapes it (no memory for the list itself)
+    // ends the program with a word instead of an abort.
+    try {
+        return Main(argc, argv, language);
+    } catch (const std::exception& e) {
+        morvane::platform::WriteText(stderr, "morvane-cli: " +
+                                                 morvane::TerminalText(morvane::Message(
+                                                     language, MessageId::UnexpectedErrorBecause, {e.what()})) +
+                                                 "\n");
+    } catch (...) {
+        morvane::platform::WriteText(stderr,
+                                     "morvane-cli: " + morvane::Message(language, MessageId::UnexpectedError) + "\n");
+    }
+    return kExitNotAllConverted;
 }

@@ -685,7 +685,10 @@ void JwsFigure::MarkUsedBlocks() {
         }
     };
     reach(blocks);
-    for (std::size_t at = 0; at < reached.size(); ++at) reach(blockDefs[reached[at]].blocks);
+    // An index, not a range: reach appends to the list it walks.
+    for (std::size_t at = 0; at < reached.size(); ++at) {  // NOLINT(modernize-loop-convert)
+        reach(blockDefs[reached[at]].blocks);
+    }
     std::int32_t next = 0;
     for (auto& def : blockDefs) {
         if (def.used != 0) def.usedIndex = next++;

@@ -90,7 +90,7 @@ private:
     void WriteObject(const JwwEntitySet& set, const JwwOrderEntry& entry);
     void WriteClassTag(std::int32_t kind);
     JwwEntityHeader WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header);
-    void WriteString(const JwwString& text, bool imageReference = false);
+    void WriteString(const JwwString& source, bool imageReference = false);
     void WriteTextField(std::string_view bytes, bool unicode);
     void WriteCount(std::size_t n);
     void WriteClassRef(std::int64_t index);

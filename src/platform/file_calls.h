@@ -36,7 +36,7 @@ public:
     ~FolderSync();
     FolderSync(const FolderSync&) = delete;
     FolderSync& operator=(const FolderSync&) = delete;
-    void Sync();
+    void Sync() const;
 
 private:
     std::intptr_t handle_ = -1;

@@ -100,7 +100,7 @@ std::filesystem::path NextTemporaryPath(const std::filesystem::path& besideName)
 
 namespace {
 
-constexpr std::size_t kCopyPiece = 256 * 1024;
+constexpr std::size_t kCopyPiece = std::size_t{256} * 1024;
 
 // A complete copy of the file under a temporary name, with its mode, owner and date, durable,
 // then renamed over backup.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -101,10 +102,9 @@ bool UserInterfaceIsJapanese() {
 
 bool IsSystemProgramFolder(const std::filesystem::path& folder) {
     const std::filesystem::path normal = (folder / "").lexically_normal();
-    for (const char* system : {"/usr/bin/", "/usr/local/bin/", "/bin/", MORVANE_INSTALL_BINDIR "/"}) {
-        if (normal == std::filesystem::path(system).lexically_normal()) return true;
-    }
-    return false;
+    const auto known = {"/usr/bin/", "/usr/local/bin/", "/bin/", MORVANE_INSTALL_BINDIR "/"};
+    return std::ranges::any_of(
+        known, [&normal](const char* system) { return normal == std::filesystem::path(system).lexically_normal(); });
 }
 
 std::filesystem::path SettingsFilePath() {
@@ -122,6 +122,7 @@ std::filesystem::path StoredTextToPath(std::string_view text) { return std::file
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     std::vector<std::string> arguments;
+    arguments.reserve(static_cast<std::size_t>(argc > 0 ? argc : 0));
     for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i]);
     return arguments;
 }
@@ -228,7 +229,7 @@ FolderSync::FolderSync(const std::filesystem::path& name) {
 
 FolderSync::~FolderSync() { CloseDescriptor(handle_); }
 
-void FolderSync::Sync() {
+void FolderSync::Sync() const {
     // Some file systems cannot sync a folder; the rename stands all the same.
     if (handle_ >= 0) fsync(Descriptor(handle_));
 }

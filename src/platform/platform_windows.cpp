@@ -424,7 +424,7 @@ FolderSync::FolderSync(const std::filesystem::path&) {}
 
 FolderSync::~FolderSync() = default;
 
-void FolderSync::Sync() {}
+void FolderSync::Sync() const {}
 
 std::uint64_t CurrentProcessId() { return GetCurrentProcessId(); }
 

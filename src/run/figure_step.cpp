@@ -15,7 +15,7 @@ namespace {
 
 // Enough for either signature, and small enough that a large file that is not a figure costs
 // one short read.
-constexpr std::size_t kFirstPiece = 64 * 1024;
+constexpr std::size_t kFirstPiece = std::size_t{64} * 1024;
 
 bool HasSignature(std::span<const std::uint8_t> start, FigureKind kind) {
     const std::string_view signature = kind == FigureKind::Jwk ? kJwkSignature : kJwsSignature;
@@ -40,7 +40,7 @@ FigureStep ReadFigureSource(platform::InputFile& source, FigureKind kind, std::v
     bytes.clear();
     try {
         const std::uint64_t size = source.Facts().size;
-        const std::size_t first = static_cast<std::size_t>(std::min<std::uint64_t>(size, kFirstPiece));
+        const auto first = static_cast<std::size_t>(std::min<std::uint64_t>(size, kFirstPiece));
         if (IoStatus read = ReadPiece(source, bytes, 0, first); !read) return {FileOutcome::Failed, read.Described()};
         if (!HasSignature(bytes, kind)) return {FileOutcome::NotAFigureFile, SignatureReason(kind)};
         if (size > first && bytes.size() == first) {

@@ -9,7 +9,7 @@ namespace morvane {
 
 namespace {
 
-constexpr std::size_t kComparePiece = 64 * 1024;
+constexpr std::size_t kComparePiece = std::size_t{64} * 1024;
 
 }  // namespace
 

@@ -78,7 +78,7 @@ void BackgroundPreviewMaker::Request(std::filesystem::path file, Done done) {
         const std::lock_guard lock(mutex_);
         waiting_ = Job{std::move(file), std::move(done)};
     }
-    if (!thread_.joinable()) thread_ = std::jthread([this](std::stop_token stop) { Work(stop); });
+    if (!thread_.joinable()) thread_ = std::jthread([this](const std::stop_token& stop) { Work(stop); });
     changed_.notify_all();
 }
 
@@ -88,7 +88,7 @@ void BackgroundPreviewMaker::StopAndWait() {
     changed_.wait(lock, [this] { return !busy_; });
 }
 
-void BackgroundPreviewMaker::Work(std::stop_token stop) {
+void BackgroundPreviewMaker::Work(const std::stop_token& stop) {
     std::unique_lock lock(mutex_);
     while (changed_.wait(lock, stop, [this] { return waiting_.has_value(); })) {
         Job job = std::move(*waiting_);

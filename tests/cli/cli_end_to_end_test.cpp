@@ -665,7 +665,7 @@ TEST(CliUsage, AMissingNamedOrSavedDestinationIsAUsageErrorNotAFallback) {
             WriteText(dir / "my.dat", c.settings);
             args = {"--settings", "my.dat"};
         }
-        args.push_back("a.jws");
+        args.emplace_back("a.jws");
         const auto result = RunCli(kCli, dir.path(), args);
         EXPECT_EQ(result.exitStatus, 2) << c.message;
         EXPECT_THAT(result.err, HasSubstr(c.message));
@@ -894,8 +894,8 @@ TEST(CliTerminal, TheBarFitsTheTerminalAndVerboseAddsALinePerFile) {
             const std::size_t end = result.out.find_first_of("\r\n", at);
             const std::string bar = result.out.substr(at + 3, end - at - 3);
             std::size_t columns = 0;
-            for (std::size_t i = 0; i < bar.size(); ++i) {
-                const auto byte = static_cast<unsigned char>(bar[i]);
+            for (const char c : bar) {
+                const auto byte = static_cast<unsigned char>(c);
                 if ((byte & 0xC0) == 0x80) continue;
                 columns += byte >= 0xE3 && byte < 0xF0 ? 2 : 1;  // kana and kanji, wide; "…" (E2) narrow
             }
@@ -1009,7 +1009,7 @@ protected:
     static const fs::path& LargeFigure() {
         static ScratchFolder folder;
         static const fs::path figure = [] {
-            const fs::path path = folder / "large.jws";
+            fs::path path = folder / "large.jws";
             const auto made = RunCli(MORVANE_MAKE_JWS_FIGURE, folder.path(), {"1000000", "600", path.string()});
             EXPECT_EQ(made.exitStatus, 0) << made.err;
             return path;

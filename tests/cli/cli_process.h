@@ -170,6 +170,7 @@ public:
         pid_ = fork();
         if (pid_ == 0) {
             std::vector<char*> pointers;
+            pointers.reserve(argv.size());
             for (auto& a : argv) pointers.push_back(a.data());
             pointers.push_back(nullptr);
             for (const auto& [name, value] : input.environment) setenv(name.c_str(), value.c_str(), 1);
@@ -198,7 +199,7 @@ public:
         return true;
     }
     // Ends the program at once (SIGKILL): no handler of it runs.
-    void Kill() {
+    void Kill() const {
         if (pid_ > 0 && !reaped_) kill(pid_, SIGKILL);
     }
 
@@ -245,6 +246,7 @@ inline CliResult RunCliOnTerminal(const std::filesystem::path& program, const st
     const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
     if (pid == 0) {
         std::vector<char*> pointers;
+        pointers.reserve(argv.size());
         for (auto& a : argv) pointers.push_back(a.data());
         pointers.push_back(nullptr);
         if (chdir(cwd.c_str()) != 0 || !freopen(errFile.c_str(), "w", stderr)) _exit(126);

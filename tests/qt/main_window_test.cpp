@@ -40,7 +40,7 @@ namespace {
 
 // Runs answer on the next modal dialog as soon as it is up (polled from a timer, since the
 // dialog's own event loop is running by then). The timer dies with owner at the latest.
-void AnswerNextModal(QObject* owner, std::function<void(QWidget*)> answer) {
+void AnswerNextModal(QObject* owner, const std::function<void(QWidget*)>& answer) {
     auto* timer = new QTimer(owner);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
@@ -55,7 +55,7 @@ void AnswerNextModal(QObject* owner, std::function<void(QWidget*)> answer) {
 
 // Calls step every few milliseconds while it returns true; the run's message processing
 // delivers it. The timer dies with owner at the latest.
-void WhileRunning(QObject* owner, std::function<bool()> step) {
+void WhileRunning(QObject* owner, const std::function<bool()>& step) {
     auto* timer = new QTimer(owner);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, step] {
@@ -110,7 +110,7 @@ private:
     std::string Figure(const std::string& name) { return WriteFigure(*scratch_ / "in" / name); }
     bool Exists(const std::filesystem::path& path) { return std::filesystem::exists(path); }
 
-private slots:
+private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Qt's, for its moc
     void init() {
         scratch_ = std::make_unique<ScratchFolder>();
         std::filesystem::create_directories(scratch_->path() / "bin");

@@ -32,13 +32,13 @@ public:
         events.push_back("status " + text);
         onStatus(text);
     }
-    void ShowProgress() override { events.push_back("show"); }
-    void ClearProgress() override { events.push_back("clear"); }
+    void ShowProgress() override { events.emplace_back("show"); }
+    void ClearProgress() override { events.emplace_back("clear"); }
     void AddProgressLine(const std::filesystem::path& entry) override { events.push_back("line " + entry.string()); }
-    void HideProgress() override { events.push_back("hide"); }
-    void PauseBeforeFile() override { events.push_back("pause"); }
+    void HideProgress() override { events.emplace_back("hide"); }
+    void PauseBeforeFile() override { events.emplace_back("pause"); }
     void ProcessMessages() override {
-        events.push_back("messages");
+        events.emplace_back("messages");
         onMessages();
     }
     bool AbortKeyDown() override { return abortKey(++samples); }

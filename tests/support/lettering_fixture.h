@@ -15,9 +15,9 @@ inline FigureDrawing TwoCharacterLine(double angle = 0) {
     text.characterHeight = 50;
     text.length = 100;
     text.angle = angle;
-    drawing.primitives.push_back(text);
+    drawing.primitives.emplace_back(text);
     if (angle == 0) {
-        drawing.primitives.push_back(DrawnPoint{{100, -50}, {}});
+        drawing.primitives.emplace_back(DrawnPoint{{100, -50}, {}});
         drawing.extent = Box2{0, -50, 100, 50, false};
     } else {
         for (const Point2 corner : text.Corners()) drawing.extent.Add(corner);

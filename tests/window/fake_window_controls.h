@@ -78,7 +78,7 @@ public:
     std::string ListItem(std::size_t index) const override { return list.at(index).path; }
     bool ListSelected(std::size_t index) const override { return list.at(index).selected; }
     void ListAppend(const std::string& path) override {
-        log.push_back("ListAppend");
+        log.emplace_back("ListAppend");
         list.push_back({path, false});
     }
     void SetListEntryOutcome(std::size_t index, const std::string& mark, const std::string& detail,
@@ -89,7 +89,7 @@ public:
         entry.failed = failed;
     }
     void ClearListOutcomes() override {
-        log.push_back("ClearListOutcomes");
+        log.emplace_back("ClearListOutcomes");
         for (Entry& entry : list) entry = {entry.path, entry.selected};
     }
     void SetListHint(const std::string& text) override { listHint = text; }
@@ -132,7 +132,7 @@ public:
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
     }
     void ListClear() override {
-        log.push_back("ListClear");
+        log.emplace_back("ListClear");
         list.clear();
     }
     std::optional<Destination> CheckedDestination() const override { return checked; }
@@ -140,51 +140,51 @@ public:
     std::string FolderText() const override { return folderText; }
     void SetFolderText(const std::string& text) override { folderText = text; }
     void SetStatusText(const std::string& text) override {
-        log.push_back("SetStatusText");
+        log.emplace_back("SetStatusText");
         status = text;
     }
     std::string StatusText() const override { return status; }
-    void FocusAddButton() override { log.push_back("FocusAddButton"); }
+    void FocusAddButton() override { log.emplace_back("FocusAddButton"); }
     WindowBounds MainWindowBounds() const override { return mainBounds; }
     void MoveMainWindow(std::int32_t left, std::int32_t top) override {
-        log.push_back("MoveMainWindow");
+        log.emplace_back("MoveMainWindow");
         mainBounds.left = left;
         mainBounds.top = top;
     }
     WindowBounds ProgressWindowBounds() const override { return progressBounds; }
     void SetProgressWindowBounds(const WindowBounds& bounds) override { progressBounds = bounds; }
     void ShowProgressWindow() override {
-        log.push_back("ShowProgressWindow");
+        log.emplace_back("ShowProgressWindow");
         progressVisible = true;
     }
     void ClearProgressList() override { progressLines.clear(); }
     void AddProgressLine(const std::string& path) override { progressLines.push_back(path); }
     void HideProgressWindow() override {
-        log.push_back("HideProgressWindow");
+        log.emplace_back("HideProgressWindow");
         progressVisible = false;
     }
     bool AskYesNo(const std::string& caption, const std::string& question) override {
-        log.push_back("AskYesNo");
+        log.emplace_back("AskYesNo");
         return answerYesNo(caption, question);
     }
     void ShowMessage(const std::string& caption, const std::string& text) override {
-        log.push_back("ShowMessage");
+        log.emplace_back("ShowMessage");
         messages.push_back({caption, text});
     }
     std::optional<AddDialogResult> ChooseFilesToAdd(const AddDialogRequest& request) override {
-        log.push_back("ChooseFilesToAdd");
+        log.emplace_back("ChooseFilesToAdd");
         return answerAdd(request);
     }
     std::optional<std::string> ChooseFolder(const std::string& title, const std::string& initial) override {
-        log.push_back("ChooseFolder");
+        log.emplace_back("ChooseFolder");
         return answerFolder(title, initial);
     }
     void AcceptDroppedFiles(bool accept) override {
-        log.push_back("AcceptDroppedFiles");
+        log.emplace_back("AcceptDroppedFiles");
         acceptsDrops = accept;
     }
     void RequestClose() override {
-        log.push_back("RequestClose");
+        log.emplace_back("RequestClose");
         if (onClose) onClose();
     }
     void ProcessMessages() override { Pump(); }

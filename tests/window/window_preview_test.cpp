@@ -210,7 +210,7 @@ TEST(BackgroundPreviewMaker, MakesOnItsOwnThreadTheLastRequestOfThoseWaiting) {
         return FigurePreview{};
     });
     const auto noteMade = [&](const std::string& name) {
-        return [&, name](FigurePreview) {
+        return [&, name](const FigurePreview&) {
             const std::lock_guard lock(mutex);
             made.push_back(name);
             threads.push_back(std::this_thread::get_id());
@@ -237,7 +237,7 @@ TEST(BackgroundPreviewMaker, MakesOnItsOwnThreadTheLastRequestOfThoseWaiting) {
         return FigurePreview{};
     });
     bool handedOver = false;
-    blocked.Request("slow", [&](FigurePreview) { handedOver = true; });
+    blocked.Request("slow", [&](const FigurePreview&) { handedOver = true; });
     startedAgain.get_future().wait();
     std::thread releaser([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -225,7 +225,7 @@ private:
 fs::path NewWorkFolder(const fs::path& parent) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path folder = parent / ("morvane-check-" + std::to_string(random()));
+        fs::path folder = parent / ("morvane-check-" + std::to_string(random()));
         std::error_code ec;
         if (fs::create_directory(folder, ec)) return folder;
         if (ec) return {};

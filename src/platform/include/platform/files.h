@@ -32,7 +32,8 @@ enum class FileKind : std::uint8_t {
 struct FileIdentity {
     std::uint64_t volume = 0;
     std::uint64_t index = 0;
-    auto operator<=>(const FileIdentity&) const = default;
+    // clang-tidy 14 takes the defaulted comparison for a literal 0 compared as a pointer.
+    auto operator<=>(const FileIdentity&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 // What stands under a name, as the system told at one moment.

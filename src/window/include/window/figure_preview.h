@@ -91,7 +91,7 @@ private:
         std::filesystem::path file;
         Done done;
     };
-    void Work(std::stop_token stop);
+    void Work(const std::stop_token& stop);
 
     Make make_;
     std::mutex mutex_;
