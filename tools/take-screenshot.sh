@@ -11,8 +11,8 @@ cmake --preset release >/dev/null
 cmake --build --preset release --target morvane-window-screenshot
 mkdir -p "$(dirname "$output")"
 
-xvfb-run --auto-servernum --server-args="-screen 0 800x500x24" bash -c '
+xvfb-run --auto-servernum --server-args="-screen 0 1024x600x24" bash -c '
   openbox >/dev/null 2>&1 &
   sleep 1
-  QT_QPA_PLATFORM=xcb build/release/bin/morvane-window-screenshot "$1"
+  QT_QPA_PLATFORM=xcb build/release/bin/morvane-window-screenshot "$1" examples
 ' screenshot "$output"

@@ -21,7 +21,7 @@ xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash -c '
   source tools/wine-environment.sh
   trap morvane_wine_stop EXIT
   morvane_wine_start
-  timeout 120 "$WINE" build/windows/bin/morvane-window-screenshot.exe "$1"
+  timeout 120 "$WINE" build/windows/bin/morvane-window-screenshot.exe "$1" examples
 ' screenshot "$shot"
 
 mkdir -p "$(dirname "$output")"

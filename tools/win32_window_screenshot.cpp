@@ -1,14 +1,15 @@
 // Takes the README's picture of the Windows main window: the real win32::MainWindow, its list
-// filled with a few figure names and a finished run's status, copied from the screen with its
-// frame into a 24-bit BMP file (tools/take-windows-screenshot.sh runs it under Wine and Xvfb and
-// turns the file into a PNG).
-// Usage: morvane-window-screenshot.exe OUTPUT.bmp
+// filled with copies of the example figures, the first selected with its preview showing, and a
+// finished run's status, copied from the screen with its frame into a 24-bit BMP file
+// (tools/take-windows-screenshot.sh runs it under Wine and Xvfb and turns the file into a PNG).
+// Usage: morvane-window-screenshot.exe OUTPUT.bmp EXAMPLES-FOLDER
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "platform/platform.h"
@@ -57,28 +58,40 @@ std::vector<char> ScreenPixelsAsBmp(const RECT& area) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const std::vector<std::string> arguments = morvane::platform::CommandLineArguments(0, nullptr);
-    if (arguments.size() != 2) return 2;
+    if (arguments.size() != 3) return 2;
     const std::filesystem::path output = morvane::platform::StoredTextToPath(arguments[1]);
-
-    // Settings and TEMP of this picture stay out of the build folder.
     std::error_code error;
+    const std::filesystem::path examples =
+        std::filesystem::absolute(morvane::platform::StoredTextToPath(arguments[2]), error);
+
+    // Settings, TEMP and the figures of this picture stay out of the build folder.
     const std::filesystem::path scratch =
-        std::filesystem::temp_directory_path(error) / ("morvane-screenshot-" + std::to_string(GetCurrentProcessId()));
-    std::filesystem::create_directories(scratch, error);
+        std::filesystem::temp_directory_path(error) / ("jww-" + std::to_string(GetCurrentProcessId()));
+    const std::filesystem::path library = scratch / u8"部品";
+    std::filesystem::create_directories(library, error);
     int status = 1;
     {
         morvane::win32::MainWindow window(instance, scratch / "morvane.exe", scratch / "morvane.dat");
         if (!window.Start({})) return 1;
-        for (const char* name :
-             {"C:\\Users\\yamada\\Documents\\jww\\部品\\ドア.jws", "C:\\Users\\yamada\\Documents\\jww\\部品\\窓.jws",
-              "D:\\jwc\\図形\\机.jwk", "D:\\jwc\\図形\\椅子.JWK"}) {
-            window.ListAppend(name);
+        // Real files, so that the preview draws: the examples under the names a user would give them.
+        for (const auto& [example, name] :
+             {std::pair{"door-v420.jws", u8"ドア.jws"}, std::pair{"window.jwk", u8"窓.jwk"},
+              std::pair{"door-v300.jws", u8"ドア_旧版.jws"}}) {
+            std::filesystem::copy_file(examples / example, library / name, error);
+            window.ListAppend(morvane::platform::PathToStoredText(library / name));
         }
         window.CheckDestination(morvane::Destination::TypedFolder);
-        window.SetFolderText("C:\\Users\\yamada\\Documents\\jww\\曲線\\");
-        window.SetStatusText("変換完了(4)");
+        window.SetFolderText(morvane::platform::PathToStoredText(scratch / u8"曲線") + "\\");
+        window.SetStatusText("変換完了(3)");
         window.Show(SW_SHOWNORMAL);
         SetForegroundWindow(window.Handle());
+        // The door selected, as a click selects it (the list box tells its window so).
+        const HWND list = window.Control(morvane::MainControl::FileList);
+        SendMessageW(list, LB_SETSEL, TRUE, 0);
+        SendMessageW(list, LB_SETCARETINDEX, 0, FALSE);
+        SendMessageW(window.Handle(), WM_COMMAND,
+                     MAKEWPARAM(morvane::win32::MainWindow::ControlId(morvane::MainControl::FileList), LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(list));
         // Long enough for the window to be framed and painted.
         const DWORD start = GetTickCount();
         while (GetTickCount() - start < 1500) window.ProcessMessagesWhileWaiting();

@@ -1,13 +1,18 @@
-// Takes the README's picture of the main window: the real MainWindow, its list filled with a few
-// figure names and a finished run's status, grabbed from the screen with its window frame.
-// Run it on an X display with a window manager (tools/take-screenshot.sh does that under Xvfb).
-// Usage: morvane-window-screenshot OUTPUT.png
+// Takes the README's picture of the main window: the real MainWindow, its list filled with copies
+// of the example figures, the first selected with its preview showing, and a finished run's
+// status, grabbed from the screen with its window frame. Run it on an X display with a window
+// manager (tools/take-screenshot.sh does that under Xvfb).
+// Usage: morvane-window-screenshot OUTPUT.png EXAMPLES-FOLDER
 #include <QApplication>
+#include <QDir>
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
+#include <utility>
 
 #include "qt/application_title.h"
 #include "qt/main_window.h"
@@ -16,26 +21,34 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     morvane::SetApplicationTitle();
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: morvane-window-screenshot OUTPUT.png\n");
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: morvane-window-screenshot OUTPUT.png EXAMPLES-FOLDER\n");
         return 2;
     }
     const QString output = QString::fromLocal8Bit(argv[1]);
 
-    // Settings and TEMP of this picture stay out of the build folder.
-    QTemporaryDir scratch;
+    // Settings, TEMP and the figures of this picture stay out of the build folder.
+    QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/jww-XXXXXX"));
     const std::filesystem::path folder(scratch.path().toStdString());
     morvane::ProgressWindow progress;
     morvane::MainWindow window(progress, folder / "morvane", folder / "morvane.dat");
     if (!window.Start({})) return 1;
-    for (const char* name : {"/home/user/jww/部品/ドア.jws", "/home/user/jww/部品/窓.jws", "/home/user/jwc/図形/机.jwk",
-                             "/home/user/jwc/図形/椅子.JWK"}) {
-        window.ListAppend(name);
+    // Real files, so that the preview draws: the examples under the names a user would give them.
+    const std::filesystem::path library = folder / "部品";
+    std::filesystem::create_directories(library);
+    const std::filesystem::path examples = std::filesystem::absolute(argv[2]);
+    for (const auto& [example, name] : {std::pair{"door-v420.jws", "ドア.jws"}, std::pair{"window.jwk", "窓.jwk"},
+                                        std::pair{"door-v300.jws", "ドア_旧版.jws"}}) {
+        std::filesystem::copy_file(examples / example, library / name);
+        window.ListAppend((library / name).string());
     }
     window.CheckDestination(morvane::Destination::TypedFolder);
-    window.SetFolderText("/home/user/jww/曲線/");
-    window.SetStatusText("変換完了(4)");
+    window.SetFolderText((folder / "曲線").string() + "/");
+    window.SetStatusText("変換完了(3)");
     window.show();
+    // The door selected, as a click selects it.
+    auto* list = static_cast<QListWidget*>(window.Control(morvane::MainControl::FileList));
+    list->setCurrentRow(0);
 
     int status = 1;
     // Long enough for the window manager to frame and the window to paint.

@@ -1,24 +1,36 @@
 #pragma once
-// The texts morvane-cli prints about a run: one line per file and the closing summary.
+// The texts morvane-cli prints about a run, in the user's language: one line per file and the
+// closing count line; and the same run as one JSON document.
 #include <cstddef>
 #include <string>
 
+#include "common/messages.h"
 #include "run/run_outcome.h"
 
 namespace morvane {
 
 // Every line is one line on a terminal, whatever the names hold (TerminalText).
 
-// "i/n converted SOURCE -> TARGET" (with " (previous file kept as BACKUP)"), "i/n unchanged
-// SOURCE -> TARGET (already holds the result)", "i/n skipped SOURCE: REASON" or "i/n failed
-// SOURCE: REASON".
-std::string FileLine(const FileResult& result, std::size_t count);
+// True for an entry whose line goes to standard error: skipped (not a figure file, listed
+// twice) or failed, or in a dry run one that would fail.
+bool IsProblem(const FileResult& result);
 
-// The count line ("N files: a converted, u unchanged, b skipped, c failed", and how many were
-// not started after Ctrl-C), then each skipped or failed file with its reason, one a line.
-std::string SummaryText(const RunSummary& summary, std::size_t count);
+// What became of a file that is no problem, after "i/n ": "converted SOURCE -> TARGET" (with
+// " (previous file kept as BACKUP)"), "unchanged SOURCE -> TARGET (already holds the result)";
+// in a dry run "would convert SOURCE -> TARGET" (with " (would keep the old TARGET as BACKUP)");
+// in a check "stamped SOURCE", "not stamped SOURCE: WHAT".
+std::string FileLine(const FileResult& result, std::size_t count, RunMode mode, Language language);
 
-// Each skipped or failed file with its reason, one a line (the summary's second part).
-std::string ProblemLines(const RunSummary& summary);
+// A problem, without a number: "skipped SOURCE: REASON", "failed SOURCE: REASON" ("would fail" in
+// a dry run).
+std::string ProblemLine(const FileResult& result, RunMode mode, Language language);
+
+// "N files: a converted, u unchanged, b skipped, c failed" (in a dry run "… would be converted …
+// would fail; nothing written (dry run)", in a check "… stamped, … not stamped …"), and how many
+// were not started after Ctrl-C.
+std::string SummaryText(const RunSummary& summary, std::size_t count, Language language);
+
+// The run as a JSON document (keys in English, reasons in the language), see the manual page.
+std::string JsonReport(const RunSummary& summary, std::size_t count, Language language);
 
 }  // namespace morvane

@@ -1,17 +1,20 @@
-// morvane-cli: gives every entity of the named figure files curve attribute 1, through the same
-// conversion run as the desktop window. Argument parsing and printing only.
+// morvane-cli: gives every entity of the named figure files, and of the figure files in the named
+// folders, curve attribute 1, through the same conversion run as the desktop window. Argument
+// parsing and printing only.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "cli_entries.h"
 #include "cli_host.h"
 #include "cli_report.h"
-#include "help_formatter.h"
+#include "common/file_bytes.h"
 #include "platform/platform.h"
 #include "run/conversion_run.h"
 #include "run/messages.h"
@@ -19,6 +22,10 @@
 #include "run/status_texts.h"
 
 namespace {
+
+using morvane::Language;
+using morvane::MessageId;
+using morvane::Phrase;
 
 constexpr int kExitConverted = 0;
 constexpr int kExitNotAllConverted = 1;
@@ -32,30 +39,19 @@ struct Options {
     bool documents = false;
     std::string settingsFile;
     bool quiet = false;
-    std::size_t jobs = 0;  // one per processor
+    bool verbose = false;
+    bool recursive = false;
+    bool dryRun = false;
+    bool check = false;
+    bool json = false;
+    std::string filesFrom;
+    std::string jobs;  // empty: one per processor
     std::vector<std::string> files;
 };
 
 // Arguments are texts in the platform's stored form (UTF-8 on Windows), never the narrow system
 // encoding, so names in any script reach the file system as typed.
 std::filesystem::path ArgumentPath(const std::string& text) { return morvane::platform::StoredTextToPath(text); }
-
-// CLI11's own existence checks read the text in the narrow system encoding.
-template <class Test>
-CLI::Validator ExistingPath(Test exists, const std::string& what, const std::string& name) {
-    return CLI::Validator(
-        [exists, what](std::string& text) {
-            std::error_code ec;
-            return exists(ArgumentPath(text), ec) ? std::string{} : what + " does not exist: " + text;
-        },
-        name);
-}
-const CLI::Validator kExistingFolder = ExistingPath(
-    [](const std::filesystem::path& p, std::error_code& ec) { return std::filesystem::is_directory(p, ec); },
-    "Directory", "DIR");
-const CLI::Validator kExistingFile = ExistingPath(
-    [](const std::filesystem::path& p, std::error_code& ec) { return std::filesystem::is_regular_file(p, ec); }, "File",
-    "FILE");
 
 // Where the results go: the option given, else the choice saved by the window.
 morvane::DestinationChoice ChooseDestination(const Options& options) {
@@ -73,13 +69,12 @@ morvane::DestinationChoice ChooseDestination(const Options& options) {
 
 // Why the destination cannot be used ("the desktop folder /home/u/Desktop does not exist"); empty
 // when it can.
-std::string MissingDestination(const morvane::DestinationChoice& choice, const morvane::ResolvedDestination& resolved,
-                               bool namedOnCommandLine, morvane::Language language) {
+Phrase MissingDestination(const morvane::DestinationChoice& choice, const morvane::ResolvedDestination& resolved,
+                          bool namedOnCommandLine) {
     using morvane::Destination;
-    using morvane::MessageId;
     if (!resolved.FellBack()) return {};
     const std::string folder = morvane::PathDisplayText(*resolved.missingFolder);
-    const auto say = [&](MessageId id) { return morvane::Message(language, id, {folder}); };
+    const auto say = [&folder](MessageId id) { return Phrase(id, {folder}); };
     switch (choice.kind) {
         case Destination::Desktop:
             if (namedOnCommandLine)
@@ -98,91 +93,196 @@ std::string MissingDestination(const morvane::DestinationChoice& choice, const m
     return {};
 }
 
-}  // namespace
+int UsageError(Language language, const Phrase& why) {
+    morvane::platform::WriteText(stderr, "morvane-cli: " + morvane::TerminalText(morvane::Text(language, why)) + "\n" +
+                                             morvane::Message(language, MessageId::CliUsageHint) + "\n");
+    return kExitUsage;
+}
 
-int main(int argc, char** argv) {
-    CLI::App app{
-        "Gives every entity of Jw_cad figure files (.jws, .jwk) curve attribute number 1.\n"
-        "Results are Jww figure files: a.jws keeps its name, b.jwk becomes b.JWS; a file that is\n"
-        "replaced is kept as NAME._JWS, and a file that already holds its result is left as it is.\n"
-        "Without a destination option the destination saved by the desktop window is used.",
-        "morvane-cli"};
-    app.formatter(std::make_shared<morvane::HelpFormatter>());
+// The option among the arguments that is left without its value (CLI11 says so only in its own
+// words); empty when none is.
+std::optional<Phrase> OptionWithoutValue(const std::vector<std::string>& arguments) {
+    const std::pair<const char*, const char*> valued[] = {
+        {"-d", "DIR"}, {"--dir", "DIR"}, {"--settings", "FILE"}, {"--files-from", "LIST"},
+        {"-j", "N"},   {"--jobs", "N"}};
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (arguments[i] == "--") break;
+        for (const auto& [name, value] : valued) {
+            if (arguments[i] == name && (i + 1 == arguments.size() || arguments[i + 1].starts_with("-"))) {
+                return Phrase(MessageId::CliNeedsValue, {std::string(name), std::string(value)});
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The number of files converted at once, from 1 to RunOptions::kMostJobs.
+bool ReadJobs(const std::string& text, std::size_t& jobs) {
+    if (text.empty() || text.size() > 2 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return false;
+    }
+    jobs = static_cast<std::size_t>(std::stoi(text));
+    return jobs >= 1 && jobs <= morvane::RunOptions::kMostJobs;
+}
+
+// What the options given together cannot mean; empty when they can.
+Phrase ConflictingOptions(const Options& options) {
+    std::vector<std::string> destinations;
+    if (!options.folder.empty()) destinations.emplace_back("-d");
+    if (options.beside) destinations.emplace_back("--beside");
+    if (options.desktop) destinations.emplace_back("--desktop");
+    if (options.documents) destinations.emplace_back("--documents");
+    if (destinations.size() > 1) return Phrase(MessageId::CliExcludes, {destinations[0], destinations[1]});
+    if (options.dryRun && options.check) return MessageId::CliCheckAndDryRun;
+    if (options.quiet && options.verbose) return Phrase(MessageId::CliExcludes, {"-q", "-v"});
+    return {};
+}
+
+// The paths of the arguments (wildcards expanded where the shell leaves them) and of the file
+// list; a failure to read the list is a usage error.
+std::optional<Phrase> ReadPaths(const Options& options, std::vector<std::filesystem::path>& paths) {
+    // cmd and PowerShell hand "*.jws" over as it is; a shell has expanded it already.
+    for (const std::string& file : morvane::platform::ExpandWildcards(options.files))
+        paths.push_back(ArgumentPath(file));
+    if (options.filesFrom.empty()) return std::nullopt;
+    std::string bytes;
+    if (options.filesFrom == "-") {
+        if (!morvane::platform::ReadStandardInput(bytes)) {
+            return Phrase(MessageId::CliFileListUnreadable, {"-", MessageId::SystemIoError});
+        }
+    } else {
+        std::vector<std::uint8_t> content;
+        if (const morvane::IoStatus read = morvane::ReadFileBytes(ArgumentPath(options.filesFrom), content); !read) {
+            return Phrase(MessageId::CliFileListUnreadable, {options.filesFrom, read.why});
+        }
+        bytes.assign(content.begin(), content.end());
+    }
+    for (const std::string& line : morvane::FileListLines(bytes)) paths.push_back(ArgumentPath(line));
+    return std::nullopt;
+}
+
+int Main(int argc, char** argv, Language language) {
+    // The help and the usage errors are the program's own, in the user's language; CLI11 only
+    // splits the arguments.
+    CLI::App app{"", "morvane-cli"};
     // CLI11 reads "/x" as an option on Windows by default; there it is a path from the drive's root.
     app.allow_windows_style_options(false);
+    app.allow_extras();
+    app.set_help_flag("-h,--help");
     Options options;
-    auto* folder = app.add_option("-d,--dir", options.folder, "Write the results into DIR (an existing folder)")
-                       ->type_name("DIR")
-                       ->check(kExistingFolder);
-    auto* beside = app.add_flag("--beside", options.beside, "Write each result beside its source file");
-    auto* desktop = app.add_flag("--desktop", options.desktop, "Write the results to the desktop folder");
-    auto* documents = app.add_flag("--documents", options.documents, "Write the results to the documents folder");
-    folder->excludes(beside, desktop, documents);
-    beside->excludes(desktop, documents);
-    desktop->excludes(documents);
-    app.add_option("--settings", options.settingsFile, "Read the saved destination from FILE instead of morvane.dat")
-        ->type_name("FILE")
-        ->check(kExistingFile);
-    app.add_flag("-q,--quiet", options.quiet, "Print only the files that were skipped or failed, on standard error");
-    app.add_option("-j,--jobs", options.jobs, "Convert N files at once (default: one per processor, at most 32)")
-        ->type_name("N")
-        ->check(CLI::Range(std::size_t{1}, morvane::RunOptions::kMostJobs));
-    app.add_option("FILE", options.files, "Figure files to convert (.jws, .jwk)")->required()->type_name("FILE");
+    app.add_option("-d,--dir", options.folder);
+    app.add_flag("--beside", options.beside);
+    app.add_flag("--desktop", options.desktop);
+    app.add_flag("--documents", options.documents);
+    app.add_option("--settings", options.settingsFile);
+    app.add_flag("-q,--quiet", options.quiet);
+    app.add_flag("-v,--verbose", options.verbose);
+    app.add_flag("-r,--recursive", options.recursive);
+    app.add_flag("-n,--dry-run", options.dryRun);
+    app.add_flag("--check", options.check);
+    app.add_flag("--json", options.json);
+    app.add_option("--files-from", options.filesFrom);
+    app.add_option("-j,--jobs", options.jobs);
+    app.add_option("FILE", options.files);
     app.set_version_flag("--version", std::string("morvane-cli ") + MORVANE_VERSION);
-    app.footer(
-        "Exit status: 0 every file converted or unchanged, 1 some file skipped or failed,\n"
-        "2 usage error, 130 stopped by Ctrl-C (the files under way are finished first; a second\n"
-        "Ctrl-C abandons them), 143 and 129 ended by SIGTERM and SIGHUP (the files under way\n"
-        "abandoned, nothing of them left behind).\n");
 
-    morvane::platform::PrepareConsoleOutput();
-    // CLI11 takes the arguments without the program name, last first.
+    // CLI11 takes the arguments without the program name, last first; those after "--" are paths
+    // whatever they look like, and are kept from it.
     std::vector<std::string> arguments = morvane::platform::CommandLineArguments(argc, argv);
     if (!arguments.empty()) arguments.erase(arguments.begin());
-    std::reverse(arguments.begin(), arguments.end());
+    const auto endOfOptions = std::find(arguments.begin(), arguments.end(), "--");
+    const std::vector<std::string> pathsAfter(endOfOptions == arguments.end() ? endOfOptions : endOfOptions + 1,
+                                              arguments.end());
+    arguments.erase(endOfOptions, arguments.end());
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
-        app.parse(arguments);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        morvane::platform::WriteText(stdout, morvane::Message(language, MessageId::CliHelp));
+        return kExitConverted;
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        morvane::platform::WriteText(
-            stderr, "morvane-cli: " + morvane::TerminalText(e.what()) + "\nRun 'morvane-cli --help' for the usage.\n");
-        return kExitUsage;
+        return UsageError(language, OptionWithoutValue(arguments).value_or(Phrase(std::string(e.what()))));
     }
+    // What CLI11 did not take is an option it does not know: "--" ends the options.
+    if (const std::vector<std::string> unknown = app.remaining(); !unknown.empty()) {
+        return UsageError(language, Phrase(MessageId::CliUnknownOption, {unknown.front()}));
+    }
+    options.files.insert(options.files.end(), pathsAfter.begin(), pathsAfter.end());
+    if (const Phrase conflict = ConflictingOptions(options); !conflict.Empty()) return UsageError(language, conflict);
+    std::error_code ec;
+    if (!options.folder.empty() && !std::filesystem::is_directory(ArgumentPath(options.folder), ec)) {
+        return UsageError(language, Phrase(MessageId::CliFolderMissing, {"--dir", options.folder}));
+    }
+    if (!options.settingsFile.empty() && !std::filesystem::is_regular_file(ArgumentPath(options.settingsFile), ec)) {
+        return UsageError(language, Phrase(MessageId::CliFileMissing, {"--settings", options.settingsFile}));
+    }
+    std::size_t jobs = 0;  // one per processor
+    if (!options.jobs.empty() && !ReadJobs(options.jobs, jobs)) {
+        return UsageError(language, Phrase(MessageId::CliJobsRange, {"--jobs", options.jobs}));
+    }
+    if (options.files.empty() && options.filesFrom.empty()) return UsageError(language, MessageId::CliFileRequired);
+    std::vector<std::filesystem::path> paths;
+    if (const std::optional<Phrase> unread = ReadPaths(options, paths)) return UsageError(language, *unread);
 
-    const morvane::DestinationChoice destination = ChooseDestination(options);
+    const morvane::RunMode mode = options.check    ? morvane::RunMode::Check
+                                  : options.dryRun ? morvane::RunMode::DryRun
+                                                   : morvane::RunMode::Convert;
+    using Report = morvane::CliHost::Report;
+    const Report report = options.json                            ? Report::Silent
+                          : options.quiet                         ? Report::Quiet
+                          : morvane::platform::StdoutIsTerminal() ? Report::ProgressBar
+                                                                  : Report::Lines;
+    const morvane::CliHost::Style style{report, options.verbose, mode, language,
+                                        morvane::platform::StdoutTerminalColumns()};
+    morvane::CliHost host(morvane::GatherEntries(paths, options.recursive), style, stdout, stderr);
 
-    // cmd and PowerShell hand "*.jws" over as it is; a shell has expanded it already.
-    std::vector<std::filesystem::path> entries;
-    for (const std::string& file : morvane::platform::ExpandWildcards(options.files))
-        entries.push_back(ArgumentPath(file));
-    const auto report = options.quiet                           ? morvane::CliHost::Report::Quiet
-                        : morvane::platform::StdoutIsTerminal() ? morvane::CliHost::Report::ProgressBar
-                                                                : morvane::CliHost::Report::Lines;
-    morvane::CliHost host(std::move(entries), report, stdout);
-    // The results go where the user said or nowhere: a named or saved folder that is missing
-    // would send them beside their sources, replacing the sources themselves.
-    if (const std::string missing = MissingDestination(destination, morvane::ResolveDestination(destination, host),
-                                                       options.desktop || options.documents, morvane::UserLanguage());
-        !missing.empty()) {
-        morvane::platform::WriteText(
-            stderr, "morvane-cli: " + morvane::TerminalText(missing) + "\nRun 'morvane-cli --help' for the usage.\n");
-        return kExitUsage;
+    // A check writes nothing anywhere; a conversion, and so its dry run, goes where the user said
+    // or nowhere: a named or saved folder that is missing would send the results beside their
+    // sources, replacing the sources themselves.
+    const morvane::DestinationChoice destination =
+        mode == morvane::RunMode::Check ? morvane::DestinationChoice{morvane::Destination::SourceFolder, {}}
+                                        : ChooseDestination(options);
+    if (const Phrase missing = MissingDestination(destination, morvane::ResolveDestination(destination, host),
+                                                  options.desktop || options.documents);
+        !missing.Empty()) {
+        return UsageError(language, missing);
     }
     morvane::CliHost::InstallInterruptHandler();
 
     morvane::ConversionRun run;
-    run.ConvertAll(host, destination, morvane::RunOptions{options.jobs});
+    run.ConvertAll(host, destination, morvane::RunOptions{mode, jobs});
     const morvane::RunSummary& summary = run.LastSummary();
 
-    if (options.quiet) {
-        morvane::platform::WriteText(stderr, morvane::ProblemLines(summary));
-    } else {
-        morvane::platform::WriteText(stdout, morvane::SummaryText(summary, host.EntryCount()));
+    if (options.json) {
+        morvane::platform::WriteText(stdout, morvane::JsonReport(summary, host.EntryCount(), language));
+    } else if (!options.quiet) {
+        morvane::platform::WriteText(stdout, morvane::SummaryText(summary, host.EntryCount(), language));
     }
     std::fflush(stdout);
     if (summary.aborted) return kExitInterrupted;
     return summary.AllConverted() ? kExitConverted : kExitNotAllConverted;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    morvane::platform::PrepareConsoleOutput();
+    const Language language = morvane::UserLanguage();
+    // The run contains every failure of a file; what escapes it (no memory for the list itself)
+    // ends the program with a word instead of an abort.
+    try {
+        return Main(argc, argv, language);
+    } catch (const std::exception& e) {
+        morvane::platform::WriteText(stderr, "morvane-cli: " +
+                                                 morvane::TerminalText(morvane::Message(
+                                                     language, MessageId::UnexpectedErrorBecause, {e.what()})) +
+                                                 "\n");
+    } catch (...) {
+        morvane::platform::WriteText(stderr,
+                                     "morvane-cli: " + morvane::Message(language, MessageId::UnexpectedError) + "\n");
+    }
+    return kExitNotAllConverted;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <system_error>
 
@@ -40,15 +39,16 @@ IoStatus FileByteReader::Open(const std::filesystem::path& path) {
     const std::string name = path.string();
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec))
-        return IoStatus::Failure(IoError::IsFolder, name, 0, "cannot open: is a folder");
+        return IoStatus::Failure(IoError::IsFolder, name, 0, MessageId::CannotOpenIsFolder);
     errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        return IoStatus::Failure(IoError::CannotOpen, name, 0, std::string("cannot open: ") + std::strerror(errno));
+        return IoStatus::Failure(IoError::CannotOpen, name, 0,
+                                 Phrase(MessageId::CannotOpenBecause, {ErrnoPhrase(errno)}));
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
     file.seekg(0, std::ios::beg);
-    if (size < 0 || !file) return IoStatus::Failure(IoError::ReadError, name, 0, "cannot read: size unknown");
+    if (size < 0 || !file) return IoStatus::Failure(IoError::ReadError, name, 0, MessageId::CannotReadSizeUnknown);
     ownSource_ = std::make_unique<StreamSource>(std::move(file), static_cast<std::uint64_t>(size));
     Open(*ownSource_);
     return IoStatus::Success(name);

@@ -1,5 +1,6 @@
 #include "common/text_numbers.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -90,7 +91,7 @@ bool ScanDecimal(std::string_view text, DecimalNumber& out) {
         while (pos < text.size() && IsDigit(text[pos])) {
             if (!seenNonZero && text[pos] != '0') {
                 seenNonZero = true;
-                firstNonZero = static_cast<long long>(intDigits + fracDigits);
+                firstNonZero = static_cast<long long>(intDigits) + static_cast<long long>(fracDigits);
             }
             ++fracDigits;
             ++pos;
@@ -171,10 +172,7 @@ bool TextToBool(std::string_view text) {
         "\x90\xB3",  // kanji "correct"
     };
     const std::string word = AnsiUpperCase(StripBlanks(text));
-    for (const std::string_view candidate : kTrueWords) {
-        if (word == candidate) return true;
-    }
-    return false;
+    return std::ranges::any_of(kTrueWords, [&word](std::string_view candidate) { return word == candidate; });
 }
 
 std::string BoolToText(bool value) { return value ? "1" : "0"; }
@@ -212,13 +210,13 @@ std::int32_t TextToInt(std::string_view text) {
 }
 
 std::optional<double> TextToFloat(std::string_view text) {
-    const double value = static_cast<double>(TextToExtended(text));
+    const auto value = static_cast<double>(TextToExtended(text));
     if (std::isinf(value)) return std::nullopt;
     return value;
 }
 
 std::optional<float> TextToSingle(std::string_view text) {
-    const float value = static_cast<float>(TextToExtended(text));
+    const auto value = static_cast<float>(TextToExtended(text));
     if (std::isinf(value)) return std::nullopt;
     return value;
 }

@@ -96,7 +96,7 @@ private:
 
     void Emit(DrawingPrimitive primitive, const Box2& bounds) {
         if (!Spend(1)) return;
-        drawing_.primitives.push_back(std::move(primitive));
+        drawing_.primitives.push_back(primitive);
         drawing_.extent.Add(bounds);
     }
 

@@ -10,8 +10,6 @@
 #include <cmath>
 #include <optional>
 
-#include "drawing/display_text.h"
-
 namespace morvane {
 
 namespace {
@@ -19,12 +17,12 @@ namespace {
 // Glyphs are shaped at this pixel height and brought to each text's size by the painter's
 // transform, so small and turned texts keep their proportions.
 constexpr int kGlyphPixels = 100;
-// How far a flattened arc may stray from the true curve, in device pixels.
-constexpr double kArcTolerancePixels = 0.2;
 
 QColor QtColour(DrawColour colour) { return QColor(colour.red, colour.green, colour.blue); }
 
 QPointF Mapped(const QTransform& fit, Point2 p) { return fit.map(QPointF(p.x, p.y)); }
+
+QTransform QtTransform(const Affine2& map) { return QTransform(map.a, map.b, map.c, map.d, map.tx, map.ty); }
 
 class Painting {
 public:
@@ -77,26 +75,20 @@ public:
         const double emHeight = metrics_.ascent() + metrics_.descent();
         if (!(emHeight > 0)) return;
         const double up = text.characterHeight / emHeight;  // figure units per glyph pixel, upwards
-        const double c = std::cos(text.angle), s = std::sin(text.angle);
-        const QTransform turn(c, s, -s, c, text.origin.x, text.origin.y);
-        const QTransform placeAndFit = turn * fit_;
+        const QTransform placeAndFit = QtTransform(LetteringFrame(text)) * fit_;
 
         painter_.save();
         painter_.setFont(font_);
         painter_.setPen(QtColour(text.pen.colour));
-        double along = 0;
-        for (const TextCharacter& character : SplitCharacters(utf8)) {
-            const QString glyph =
-                QString::fromUtf8(utf8.data() + character.offset, static_cast<qsizetype>(character.size));
+        for (const LetteringCell& cell : LetteringCells(text, utf8)) {
+            const QString glyph = QString::fromUtf8(utf8.data() + cell.offset, static_cast<qsizetype>(cell.size));
             double natural = metrics_.horizontalAdvance(glyph);
-            if (!(natural > 0)) natural = emHeight * character.Share();
-            const double width = text.characterWidth * character.Share();
+            if (!(natural > 0)) natural = emHeight * cell.share;
             // Glyph pixels (x right, y down from the base line) into the character's cell, whose
             // bottom is the text's base line: the font's descent lies inside the cell.
-            const QTransform cell(width / natural, 0, 0, -up, along, metrics_.descent() * up);
-            painter_.setTransform(cell * placeAndFit);
+            const QTransform toCell(cell.width / natural, 0, 0, -up, cell.along, metrics_.descent() * up);
+            painter_.setTransform(toCell * placeAndFit);
             painter_.drawText(QPointF(0, 0), glyph);
-            along += (text.characterWidth + text.characterSpacing) * character.Share();
         }
         painter_.restore();
     }
@@ -116,7 +108,7 @@ private:
     // than a pixel, so that it still shows where it is.
     void PaintBar(const DrawnText& text) {
         QColor tint = QtColour(text.pen.colour);
-        tint.setAlpha(110);
+        tint.setAlpha(kSmallLetteringAlpha);
         penColour_.reset();
         const std::array<Point2, 4> corners = text.Corners();
         if (text.characterHeight * scale_ < 1) {
@@ -147,25 +139,6 @@ private:
 
 }  // namespace
 
-QTransform FitToRectangle(const Box2& extent, const QRectF& target, double margin) {
-    const double room = std::max(0.0, std::min(target.width(), target.height()) / 2 - 1);
-    const double free = std::min(std::max(0.0, margin), room);
-    const double width = target.width() - 2 * free, height = target.height() - 2 * free;
-    const double extentWidth = extent.Width(), extentHeight = extent.Height();
-    double scale = 1;
-    if (extentWidth > 0 && extentHeight > 0) {
-        scale = std::min(width / extentWidth, height / extentHeight);
-    } else if (extentWidth > 0) {
-        scale = width / extentWidth;
-    } else if (extentHeight > 0) {
-        scale = height / extentHeight;
-    }
-    const double centreX = extent.empty ? 0 : (extent.minX + extent.maxX) / 2;
-    const double centreY = extent.empty ? 0 : (extent.minY + extent.maxY) / 2;
-    const QPointF middle = target.center();
-    return QTransform(scale, 0, 0, -scale, middle.x() - scale * centreX, middle.y() + scale * centreY);
-}
-
 QFont FigureFont(int pixelHeight) {
     QFont font;
     // Tried in order for every character: the faces Jw_cad's own texts name on Windows, then the
@@ -188,7 +161,9 @@ void PaintFigure(QPainter& painter, const FigureDrawing& drawing, const QRectF& 
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setBrush(Qt::NoBrush);
     const QTransform base = painter.transform();
-    Painting painting(painter, drawing, FitToRectangle(drawing.extent, target, options.margin) * base, options);
+    const DeviceRect into{target.x(), target.y(), target.width(), target.height()};
+    Painting painting(painter, drawing, QtTransform(FitToRectangle(drawing.extent, into, options.margin)) * base,
+                      options);
     painter.setTransform(QTransform());
     for (const DrawingPrimitive& primitive : drawing.primitives) std::visit(painting, primitive);
     painter.restore();

@@ -45,21 +45,22 @@ public:
         : doc_(doc), in_(bytes), name_(name) {}
 
     IoStatus Run() {
-        if (!in_.Skip(kJwkHeaderBlockSize)) return Failure(IoError::EndsEarly, "file ends inside header block 1");
+        if (!in_.Skip(kJwkHeaderBlockSize))
+            return Failure(IoError::EndsEarly, Phrase(MessageId::JwkEndsInsideHeaderBlock, {"1"}));
         std::string block2;
         if (!in_.ReadString(block2, kJwkHeaderBlockSize)) {
-            return Failure(IoError::EndsEarly, "file ends inside header block 2");
+            return Failure(IoError::EndsEarly, Phrase(MessageId::JwkEndsInsideHeaderBlock, {"2"}));
         }
-        if (!ReadHeaderFields(block2)) return Failure(IoError::BadValue, "scale field is beyond the range of a single");
-        if (!FitsInFile(counts_.lines, kJwkLineSize, "line")) return status_;
+        if (!ReadHeaderFields(block2)) return Failure(IoError::BadValue, MessageId::JwkScaleOutOfRange);
+        if (!FitsInFile(counts_.lines, kJwkLineSize, MessageId::JwkRecordLine)) return status_;
         ReadLines();
-        if (!FitsInFile(counts_.arcs, kJwkArcSize, "arc")) return status_;
+        if (!FitsInFile(counts_.arcs, kJwkArcSize, MessageId::JwkRecordArc)) return status_;
         ReadArcs();
-        if (!FitsInFile(counts_.points, kJwkPointSize, "point")) return status_;
+        if (!FitsInFile(counts_.points, kJwkPointSize, MessageId::JwkRecordPoint)) return status_;
         ReadPoints();
-        if (!FitsInFile(counts_.texts, kJwkTextSize, "text")) return status_;
+        if (!FitsInFile(counts_.texts, kJwkTextSize, MessageId::JwkRecordText)) return status_;
         ReadTexts();
-        if (!in_.ok()) return Failure(IoError::EndsEarly, "file ends inside a record");
+        if (!in_.ok()) return Failure(IoError::EndsEarly, MessageId::JwkEndsInsideRecord);
         if (!ReadTextPool()) return status_;
         return IoStatus::Success(name_);
     }
@@ -81,15 +82,16 @@ private:
 
     // A count is checked against the bytes still left before its array is sized, so a damaged
     // header can neither exhaust memory nor make the reader run past the file.
-    bool FitsInFile(std::int32_t count, std::size_t recordSize, const char* what) {
+    bool FitsInFile(std::int32_t count, std::size_t recordSize, MessageId what) {
         if (count < 0) {
-            Failure(IoError::CountTooLarge, std::string(what) + " count " + std::to_string(count) + " is negative");
+            Failure(IoError::CountTooLarge, Phrase(MessageId::JwkCountNegative, {what, std::to_string(count)}));
             return false;
         }
         if (static_cast<std::size_t>(count) > in_.Remaining() / recordSize) {
-            Failure(IoError::CountTooLarge, std::to_string(count) + " " + what + " records need " +
-                                                std::to_string(static_cast<std::size_t>(count) * recordSize) +
-                                                " bytes, the file holds " + std::to_string(in_.Remaining()) + " more");
+            Failure(IoError::CountTooLarge,
+                    Phrase(MessageId::JwkRecordsNeedMore,
+                           {std::to_string(count), what, std::to_string(static_cast<std::size_t>(count) * recordSize),
+                            std::to_string(in_.Remaining())}));
             return false;
         }
         return true;
@@ -151,8 +153,8 @@ private:
         const std::int32_t size = doc_.header.textPoolSize;
         if (size <= 0) return true;
         if (static_cast<std::size_t>(size) > in_.Remaining()) {
-            Failure(IoError::CountTooLarge, "text pool of " + std::to_string(size) + " bytes, the file holds " +
-                                                std::to_string(in_.Remaining()) + " more");
+            Failure(IoError::CountTooLarge,
+                    Phrase(MessageId::JwkTextPoolTooLarge, {std::to_string(size), std::to_string(in_.Remaining())}));
             return false;
         }
         const auto pool = in_.Peek(static_cast<std::size_t>(size));
@@ -166,7 +168,7 @@ private:
         return true;
     }
 
-    IoStatus Failure(IoError code, std::string reason) {
+    IoStatus Failure(IoError code, Phrase reason) {
         status_ = IoStatus::Failure(code, name_, in_.Offset(), std::move(reason));
         return status_;
     }
@@ -220,7 +222,7 @@ IoStatus JwkFigure::LoadFromFile(const std::filesystem::path& path) {
     } catch (const std::exception& e) {
         // Also a path that has no narrow form on this system.
         Clear();
-        return IoStatus::Thrown(e, name, "cannot read: ");
+        return IoStatus::Thrown(e, name, MessageId::CannotReadBecause);
     }
 }
 
@@ -230,7 +232,7 @@ IoStatus JwkFigure::LoadFromBytes(std::span<const std::uint8_t> bytes, const std
     try {
         status = JwkReader(*this, bytes, name).Run();
     } catch (const std::bad_alloc&) {
-        status = IoStatus::Failure(IoError::OutOfMemory, name, 0, "not enough memory for the figure");
+        status = IoStatus::Failure(IoError::OutOfMemory, name, 0, MessageId::NoMemoryForFigure);
     } catch (const std::exception& e) {
         status = IoStatus::Thrown(e, name);
     }

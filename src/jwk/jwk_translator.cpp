@@ -134,11 +134,11 @@ private:
     std::optional<Segment> ApplySegmentRule(float x1, float y1, float x2, float y2);
     std::optional<std::string> ScaledNumber(std::string_view part) const;
     std::optional<std::string> RewriteImageReference(std::string text) const;
-    bool Fail(std::string reason) {
+    bool Fail(Phrase reason) {
         failure_ = IoStatus::Failure(IoError::CannotTranslate, {}, 0, std::move(reason));
         return false;
     }
-    bool FailBeyondSingle() { return Fail("a coordinate divided by the scale is beyond the range of a single"); }
+    bool FailBeyondSingle() { return Fail(MessageId::CoordinateBeyondSingle); }
 
     template <class T>
     static T& Append(JwsFigure& target, std::vector<T>& list, EntityKind kind) {
@@ -256,7 +256,7 @@ bool Translation::Text(const JwkText& text, std::size_t number, JwsFigure& targe
     while (angle < 0) angle = Stored(static_cast<Extended>(angle) + 360);
     while (angle >= 360) angle = Stored(static_cast<Extended>(angle) - 360);
     std::optional<std::string> written = RewriteImageReference(text.text);
-    if (!written) return Fail("text " + std::to_string(number) + " holds a number beyond the range of a double");
+    if (!written) return Fail(Phrase(MessageId::TextNumberBeyondDouble, {std::to_string(number)}));
     JwwText& entity = Append(target, target.texts, kKindText);
     static_cast<JwwTextFixed&>(entity) = JwwTextFixed{header,
                                                       s->x1,
@@ -329,7 +329,7 @@ IoStatus TranslateFigure(const JwkFigure& jwk, JwsFigure& doc, const Translation
     // Every list is sized once from the source's counts; dropped entities leave room unused.
     const std::size_t total = jwk.lines.size() + jwk.arcs.size() + jwk.texts.size() + jwk.points.size();
     if (total > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-        return IoStatus::Failure(IoError::OutOfMemory, {}, 0, "not enough memory for the translated figure");
+        return IoStatus::Failure(IoError::OutOfMemory, {}, 0, MessageId::NoMemoryForTranslation);
     }
     doc.order.reserve(total);
     doc.lines.reserve(jwk.lines.size());
@@ -367,7 +367,7 @@ IoStatus JwkTranslator::Translate(const JwkFigure& source, JwsFigure& target, co
     try {
         status = TranslateFigure(source, target, options, curveNumber_);
     } catch (const std::bad_alloc&) {
-        status = IoStatus::Failure(IoError::OutOfMemory, {}, 0, "not enough memory for the translated figure");
+        status = IoStatus::Failure(IoError::OutOfMemory, {}, 0, MessageId::NoMemoryForTranslation);
     } catch (const std::exception& e) {
         status = IoStatus::Thrown(e, {});
     }

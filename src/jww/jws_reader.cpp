@@ -41,13 +41,11 @@ struct ObjectPlace {
     std::int32_t definitions = 0;
 };
 
-std::string EntityWhere(std::int64_t i, std::int64_t n, const ObjectPlace& place) {
-    std::string where = "entity " + std::to_string(i) + " of " + std::to_string(n);
-    if (place.definition > 0) {
-        where +=
-            " of block definition " + std::to_string(place.definition) + " of " + std::to_string(place.definitions);
-    }
-    return where;
+Phrase EntityWhere(std::int64_t i, std::int64_t n, const ObjectPlace& place) {
+    if (place.definition == 0) return Phrase(MessageId::PlaceEntity, {std::to_string(i), std::to_string(n)});
+    return Phrase(
+        MessageId::PlaceEntityOfDefinition,
+        {std::to_string(i), std::to_string(n), std::to_string(place.definition), std::to_string(place.definitions)});
 }
 
 // The number of objects of each kind (indexed by kind code) in one entity section that has any;
@@ -95,7 +93,7 @@ public:
 private:
     bool ReadHeader();
     bool ReadCount(std::int64_t& count);
-    bool CheckRoom(std::int64_t count, std::size_t bytesEach, const std::string& what, const std::string& of = {});
+    bool CheckRoom(std::int64_t count, std::size_t bytesEach, MessageId what, const Phrase& of = {});
     bool ReadObjects(JwwEntitySet& set, std::int32_t count, const ObjectPlace& place);
     bool ReadTag(std::int32_t& kind);
     bool ReadEntity(JwwEntitySet& set, std::int32_t kind, bool inBlockDef);
@@ -117,11 +115,11 @@ private:
     bool ReadString(JwwString& text);
     bool ReadUnicodeLength(std::uint64_t& units);
 
-    bool Fail(IoError code, const std::string& reason);
+    bool Fail(IoError code, Phrase reason);
     // A read that stopped inside `where`: at the end of the file, or on a failed read.
-    bool FailInside(const std::string& where) {
-        if (in_.ReadFailed()) return Fail(IoError::ReadError, "read error inside " + where);
-        return Fail(IoError::EndsEarly, "file ends inside " + where);
+    bool FailInside(Phrase where) {
+        if (in_.ReadFailed()) return Fail(IoError::ReadError, Phrase(MessageId::ReadErrorInside, {std::move(where)}));
+        return Fail(IoError::EndsEarly, Phrase(MessageId::FileEndsInside, {std::move(where)}));
     }
     bool Narrow() const { return doc_.version < kFirstVersionWithPenWidth; }
     std::size_t FileSize(std::size_t recordSize) const { return Narrow() ? recordSize - kPenWidthSize : recordSize; }
@@ -176,8 +174,8 @@ public:
         need_ += TextBytes(in.Remaining());
     }
 
-    static const std::string& Refusal() {
-        static const std::string none;
+    static const Phrase& Refusal() {
+        static const Phrase none;
         return none;
     }
     // The bytes of memory the filling pass will take, about.
@@ -214,10 +212,10 @@ private:
 class FillingPass {
 public:
     // refusal: why the figure is not to be read at all (empty when it is).
-    FillingPass(std::vector<SectionCounts> counts, std::string refusal)
+    FillingPass(std::vector<SectionCounts> counts, Phrase refusal)
         : counts_(std::move(counts)), refusal_(std::move(refusal)) {}
 
-    const std::string& Refusal() const { return refusal_; }
+    const Phrase& Refusal() const { return refusal_; }
 
     void BeginSection(JwwEntitySet& set, std::size_t count) {
         set.order.assign(count, JwwOrderEntry{});
@@ -294,14 +292,14 @@ private:
     }
 
     std::vector<SectionCounts> counts_;
-    std::string refusal_;
+    Phrase refusal_;
     std::size_t nextSection_ = 0;  // sections come in the order the counting pass met them
     std::size_t nextCounts_ = 0;
 };
 
 template <class Cursor, class Pass>
-bool JwsWalk<Cursor, Pass>::Fail(IoError code, const std::string& reason) {
-    if (status_.ok()) status_ = IoStatus::Failure(code, name_, in_.Offset(), reason);
+bool JwsWalk<Cursor, Pass>::Fail(IoError code, Phrase reason) {
+    if (status_.ok()) status_ = IoStatus::Failure(code, name_, in_.Offset(), std::move(reason));
     return false;
 }
 
@@ -311,12 +309,12 @@ IoStatus JwsWalk<Cursor, Pass>::Walk() {
     doc_.layerGroups.assign(kJwsLayerGroups, JwwLayerGroup{});
     std::int64_t count = 0;
     if (!ReadHeader()) {
-        FailInside("the header");
-    } else if (!pass_.Refusal().empty()) {
+        FailInside(MessageId::PlaceHeader);
+    } else if (!pass_.Refusal().Empty()) {
         status_ = IoStatus::Failure(IoError::FigureTooLarge, name_, 0, pass_.Refusal());
     } else if (!ReadCount(count)) {
-        FailInside("the entity count");
-    } else if (CheckRoom(count, 2 + FileSize(kPointSize), "entity count")) {
+        FailInside(MessageId::PlaceEntityCount);
+    } else if (CheckRoom(count, 2 + FileSize(kPointSize), MessageId::CountWordEntity)) {
         pass_.BeginSection(doc_, static_cast<std::size_t>(count));
         if (ReadObjects(doc_, static_cast<std::int32_t>(count), ObjectPlace{}) && ReadBlockDefinitions()) {
             pass_.RestOfFile(in_, doc_);
@@ -353,14 +351,14 @@ bool JwsWalk<Cursor, Pass>::ReadCount(std::int64_t& count) {
 // A count read from the file must fit in what the file still holds, each object needing at least
 // bytesEach bytes, before anything is allocated for it.
 template <class Cursor, class Pass>
-bool JwsWalk<Cursor, Pass>::CheckRoom(std::int64_t count, std::size_t bytesEach, const std::string& what,
-                                      const std::string& of) {
-    const std::string stated = what + " " + std::to_string(count) + of;
-    if (count < 0) return Fail(IoError::CountTooLarge, stated + " is negative");
+bool JwsWalk<Cursor, Pass>::CheckRoom(std::int64_t count, std::size_t bytesEach, MessageId what, const Phrase& of) {
+    const Phrase stated = of.Empty() ? Phrase(MessageId::StatedCount, {what, std::to_string(count)})
+                                     : Phrase(MessageId::StatedCountOf, {what, std::to_string(count), of});
+    if (count < 0) return Fail(IoError::CountTooLarge, Phrase(MessageId::CountIsNegative, {stated}));
     const auto room = static_cast<std::uint64_t>(in_.Remaining()) / bytesEach;
     if (static_cast<std::uint64_t>(count) > room) {
         return Fail(IoError::CountTooLarge,
-                    stated + " cannot fit in the " + std::to_string(in_.Remaining()) + " bytes left");
+                    Phrase(MessageId::CountCannotFit, {stated, std::to_string(in_.Remaining())}));
     }
     return true;
 }
@@ -371,7 +369,8 @@ bool JwsWalk<Cursor, Pass>::ReadObjects(JwwEntitySet& set, std::int32_t count, c
     std::int32_t read = 0;
     while (read < count) {
         std::int32_t kind = kKindNone;
-        if (!ReadTag(kind)) return FailInside("the class tag of " + EntityWhere(read + 1, count, place));
+        if (!ReadTag(kind))
+            return FailInside(Phrase(MessageId::PlaceClassTagOf, {EntityWhere(read + 1, count, place)}));
         if (kind == kKindNone) continue;  // an unknown class: the next two bytes are the next tag
         if (!ReadEntity(set, kind, inBlockDef)) return FailInside(EntityWhere(read + 1, count, place));
         pass_.KeepElement(set, kind, static_cast<std::size_t>(read));
@@ -515,9 +514,9 @@ bool JwsWalk<Cursor, Pass>::ReadSolid(JwwSolid& solid) {
 template <class Cursor, class Pass>
 bool JwsWalk<Cursor, Pass>::ReadBlockDefinitions() {
     std::int64_t count = 0;
-    if (!ReadCount(count)) return FailInside("the block definition count");
+    if (!ReadCount(count)) return FailInside(MessageId::PlaceBlockDefinitionCount);
     // Tag, fixed part, a one-byte name length and a 16-bit entity count at the least.
-    if (!CheckRoom(count, 2 + FileSize(kBlockDefFixedSize) + 1 + 2, "block definition count")) return false;
+    if (!CheckRoom(count, 2 + FileSize(kBlockDefFixedSize) + 1 + 2, MessageId::CountWordBlockDefinition)) return false;
     const auto total = static_cast<std::int32_t>(count);
     pass_.BeginDefinitions(doc_, static_cast<std::size_t>(count));
     for (std::int32_t j = 0; j < total; ++j) {
@@ -528,7 +527,7 @@ bool JwsWalk<Cursor, Pass>::ReadBlockDefinitions() {
 
 template <class Cursor, class Pass>
 bool JwsWalk<Cursor, Pass>::ReadBlockDefinition(JwwBlockDefinition& def, std::int32_t position, std::int32_t total) {
-    const std::string where = "block definition " + std::to_string(position) + " of " + std::to_string(total);
+    const Phrase where(MessageId::PlaceBlockDefinition, {std::to_string(position), std::to_string(total)});
     // Whatever the tag names, a block definition follows; only a new class takes an index.
     const std::uint16_t tag = in_.U16();
     if (tag == kNewClassTag) {
@@ -538,7 +537,7 @@ bool JwsWalk<Cursor, Pass>::ReadBlockDefinition(JwwBlockDefinition& def, std::in
     } else if (tag == kLongClassRefTag) {
         in_.Skip(4);
     }
-    if (!in_.ok()) return FailInside("the class tag of " + where);
+    if (!in_.ok()) return FailInside(Phrase(MessageId::PlaceClassTagOf, {where}));
 
     JwwBlockDefinitionFixed fixed{};
     if (!ReadFixedPart(RecordBytes(fixed))) return FailInside(where);
@@ -547,11 +546,11 @@ bool JwsWalk<Cursor, Pass>::ReadBlockDefinition(JwwBlockDefinition& def, std::in
         fixed.stamp = static_cast<std::uint32_t>(position);
     }
     static_cast<JwwBlockDefinitionFixed&>(def) = fixed;
-    if (!ReadString(def.name)) return FailInside("the name of " + where);
+    if (!ReadString(def.name)) return FailInside(Phrase(MessageId::PlaceNameOf, {where}));
 
     std::int64_t count = 0;
-    if (!ReadCount(count)) return FailInside("the entity count of " + where);
-    if (!CheckRoom(count, 2 + FileSize(kPointSize), "entity count", " of " + where)) return false;
+    if (!ReadCount(count)) return FailInside(Phrase(MessageId::PlaceEntityCountOf, {where}));
+    if (!CheckRoom(count, 2 + FileSize(kPointSize), MessageId::CountWordEntity, where)) return false;
     pass_.BeginSection(def, static_cast<std::size_t>(count));
     ++counter_;  // the definition object itself, before its entities
     return ReadObjects(def, static_cast<std::int32_t>(count), ObjectPlace{position, total});
@@ -601,11 +600,10 @@ std::string MegaBytes(std::size_t bytes) {
 
 // Why a figure that would take `need` bytes of memory is not read from a file of `size` bytes;
 // empty when it is within the budget.
-std::string MemoryRefusal(std::size_t need, std::size_t size) {
+Phrase MemoryRefusal(std::size_t need, std::size_t size) {
     const std::size_t budget = JwsFigure::kMemoryPerFileByte * size + JwsFigure::kMemoryAllowance;
     if (need <= budget) return {};
-    return "the figure would take " + MegaBytes(need) + " of memory, more than the " + MegaBytes(budget) +
-           " allowed for a file of " + MegaBytes(size) + " (its objects take far more room in memory than in the file)";
+    return Phrase(MessageId::FigureTooLargeForMemory, {MegaBytes(need), MegaBytes(budget), MegaBytes(size)});
 }
 
 // The counting pass into a scratch figure, then the filling pass, each over a cursor of its own;
@@ -648,7 +646,7 @@ IoStatus JwsFigure::LoadFromFile(const std::filesystem::path& path) {
         MarkUsedBlocks();
         return status;
     } catch (const std::exception& e) {  // allocation, or a path without a narrow form
-        return IoStatus::Thrown(e, name, "cannot read: ");
+        return IoStatus::Thrown(e, name, MessageId::CannotReadBecause);
     }
 }
 
@@ -666,7 +664,7 @@ IoStatus JwsFigure::LoadFromSource(ByteSource& source, const std::string& name) 
         MarkUsedBlocks();
         return status;
     } catch (const std::exception& e) {  // allocation: nothing else throws here
-        return IoStatus::Thrown(e, name, "cannot read: ");
+        return IoStatus::Thrown(e, name, MessageId::CannotReadBecause);
     }
 }
 
@@ -679,7 +677,7 @@ IoStatus JwsFigure::LoadFromBytes(std::span<const std::uint8_t> bytes, const std
         MarkUsedBlocks();
         return status;
     } catch (const std::exception& e) {  // allocation: nothing else throws here
-        return IoStatus::Thrown(e, name, "cannot read: ");
+        return IoStatus::Thrown(e, name, MessageId::CannotReadBecause);
     }
 }
 
@@ -705,7 +703,10 @@ void JwsFigure::MarkUsedBlocks() {
         }
     };
     reach(blocks);
-    for (std::size_t at = 0; at < reached.size(); ++at) reach(blockDefs[reached[at]].blocks);
+    // An index, not a range: reach appends to the list it walks.
+    for (std::size_t at = 0; at < reached.size(); ++at) {  // NOLINT(modernize-loop-convert)
+        reach(blockDefs[reached[at]].blocks);
+    }
     std::int32_t next = 0;
     for (auto& def : blockDefs) {
         if (def.used != 0) def.usedIndex = next++;

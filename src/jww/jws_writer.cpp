@@ -71,7 +71,7 @@ private:
     void WriteObject(const JwwEntitySet& set, const JwwOrderEntry& entry);
     void WriteClassTag(std::int32_t kind);
     HeaderAttributes WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header);
-    void WriteString(const JwwString& text, bool imageReference = false);
+    void WriteString(const JwwString& source, bool imageReference = false);
     void WriteTextField(std::string_view bytes, bool unicode);
     void WriteCount(std::size_t n);
     void WriteClassRef(std::int64_t index);
@@ -100,28 +100,28 @@ private:
     FirstDefinitionIndex firstByNumber_;
 };
 
-IoStatus Refused(IoError code, std::string reason) { return IoStatus::Failure(code, {}, 0, std::move(reason)); }
+IoStatus Refused(IoError code, Phrase reason) { return IoStatus::Failure(code, {}, 0, std::move(reason)); }
 
 // A figure whose lists and order disagree would be written as a corrupt file (or read outside a
 // list), so such a figure is refused instead.
-IoStatus CheckEntitySet(const JwwEntitySet& set, const std::string& where) {
+IoStatus CheckEntitySet(const JwwEntitySet& set, const Phrase& where) {
     std::size_t named = 0;
     for (std::size_t i = 0; i < set.order.size(); ++i) {
         const JwwOrderEntry& entry = set.order[i];
         if (entry.kind < kKindLine || entry.kind > kKindBlock) continue;
         if (entry.index < 0 || static_cast<std::size_t>(entry.index) >= set.CountOf(entry.kind)) {
             return Refused(IoError::InconsistentFigure,
-                           "order entry " + std::to_string(i + 1) + " of " + where + " names no element");
+                           Phrase(MessageId::OrderEntryNamesNothing, {std::to_string(i + 1), where}));
         }
         ++named;
     }
     if (named != set.ElementCount()) {
-        return Refused(IoError::InconsistentFigure, "the order of " + where + " names " + std::to_string(named) +
-                                                        " entities, its lists hold " +
-                                                        std::to_string(set.ElementCount()));
+        return Refused(
+            IoError::InconsistentFigure,
+            Phrase(MessageId::OrderCountDisagrees, {where, std::to_string(named), std::to_string(set.ElementCount())}));
     }
     if (named > kLargestCount) {
-        return Refused(IoError::CountTooLarge, where + " holds more entities than a count can say");
+        return Refused(IoError::CountTooLarge, Phrase(MessageId::TooManyEntitiesForCount, {where}));
     }
     return IoStatus::Success();
 }
@@ -129,18 +129,19 @@ IoStatus CheckEntitySet(const JwwEntitySet& set, const std::string& where) {
 IoStatus JwsWriter::CheckFigure() const {
     if (doc_.layerGroups.size() < kJwsLayerGroups) {
         return Refused(IoError::InconsistentFigure,
-                       "the figure has " + std::to_string(doc_.layerGroups.size()) + " layer groups, 16 are needed");
+                       Phrase(MessageId::TooFewLayerGroups, {std::to_string(doc_.layerGroups.size())}));
     }
-    if (IoStatus checked = CheckEntitySet(doc_, "the figure"); !checked) return checked;
+    if (IoStatus checked = CheckEntitySet(doc_, MessageId::PlaceTheFigure); !checked) return checked;
     for (std::size_t i = 0; i < doc_.blockDefs.size(); ++i) {
         const auto& def = doc_.blockDefs[i];
         if (def.used == 0) continue;
-        if (IoStatus checked = CheckEntitySet(def, "block definition " + std::to_string(i + 1)); !checked) {
+        if (IoStatus checked = CheckEntitySet(def, Phrase(MessageId::PlaceDefinitionNumber, {std::to_string(i + 1)}));
+            !checked) {
             return checked;
         }
     }
     if (doc_.UsedBlockCount() > kLargestCount) {
-        return Refused(IoError::CountTooLarge, "the figure uses more block definitions than a count can say");
+        return Refused(IoError::CountTooLarge, MessageId::TooManyBlockDefinitions);
     }
     return IoStatus::Success();
 }
@@ -408,10 +409,10 @@ IoStatus JwsFigure::SaveToSink(ByteSink& sink, std::int32_t requestedVersion, co
         writer.WriteHeader();
         writer.WriteEntities();
         if (writer.TextTooLong()) {
-            return IoStatus::Failure(IoError::TextTooLong, {}, out.Offset(), "a text is longer than 4294967295 bytes");
+            return IoStatus::Failure(IoError::TextTooLong, {}, out.Offset(), MessageId::TextTooLongForFormat);
         }
         if (!out.Flush()) {
-            return IoStatus::Failure(IoError::WriteFailed, {}, out.Offset(), "the output took fewer bytes than given");
+            return IoStatus::Failure(IoError::WriteFailed, {}, out.Offset(), MessageId::OutputTookFewerBytes);
         }
         return IoStatus::Success();
     } catch (const std::exception& e) {  // allocation: nothing else throws here

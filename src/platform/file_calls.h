@@ -18,7 +18,7 @@ std::string PathText(const std::filesystem::path& path);
 // The error of the call that just failed (errno, GetLastError), and its words: the C library's
 // ("No such file or directory") for the errors both systems share, so reports read alike.
 int LastError();
-std::string ErrorText(int error);
+Phrase ErrorText(int error);
 // True for the error of a name that exists already.
 bool IsNameTaken(int error);
 
@@ -36,7 +36,7 @@ public:
     ~FolderSync();
     FolderSync(const FolderSync&) = delete;
     FolderSync& operator=(const FolderSync&) = delete;
-    void Sync();
+    void Sync() const;
 
 private:
     std::intptr_t handle_ = -1;
@@ -59,7 +59,7 @@ void RemoveTemporariesUnderWay();
 void RemoveNameFromHandler(const std::filesystem::path::value_type* name);
 
 // The words for what a special file is: "a named pipe (FIFO)", "a socket", "a device".
-std::string SpecialKindText(const FileFacts& facts);
+Phrase SpecialKindText(const FileFacts& facts);
 
 // ".morvane-PID-SERIAL.tmp": the name of every temporary file, and the process id it names.
 std::string TemporaryName(std::uint64_t process, std::uint64_t serial);

@@ -102,31 +102,31 @@ std::filesystem::path NextTemporaryPath(const std::filesystem::path& besideName)
 
 namespace {
 
-constexpr std::size_t kCopyPiece = 256 * 1024;
+constexpr std::size_t kCopyPiece = std::size_t{256} * 1024;
 
 // A complete copy of the file under a temporary name, with its mode, owner and date, durable,
 // then renamed over backup.
 IoStatus CopyAsBackup(const std::filesystem::path& file, const FileFacts& facts, const std::filesystem::path& backup) {
     const std::string backupText = detail::PathText(backup);
-    const auto failed = [&backupText](const std::string& why) {
+    const auto failed = [&backupText](const Phrase& why) {
         return IoStatus::Failure(IoError::CannotKeepBackup, backupText, 0, why);
     };
     InputFile in;
-    if (IoStatus opened = in.Open(file); !opened) return failed(opened.reason);
-    if (in.Facts().identity != facts.identity) return failed("the file changed while it was converted");
+    if (IoStatus opened = in.Open(file); !opened) return failed(opened.why);
+    if (in.Facts().identity != facts.identity) return failed(MessageId::FileChangedWhileConverted);
     TemporaryFile copy;
-    if (IoStatus created = copy.Create(backup); !created) return failed(created.reason);
+    if (IoStatus created = copy.Create(backup); !created) return failed(created.why);
     std::vector<std::uint8_t> piece(kCopyPiece);
     for (std::uint64_t offset = 0;;) {
         std::size_t got = 0;
-        if (IoStatus read = in.ReadAt(offset, piece.data(), piece.size(), got); !read) return failed(read.reason);
+        if (IoStatus read = in.ReadAt(offset, piece.data(), piece.size(), got); !read) return failed(read.why);
         if (got == 0) break;
         if (!copy.Write(piece.data(), got)) return failed(copy.ErrorText());
         offset += got;
     }
-    if (IoStatus kept = copy.TakeOver(facts, true); !kept) return failed(kept.reason);
-    if (IoStatus durable = copy.MakeDurable(); !durable) return failed(durable.reason);
-    if (IoStatus renamed = copy.RenameOver(backup); !renamed) return failed(renamed.reason);
+    if (IoStatus kept = copy.TakeOver(facts, true); !kept) return failed(kept.why);
+    if (IoStatus durable = copy.MakeDurable(); !durable) return failed(durable.why);
+    if (IoStatus renamed = copy.RenameOver(backup); !renamed) return failed(renamed.why);
     return IoStatus::Success(backupText);
 }
 
@@ -159,16 +159,18 @@ IoStatus KeepAsBackup(const std::filesystem::path& file, const FileFacts& facts,
 
 }  // namespace
 
-std::string KindText(const FileFacts& facts) {
+Phrase KindPhrase(const FileFacts& facts) {
     switch (facts.kind) {
-        case FileKind::Missing: return "missing";
-        case FileKind::Regular: return "a file";
-        case FileKind::Folder: return "a folder";
-        case FileKind::Link: return "a symbolic link";
+        case FileKind::Missing: return MessageId::KindMissing;
+        case FileKind::Regular: return MessageId::KindFile;
+        case FileKind::Folder: return MessageId::KindFolder;
+        case FileKind::Link: return MessageId::KindLink;
         case FileKind::Special: break;
     }
     return detail::SpecialKindText(facts);
 }
+
+std::string KindText(const FileFacts& facts) { return Text(Language::English, KindPhrase(facts)); }
 
 void TemporaryFile::Discard() {
     CloseFile();
@@ -184,7 +186,7 @@ IoStatus TemporaryFile::RenameOver(const std::filesystem::path& name) {
     if (!created_ || !detail::RenameReplacing(path_, name, error)) {
         Discard();
         return IoStatus::Failure(IoError::CannotReplace, detail::PathText(name), 0,
-                                 error != 0 ? detail::ErrorText(error) : "no file to put in its place");
+                                 error != 0 ? detail::ErrorText(error) : Phrase(MessageId::NoFileToPutInPlace));
     }
     detail::ReleaseTemporarySlot(slot_);
     slot_ = -1;

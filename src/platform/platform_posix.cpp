@@ -2,10 +2,12 @@
 #include "platform/platform.h"
 
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fcntl.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -100,10 +102,9 @@ bool UserInterfaceIsJapanese() {
 
 bool IsSystemProgramFolder(const std::filesystem::path& folder) {
     const std::filesystem::path normal = (folder / "").lexically_normal();
-    for (const char* system : {"/usr/bin/", "/usr/local/bin/", "/bin/", MORVANE_INSTALL_BINDIR "/"}) {
-        if (normal == std::filesystem::path(system).lexically_normal()) return true;
-    }
-    return false;
+    const auto known = {"/usr/bin/", "/usr/local/bin/", "/bin/", MORVANE_INSTALL_BINDIR "/"};
+    return std::ranges::any_of(
+        known, [&normal](const char* system) { return normal == std::filesystem::path(system).lexically_normal(); });
 }
 
 std::filesystem::path SettingsFilePath() {
@@ -121,6 +122,7 @@ std::filesystem::path StoredTextToPath(std::string_view text) { return std::file
 
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {
     std::vector<std::string> arguments;
+    arguments.reserve(static_cast<std::size_t>(argc > 0 ? argc : 0));
     for (int i = 0; i < argc; ++i) arguments.emplace_back(argv[i]);
     return arguments;
 }
@@ -134,6 +136,24 @@ void WriteText(std::FILE* stream, std::string_view text) { std::fwrite(text.data
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 bool StderrIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+int StdoutTerminalColumns() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return 80;
+}
+
+bool ReadStandardInput(std::string& bytes) {
+    bytes.clear();
+    char piece[65536];
+    for (;;) {
+        const ssize_t got = read(STDIN_FILENO, piece, sizeof piece);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) return true;
+        bytes.append(piece, static_cast<std::size_t>(got));
+    }
+}
 
 // Files (files.h).
 
@@ -183,7 +203,7 @@ namespace detail {
 
 int LastError() { return errno; }
 
-std::string ErrorText(int error) { return error != 0 ? std::strerror(error) : "unknown error"; }
+Phrase ErrorText(int error) { return ErrnoPhrase(error); }
 
 bool IsNameTaken(int error) { return error == EEXIST; }
 
@@ -209,7 +229,7 @@ FolderSync::FolderSync(const std::filesystem::path& name) {
 
 FolderSync::~FolderSync() { CloseDescriptor(handle_); }
 
-void FolderSync::Sync() {
+void FolderSync::Sync() const {
     // Some file systems cannot sync a folder; the rename stands all the same.
     if (handle_ >= 0) fsync(Descriptor(handle_));
 }
@@ -227,10 +247,10 @@ bool ProcessIsGone(std::uint64_t id) {
 
 void RemoveNameFromHandler(const std::filesystem::path::value_type* name) { unlink(name); }
 
-std::string SpecialKindText(const FileFacts& facts) {
-    if (S_ISFIFO(facts.mode)) return "a named pipe (FIFO)";
-    if (S_ISSOCK(facts.mode)) return "a socket";
-    return "a device";
+Phrase SpecialKindText(const FileFacts& facts) {
+    if (S_ISFIFO(facts.mode)) return MessageId::KindFifo;
+    if (S_ISSOCK(facts.mode)) return MessageId::KindSocket;
+    return MessageId::KindDevice;
 }
 
 }  // namespace detail
@@ -266,6 +286,11 @@ std::string NameKey(const std::filesystem::path& fileName) {
     return key;
 }
 
+IoStatus MakeFolder(const std::filesystem::path& folder) {
+    if (mkdir(folder.c_str(), 0777) == 0) return IoStatus::Success(detail::PathText(folder));
+    return IoStatus::Failure(IoError::CannotOpen, detail::PathText(folder), 0, detail::ErrorText(errno));
+}
+
 InputFile::~InputFile() { Close(); }
 
 bool InputFile::IsOpen() const { return handle_ >= 0; }
@@ -277,24 +302,26 @@ IoStatus InputFile::Open(const std::filesystem::path& path) {
     name_ = detail::PathText(path);
     struct stat seen {};
     if (stat(path.c_str(), &seen) != 0) {
-        return IoStatus::Failure(IoError::CannotOpen, name_, 0, "cannot open: " + detail::ErrorText(errno));
+        return IoStatus::Failure(IoError::CannotOpen, name_, 0,
+                                 Phrase(MessageId::CannotOpenBecause, {detail::ErrorText(errno)}));
     }
-    if (S_ISDIR(seen.st_mode)) return IoStatus::Failure(IoError::IsFolder, name_, 0, "cannot open: is a folder");
+    if (S_ISDIR(seen.st_mode)) return IoStatus::Failure(IoError::IsFolder, name_, 0, MessageId::CannotOpenIsFolder);
     if (!S_ISREG(seen.st_mode)) {
         return IoStatus::Failure(IoError::NotRegularFile, name_, 0,
-                                 "cannot open: is " + KindText(FactsOf(seen)) + ", not a file");
+                                 Phrase(MessageId::CannotOpenIsKind, {KindPhrase(FactsOf(seen))}));
     }
     int fd = -1;
     do {
         fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return IoStatus::Failure(IoError::CannotOpen, name_, 0, "cannot open: " + detail::ErrorText(errno));
+    if (fd < 0)
+        return IoStatus::Failure(IoError::CannotOpen, name_, 0,
+                                 Phrase(MessageId::CannotOpenBecause, {detail::ErrorText(errno)}));
     struct stat opened {};
     if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != seen.st_dev ||
         opened.st_ino != seen.st_ino) {
         close(fd);
-        return IoStatus::Failure(IoError::NotRegularFile, name_, 0,
-                                 "cannot open: the file changed while it was opened");
+        return IoStatus::Failure(IoError::NotRegularFile, name_, 0, MessageId::CannotOpenChanged);
     }
     handle_ = fd;
     facts_ = FactsOf(opened);
@@ -309,7 +336,7 @@ IoStatus InputFile::ReadAt(std::uint64_t offset, void* dest, std::size_t n, std:
         if (read < 0 && errno == EINTR) continue;
         if (read < 0) {
             return IoStatus::Failure(IoError::ReadError, name_, offset + got,
-                                     "cannot read: " + detail::ErrorText(errno));
+                                     Phrase(MessageId::CannotReadBecause, {detail::ErrorText(errno)}));
         }
         if (read == 0) break;
         got += static_cast<std::size_t>(read);
@@ -321,12 +348,12 @@ TemporaryFile::~TemporaryFile() { Discard(); }
 
 IoStatus TemporaryFile::Create(const std::filesystem::path& target) {
     Discard();
-    error_.clear();
+    error_ = {};
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::filesystem::path name = detail::NextTemporaryPath(target);
         slot_ = detail::ClaimTemporarySlot(name);
         if (slot_ < 0)
-            return IoStatus::Failure(IoError::CannotOpen, detail::PathText(target), 0, "the name is too long");
+            return IoStatus::Failure(IoError::CannotOpen, detail::PathText(target), 0, MessageId::NameTooLong);
         // Exclusive and never through a link: only a new file of this process is ever written.
         const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -344,11 +371,11 @@ IoStatus TemporaryFile::Create(const std::filesystem::path& target) {
         if (error != EEXIST)
             return IoStatus::Failure(IoError::CannotOpen, detail::PathText(target), 0, detail::ErrorText(error));
     }
-    return IoStatus::Failure(IoError::CannotOpen, detail::PathText(target), 0, "no free temporary name");
+    return IoStatus::Failure(IoError::CannotOpen, detail::PathText(target), 0, MessageId::NoFreeTemporaryName);
 }
 
 bool TemporaryFile::Write(const void* data, std::size_t n) {
-    if (handle_ < 0 || !error_.empty()) return false;
+    if (handle_ < 0 || !error_.Empty()) return false;
     const auto* bytes = static_cast<const char*>(data);
     while (n > 0) {
         const ssize_t written = write(Descriptor(handle_), bytes, n);
@@ -376,7 +403,7 @@ IoStatus TemporaryFile::TakeOver(const FileFacts& from, bool keepTime) {
     if ((own_.mode & 07777) != mode || !ownerKept) {
         if (fchmod(fd, mode) != 0) {
             return IoStatus::Failure(IoError::CannotReplace, detail::PathText(path_), 0,
-                                     "cannot keep the file's permissions: " + detail::ErrorText(errno));
+                                     Phrase(MessageId::CannotKeepPermissions, {detail::ErrorText(errno)}));
         }
     }
     if (keepTime) {
@@ -386,7 +413,7 @@ IoStatus TemporaryFile::TakeOver(const FileFacts& from, bool keepTime) {
         times[1].tv_nsec = static_cast<long>(from.modified % 1000000000);
         if (futimens(fd, times) != 0) {
             return IoStatus::Failure(IoError::CannotReplace, detail::PathText(path_), 0,
-                                     "cannot keep the file's date: " + detail::ErrorText(errno));
+                                     Phrase(MessageId::CannotKeepDate, {detail::ErrorText(errno)}));
         }
     }
     return IoStatus::Success(detail::PathText(path_));

@@ -280,6 +280,31 @@ bool StdoutIsTerminal() { return IsConsole(STD_OUTPUT_HANDLE); }
 
 bool StderrIsTerminal() { return IsConsole(STD_ERROR_HANDLE); }
 
+int StdoutTerminalColumns() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (GetConsoleScreenBufferInfo(GetStdHandle(STD_OUTPUT_HANDLE), &info)) {
+        const int columns = info.srWindow.Right - info.srWindow.Left + 1;
+        if (columns > 0) return columns;
+    }
+    return 80;
+}
+
+bool ReadStandardInput(std::string& bytes) {
+    bytes.clear();
+    const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+    if (input == nullptr || input == INVALID_HANDLE_VALUE) return true;  // no standard input: nothing
+    char piece[65536];
+    for (;;) {
+        DWORD got = 0;
+        if (!ReadFile(input, piece, sizeof piece, &got, nullptr)) {
+            // The end of a pipe whose writer has gone.
+            return GetLastError() == ERROR_BROKEN_PIPE;
+        }
+        if (got == 0) return true;
+        bytes.append(piece, got);
+    }
+}
+
 // Files (files.h).
 
 namespace {
@@ -354,27 +379,27 @@ namespace detail {
 
 int LastError() { return static_cast<int>(GetLastError()); }
 
-std::string ErrorText(int error) {
+Phrase ErrorText(int error) {
     // The words of the C library for the errors both systems share, so reports read alike.
     switch (static_cast<DWORD>(error)) {
         case ERROR_FILE_NOT_FOUND:
         case ERROR_PATH_NOT_FOUND:
         case ERROR_BAD_NETPATH:
-        case ERROR_INVALID_NAME: return "No such file or directory";
-        case ERROR_ACCESS_DENIED: return "Permission denied";
+        case ERROR_INVALID_NAME: return MessageId::SystemNoSuchFile;
+        case ERROR_ACCESS_DENIED: return MessageId::SystemPermissionDenied;
         case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION: return "the file is in use by another program";
+        case ERROR_LOCK_VIOLATION: return MessageId::SystemInUse;
         case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return "No space left on device";
+        case ERROR_HANDLE_DISK_FULL: return MessageId::SystemNoSpace;
         case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS: return "File exists";
-        case ERROR_WRITE_PROTECT: return "Read-only file system";
-        case ERROR_FILENAME_EXCED_RANGE: return "File name too long";
-        case ERROR_NOT_SAME_DEVICE: return "Invalid cross-device link";
-        case ERROR_TOO_MANY_LINKS: return "Too many links";
+        case ERROR_ALREADY_EXISTS: return MessageId::SystemFileExists;
+        case ERROR_WRITE_PROTECT: return MessageId::SystemReadOnlyFileSystem;
+        case ERROR_FILENAME_EXCED_RANGE: return MessageId::SystemNameTooLong;
+        case ERROR_NOT_SAME_DEVICE: return MessageId::SystemCrossDevice;
+        case ERROR_TOO_MANY_LINKS: return MessageId::SystemTooManyLinks;
         default: break;
     }
-    return "Windows error " + std::to_string(static_cast<DWORD>(error));
+    return Phrase(MessageId::SystemWindowsError, {std::to_string(static_cast<DWORD>(error))});
 }
 
 bool IsNameTaken(int error) {
@@ -400,7 +425,7 @@ FolderSync::FolderSync(const std::filesystem::path&) {}
 
 FolderSync::~FolderSync() = default;
 
-void FolderSync::Sync() {}
+void FolderSync::Sync() const {}
 
 std::uint64_t CurrentProcessId() { return GetCurrentProcessId(); }
 
@@ -416,8 +441,8 @@ bool ProcessIsGone(std::uint64_t id) {
 
 void RemoveNameFromHandler(const std::filesystem::path::value_type* name) { DeleteFileW(name); }
 
-std::string SpecialKindText(const FileFacts& facts) {
-    return facts.mode == FILE_TYPE_PIPE ? "a named pipe" : "a device";
+Phrase SpecialKindText(const FileFacts& facts) {
+    return facts.mode == FILE_TYPE_PIPE ? MessageId::KindNamedPipe : MessageId::KindDevice;
 }
 
 }  // namespace detail
@@ -471,6 +496,11 @@ std::string NameKey(const std::filesystem::path& fileName) {
     return WideToUtf8(upper);
 }
 
+IoStatus MakeFolder(const std::filesystem::path& folder) {
+    if (CreateDirectoryW(folder.c_str(), nullptr)) return IoStatus::Success(detail::PathText(folder));
+    return IoStatus::Failure(IoError::CannotOpen, detail::PathText(folder), 0, detail::ErrorText(detail::LastError()));
+}
+
 InputFile::~InputFile() { Close(); }
 
 bool InputFile::IsOpen() const { return handle_ != kNoHandle; }
@@ -485,20 +515,21 @@ IoStatus InputFile::Open(const std::filesystem::path& path) {
                                       FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return IoStatus::Failure(IoError::CannotOpen, name_, 0,
-                                 "cannot open: " + detail::ErrorText(detail::LastError()));
+                                 Phrase(MessageId::CannotOpenBecause, {detail::ErrorText(detail::LastError())}));
     }
     FileFacts facts;
     if (!FactsOf(handle, facts)) {
         const int error = detail::LastError();
         ::CloseHandle(handle);
-        return IoStatus::Failure(IoError::CannotOpen, name_, 0, "cannot open: " + detail::ErrorText(error));
+        return IoStatus::Failure(IoError::CannotOpen, name_, 0,
+                                 Phrase(MessageId::CannotOpenBecause, {detail::ErrorText(error)}));
     }
     if (facts.kind != FileKind::Regular) {
         ::CloseHandle(handle);
         if (facts.kind == FileKind::Folder)
-            return IoStatus::Failure(IoError::IsFolder, name_, 0, "cannot open: is a folder");
+            return IoStatus::Failure(IoError::IsFolder, name_, 0, MessageId::CannotOpenIsFolder);
         return IoStatus::Failure(IoError::NotRegularFile, name_, 0,
-                                 "cannot open: is " + KindText(facts) + ", not a file");
+                                 Phrase(MessageId::CannotOpenIsKind, {KindPhrase(facts)}));
     }
     handle_ = AsNumber(handle);
     facts_ = facts;
@@ -518,8 +549,9 @@ IoStatus InputFile::ReadAt(std::uint64_t offset, void* dest, std::size_t n, std:
         if (!ReadFile(AsHandle(handle_), out + got, piece, &read, &where)) {
             const DWORD error = GetLastError();
             if (error == ERROR_HANDLE_EOF) break;
-            return IoStatus::Failure(IoError::ReadError, name_, at,
-                                     "cannot read: " + detail::ErrorText(static_cast<int>(error)));
+            return IoStatus::Failure(
+                IoError::ReadError, name_, at,
+                Phrase(MessageId::CannotReadBecause, {detail::ErrorText(static_cast<int>(error))}));
         }
         if (read == 0) break;
         got += read;
@@ -531,12 +563,12 @@ TemporaryFile::~TemporaryFile() { Discard(); }
 
 IoStatus TemporaryFile::Create(const std::filesystem::path& target) {
     Discard();
-    error_.clear();
+    error_ = {};
     const std::string targetText = detail::PathText(target);
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::filesystem::path name = detail::NextTemporaryPath(target);
         slot_ = detail::ClaimTemporarySlot(name);
-        if (slot_ < 0) return IoStatus::Failure(IoError::CannotOpen, targetText, 0, "the name is too long");
+        if (slot_ < 0) return IoStatus::Failure(IoError::CannotOpen, targetText, 0, MessageId::NameTooLong);
         // Shared for deletion only: the stop handler can remove it while it is open.
         const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
                                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -553,11 +585,11 @@ IoStatus TemporaryFile::Create(const std::filesystem::path& target) {
         if (!detail::IsNameTaken(error))
             return IoStatus::Failure(IoError::CannotOpen, targetText, 0, detail::ErrorText(error));
     }
-    return IoStatus::Failure(IoError::CannotOpen, targetText, 0, "no free temporary name");
+    return IoStatus::Failure(IoError::CannotOpen, targetText, 0, MessageId::NoFreeTemporaryName);
 }
 
 bool TemporaryFile::Write(const void* data, std::size_t n) {
-    if (handle_ == kNoHandle || !error_.empty()) return false;
+    if (handle_ == kNoHandle || !error_.Empty()) return false;
     const auto* bytes = static_cast<const char*>(data);
     while (n > 0) {
         const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
@@ -580,7 +612,7 @@ IoStatus TemporaryFile::TakeOver(const FileFacts& from, bool keepTime) {
     if (basic.FileAttributes == 0 && !keepTime) return IoStatus::Success(detail::PathText(path_));
     if (!SetFileInformationByHandle(AsHandle(handle_), FileBasicInfo, &basic, sizeof basic)) {
         return IoStatus::Failure(IoError::CannotReplace, detail::PathText(path_), 0,
-                                 "cannot keep the file's attributes: " + detail::ErrorText(detail::LastError()));
+                                 Phrase(MessageId::CannotKeepAttributes, {detail::ErrorText(detail::LastError())}));
     }
     return IoStatus::Success(detail::PathText(path_));
 }

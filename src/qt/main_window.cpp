@@ -20,6 +20,7 @@
 
 #include "qt/file_list_widget.h"
 #include "qt/native_text.h"
+#include "qt/preview_pane.h"
 #include "qt/progress_window.h"
 #include "qt/window_style.h"
 #include "window/main_window_logic.h"
@@ -47,7 +48,7 @@ MainWindow::MainWindow(ProgressWindow& progress, const std::filesystem::path& ex
     // Single fixed border: system menu and minimise box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(kDefaultMainWindowBounds.width, kDefaultMainWindowBounds.height);
+    setFixedSize(kMainClientWidth, kMainClientHeight);
     move(kDefaultMainWindowBounds.left, kDefaultMainWindowBounds.top);
     setFont(GothicFont(kWindowFontPixels));
     PaintBackground(*this, QtColour(kMainWindowBackground));
@@ -66,6 +67,12 @@ MainWindow::MainWindow(ProgressWindow& progress, const std::filesystem::path& ex
     onClick(MainControl::ConvertButton, &MainWindowLogic::OnConvert);
     onClick(MainControl::CloseButton, &MainWindowLogic::OnCloseButton);
     progress_.SetStopHandler([this] { return logic_->OnStopRequested(); });
+    // A click, Shift or Ctrl with a click, the arrow keys: the selection or the focus entry moves.
+    const auto selectionChanged = [this] {
+        if (logic_) logic_->OnSelectionChanged();
+    };
+    connect(FileList(), &QListWidget::itemSelectionChanged, this, selectionChanged);
+    connect(FileList(), &QListWidget::currentRowChanged, this, selectionChanged);
 }
 
 void MainWindow::BuildControls() {
@@ -91,6 +98,7 @@ void MainWindow::BuildControls() {
                 widget = list;
                 break;
             }
+            case ControlKind::Preview: widget = new PreviewPane(parent); break;
             case ControlKind::StatusBar: {
                 auto* bar = new QStatusBar(parent);
                 bar->setSizeGripEnabled(false);
@@ -111,13 +119,19 @@ void MainWindow::BuildControls() {
     Choice(Destination::Desktop)->setChecked(true);
 }
 
-MainWindow::~MainWindow() { progress_.SetStopHandler(nullptr); }
+MainWindow::~MainWindow() {
+    progress_.SetStopHandler(nullptr);
+    // The list may tell of its selection as it goes, after the logic.
+    disconnect(FileList(), nullptr, this, nullptr);
+}
 
 bool MainWindow::Start(const std::vector<std::string>& arguments) { return logic_->Start(arguments); }
 
 FileListWidget* MainWindow::FileList() const { return static_cast<FileListWidget*>(Control(MainControl::FileList)); }
 
 QLineEdit* MainWindow::FolderEdit() const { return static_cast<QLineEdit*>(Control(MainControl::FolderEdit)); }
+
+PreviewPane* MainWindow::Preview() const { return static_cast<PreviewPane*>(Control(MainControl::PreviewPane)); }
 
 QRadioButton* MainWindow::Choice(Destination destination) const {
     return static_cast<QRadioButton*>(Control(ChoiceControlOf(destination)));
@@ -165,6 +179,18 @@ void MainWindow::ClearListOutcomes() {
 }
 
 void MainWindow::SetListHint(const std::string& text) { FileList()->SetHint(ToQString(text)); }
+
+std::optional<std::size_t> MainWindow::ListFocusEntry() const {
+    const int row = FileList()->currentRow();
+    return row >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(row)) : std::nullopt;
+}
+
+void MainWindow::ShowPreview(const PreviewView& view) { Preview()->Show(view); }
+
+void MainWindow::PostToWindowThread(std::function<void()> task) {
+    // Queued to this window's thread; dropped with the window if it goes first.
+    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+}
 
 std::optional<Destination> MainWindow::CheckedDestination() const {
     for (const Destination destination : kDestinations) {

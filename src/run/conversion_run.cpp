@@ -78,6 +78,7 @@ bool ConversionRun::ConvertAll(RunHost& host, const DestinationChoice& destinati
     running_ = true;
     abortRequested_ = false;
     summary_ = RunSummary{};
+    summary_.mode = options.mode;
     ledger_.Clear();
     clearedFolders_.clear();
     EndOfRun end(running_, host);
@@ -98,7 +99,7 @@ bool ConversionRun::ConvertAll(RunHost& host, const DestinationChoice& destinati
             if (abortRequested_) break;
             if (i > host.EntryCount()) break;  // entries were removed during the run
             const std::filesystem::path entry = host.Entry(i - 1);
-            summary_.files.push_back(ConvertEntry(host, destination, i, entry));
+            summary_.files.push_back(ConvertEntry(host, destination, i, entry, host.EntrySubfolder(i - 1)));
             host.FileFinished(summary_.files.back());
         }
     }
@@ -112,14 +113,15 @@ bool ConversionRun::ConvertAll(RunHost& host, const DestinationChoice& destinati
 }
 
 FileResult ConversionRun::ConvertEntry(RunHost& host, const ResolvedDestination& destination, std::size_t position,
-                                       const std::filesystem::path& entry) {
+                                       const std::filesystem::path& entry, const std::filesystem::path& subfolder) {
     FileResult result;
     result.position = position;
     result.entry = entry;
+    const auto say = [&result](Phrase why) { file_conversion::SetReason(result, std::move(why)); };
     const FigureKind kind = FigureKindOf(entry);
     if (kind == FigureKind::None) {
         result.outcome = FileOutcome::NotAFigureName;
-        result.reason = "not a figure file (extension)";
+        say(MessageId::NotAFigureExtension);
         return result;
     }
 
@@ -127,31 +129,38 @@ FileResult ConversionRun::ConvertEntry(RunHost& host, const ResolvedDestination&
     host.FileStarting(position, host.EntryCount(), entry);
     host.PauseBeforeFile();
 
-    const std::filesystem::path folder = destination.besideSource ? entry.parent_path() : destination.folder;
-    result.target = TargetPathFor(folder, entry);
+    const TargetFolder folder{destination.besideSource ? entry.parent_path() : destination.folder,
+                              destination.besideSource ? std::filesystem::path() : subfolder};
+    if (summary_.mode != RunMode::Check) result.target = TargetPathFor(folder.base / folder.subfolder, entry);
 
     // Any error none of the steps contains ends this file only.
     try {
         host.ShowStatus(ConvertStatusText(position, host.EntryCount(), entry));
-        FigureStep step = ConvertFile(host, kind, result);
+        FigureStep step = ConvertFile(host, kind, folder, result);
         result.outcome = step.outcome;
-        result.reason = std::move(step.reason);
+        say(std::move(step.why));
     } catch (const std::exception& error) {
         result.outcome = FileOutcome::Failed;
-        result.reason = std::string("unexpected error: ") + error.what() + "; nothing written";
+        say(Phrase(MessageId::UnexpectedErrorBecause, {std::string(error.what())}));
     } catch (...) {
         result.outcome = FileOutcome::Failed;
-        result.reason = "unexpected error; nothing written";
+        say(MessageId::UnexpectedError);
     }
     workspaces_.front()->jws.Clear();  // the JWK route empties its own document
+    workspaces_.front()->jwk.Clear();
     host.ProcessMessages();
     return result;
 }
 
-FigureStep ConversionRun::ConvertFile(RunHost& host, FigureKind kind, FileResult& result) {
+FigureStep ConversionRun::ConvertFile(RunHost& host, FigureKind kind, const TargetFolder& folder, FileResult& result) {
     file_conversion::Workspace& work = *workspaces_.front();
     file_conversion::FileProbe& probe = *probe_;
-    file_conversion::Probe(probe, result.entry, kind, result.target);
+    probe.entry = result.entry;
+    probe.kind = kind;
+    probe.mode = summary_.mode;
+    probe.folder = folder;
+    probe.target = result.target;
+    file_conversion::Probe(probe);
     const CloseSource close(probe.source);
     const file_conversion::Decision decision = file_conversion::Decide(probe, ledger_, result.position);
     if (decision.settled) return *decision.settled;

@@ -54,7 +54,7 @@ FigureKind FigureKindOf(const std::filesystem::path& path) {
 
 std::filesystem::path TargetPathFor(const std::filesystem::path& destinationFolder,
                                     const std::filesystem::path& source) {
-    const auto target = destinationFolder / source.filename();
+    auto target = destinationFolder / source.filename();
     if (FigureKindOf(source) == FigureKind::Jwk) return WithExtension(target, ".JWS");
     return target;
 }

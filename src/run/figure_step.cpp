@@ -5,14 +5,14 @@
 
 namespace morvane {
 
-FigureStep ReadFailed(const std::string& readerReason) {
-    return {FileOutcome::Failed, readerReason + "; nothing written"};
+FigureStep ReadFailed(const IoStatus& read) {
+    return {FileOutcome::Failed, Phrase(MessageId::NothingWritten, {read.Described()})};
 }
 
 FigureStep WriteStampedFigure(const JwsFigure& jws, ByteSink& out) {
     const IoStatus written = jws.SaveToSink(out, jws.version);
     if (written) return {};
-    return {FileOutcome::Failed, written.Describe(), true};
+    return {FileOutcome::Failed, written.Described(), true};
 }
 
 }  // namespace morvane

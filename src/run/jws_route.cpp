@@ -13,10 +13,10 @@ FigureStep ProduceJwsResult(ByteSource& source, const std::string& sourceName, J
     const JwsCopyOutcome copy = WriteStampedCopy(source, out, {}, {}, copyMemory);
     if (copy.Copied()) return {};
     if (copy.result == JwsCopyResult::Failed && copy.status.code == IoError::WriteFailed) {
-        return {FileOutcome::Failed, copy.status.Describe(), true};
+        return {FileOutcome::Failed, copy.status.Described(), true};
     }
     out.StartOver();  // a copy that gave up, or could not read the source: the full road says why
-    if (const IoStatus read = jws.LoadFromSource(source, sourceName); !read) return ReadFailed(read.Describe());
+    if (const IoStatus read = jws.LoadFromSource(source, sourceName); !read) return ReadFailed(read);
     StampCurveAttribute(jws);
     return WriteStampedFigure(jws, out);
 }

@@ -108,7 +108,9 @@ class Worker;
 
 struct Slot {
     FileResult result;
-    bool figure = false;  // a figure file by its name
+    std::filesystem::path subfolder;  // the host's, for the result
+    TargetFolder folder;              // where the result goes
+    bool figure = false;              // a figure file by its name
     Footprint footprint;
     fc::FileProbe* probe = nullptr;  // the worker's, while the entry is under way
     std::size_t seen = 0;            // files finished when the probe began
@@ -181,8 +183,8 @@ public:
     static constexpr std::size_t kUnderWay = 3;
 
     Worker(ConversionRun& run, ParallelSchedule& schedule, RunLedger& ledger, fc::Workspace& work,
-           const ResolvedDestination& destination)
-        : run_(run), schedule_(schedule), ledger_(ledger), work_(work), destination_(destination) {
+           const ResolvedDestination& destination, RunMode mode)
+        : run_(run), schedule_(schedule), ledger_(ledger), work_(work), destination_(destination), mode_(mode) {
         for (auto& probe : probes_) probe = std::make_unique<fc::FileProbe>();
     }
 
@@ -237,21 +239,24 @@ private:
             slot.figure = kind != FigureKind::None;
             if (!slot.figure) {
                 result.outcome = FileOutcome::NotAFigureName;
-                result.reason = "not a figure file (extension)";
+                fc::SetReason(result, MessageId::NotAFigureExtension);
                 Post(slot);
                 return true;
             }
-            const std::filesystem::path folder =
-                destination_.besideSource ? result.entry.parent_path() : destination_.folder;
-            result.target = TargetPathFor(folder, result.entry);
-            slot.footprint.names = {folders_.KeyOf(result.entry), folders_.KeyOf(result.target),
-                                    folders_.KeyOf(BackupPathFor(result.target))};
+            slot.folder = {destination_.besideSource ? result.entry.parent_path() : destination_.folder,
+                           destination_.besideSource ? std::filesystem::path() : slot.subfolder};
+            slot.footprint.names = {folders_.KeyOf(result.entry)};
+            if (mode_ != RunMode::Check) {  // a check has no target
+                result.target = TargetPathFor(slot.folder.base / slot.folder.subfolder, result.entry);
+                slot.footprint.names.push_back(folders_.KeyOf(result.target));
+                slot.footprint.names.push_back(folders_.KeyOf(BackupPathFor(result.target)));
+            }
             slot.probe = FreeProbe();
             ProbeAndPost(slot);
         } catch (const std::exception& error) {
-            Fail(slot, std::string("unexpected error: ") + error.what() + "; nothing written");
+            Fail(slot, Phrase(MessageId::UnexpectedErrorBecause, {std::string(error.what())}));
         } catch (...) {
-            Fail(slot, "unexpected error; nothing written");
+            Fail(slot, MessageId::UnexpectedError);
         }
         return true;
     }
@@ -268,8 +273,13 @@ private:
 
     void ProbeAndPost(Slot& slot) {
         const std::size_t seen = schedule_.finished.load(std::memory_order_acquire);
-        fc::Probe(*slot.probe, slot.result.entry, FigureKindOf(slot.result.entry), slot.result.target);
         fc::FileProbe& probe = *slot.probe;
+        probe.entry = slot.result.entry;
+        probe.kind = FigureKindOf(slot.result.entry);
+        probe.mode = mode_;
+        probe.folder = slot.folder;
+        probe.target = slot.result.target;
+        fc::Probe(probe);
         slot.footprint.files.clear();
         if (probe.opened) slot.footprint.files.push_back(probe.source.Facts().identity);
         if (probe.old.kind != platform::FileKind::Missing) slot.footprint.files.push_back(probe.old.identity);
@@ -295,9 +305,9 @@ private:
             }
             if (stage == Stage::Producing) Produce(slot, index);
         } catch (const std::exception& error) {
-            Fail(slot, std::string("unexpected error: ") + error.what() + "; nothing written");
+            Fail(slot, Phrase(MessageId::UnexpectedErrorBecause, {std::string(error.what())}));
         } catch (...) {
-            Fail(slot, "unexpected error; nothing written");
+            Fail(slot, MessageId::UnexpectedError);
         }
         if (slot.probe != nullptr) slot.probe->source.Close();
         slot.probe = nullptr;
@@ -311,14 +321,15 @@ private:
         try {
             step = fc::Produce(*slot.probe, slot.decision, work_, slot.result, hooks, notes);
         } catch (const std::exception& error) {
-            step = {FileOutcome::Failed, std::string("unexpected error: ") + error.what() + "; nothing written"};
+            step = {FileOutcome::Failed, Phrase(MessageId::UnexpectedErrorBecause, {std::string(error.what())})};
         } catch (...) {
-            step = {FileOutcome::Failed, "unexpected error; nothing written"};
+            step = {FileOutcome::Failed, MessageId::UnexpectedError};
         }
         work_.jws.Clear();
+        work_.jwk.Clear();
         slot.probe->source.Close();  // before the next file can be decided on it
         slot.result.outcome = step.outcome;
-        slot.result.reason = std::move(step.reason);
+        fc::SetReason(slot.result, std::move(step.why));
         {
             const std::lock_guard record(schedule_.ledgerMutex);
             fc::Record(notes, ledger_, slot.result);
@@ -332,11 +343,11 @@ private:
     }
 
     // An error the steps do not contain: the entry fails, in its turn when it was not decided.
-    void Fail(Slot& slot, std::string reason) {
+    void Fail(Slot& slot, Phrase reason) {
         std::unique_lock lock(schedule_.mutex);
         if (slot.stage == Stage::Done) return;
         slot.result.outcome = FileOutcome::Failed;
-        slot.result.reason = std::move(reason);
+        fc::SetReason(slot.result, std::move(reason));
         if (slot.stage == Stage::Producing) {  // decided, nothing produced
             std::erase(schedule_.underWay, static_cast<std::size_t>(&slot - schedule_.slots.data()));
             MarkDone(schedule_, slot);
@@ -352,6 +363,7 @@ private:
     RunLedger& ledger_;
     fc::Workspace& work_;
     const ResolvedDestination& destination_;
+    RunMode mode_;
     FolderKeys folders_;
     std::array<std::unique_ptr<fc::FileProbe>, kUnderWay> probes_;
     std::vector<std::size_t> mine_;  // the entries this worker took and has not let go
@@ -417,13 +429,13 @@ void DecideInTurn(std::unique_lock<std::mutex>& lock, ParallelSchedule& schedule
                     slot.decision = fc::Decide(*slot.probe, ledger, slot.result.position);
                 } catch (const std::exception& error) {
                     slot.decision.settled = FigureStep{
-                        FileOutcome::Failed, std::string("unexpected error: ") + error.what() + "; nothing written"};
+                        FileOutcome::Failed, Phrase(MessageId::UnexpectedErrorBecause, {std::string(error.what())})};
                 }
             }
             lock.lock();
             if (slot.decision.settled) {
                 slot.result.outcome = slot.decision.settled->outcome;
-                slot.result.reason = slot.decision.settled->reason;
+                fc::SetReason(slot.result, slot.decision.settled->why);
                 MarkDone(schedule, slot);
             } else {
                 schedule.underWay.push_back(index);
@@ -469,6 +481,7 @@ void ConversionRun::ConvertInParallel(RunHost& host, const ResolvedDestination& 
     for (std::size_t i = 0; i < n; ++i) {
         schedule.slots[i].result.position = i + 1;
         schedule.slots[i].result.entry = host.Entry(i);
+        schedule.slots[i].subfolder = host.EntrySubfolder(i);
     }
     if (host.AbortKeyDown()) abortRequested_ = true;
     if (abortRequested_) return;
@@ -477,7 +490,7 @@ void ConversionRun::ConvertInParallel(RunHost& host, const ResolvedDestination& 
     Workers workers(schedule);
     for (std::size_t w = 0; w < jobs; ++w) {
         workers.Start([this, &schedule, &destination, work = workspaces_[w].get()] {
-            Worker(*this, schedule, ledger_, *work, destination).Run();
+            Worker(*this, schedule, ledger_, *work, destination, summary_.mode).Run();
         });
     }
 

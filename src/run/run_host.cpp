@@ -4,6 +4,8 @@
 
 namespace morvane {
 
+std::filesystem::path RunHost::EntrySubfolder(std::size_t) const { return {}; }
+
 std::filesystem::path RunHost::DesktopFolder() { return platform::DesktopFolder(); }
 
 std::filesystem::path RunHost::DocumentsFolder() { return platform::DocumentsFolder(); }

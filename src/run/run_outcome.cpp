@@ -7,11 +7,13 @@ namespace morvane {
 OutcomeGroup GroupOf(FileOutcome outcome) {
     switch (outcome) {
         case FileOutcome::Converted:
-        case FileOutcome::Unchanged: return OutcomeGroup::Done;
+        case FileOutcome::Unchanged:
+        case FileOutcome::Stamped: return OutcomeGroup::Done;
         case FileOutcome::NotAFigureName:
         case FileOutcome::ListedTwice: return OutcomeGroup::Skipped;
         case FileOutcome::NotAFigureFile:
-        case FileOutcome::Failed: return OutcomeGroup::Failed;
+        case FileOutcome::Failed:
+        case FileOutcome::NotStamped: return OutcomeGroup::Failed;
         default: break;
     }
     return OutcomeGroup::Failed;
@@ -33,9 +35,9 @@ std::size_t RunSummary::SkippedCount() const {
 
 bool RunSummary::AllConverted() const {
     // A file named twice counts once: its first entry says what became of it.
-    return !aborted &&
-           Count(FileOutcome::Converted) + Count(FileOutcome::Unchanged) + Count(FileOutcome::ListedTwice) ==
-               files.size();
+    return !aborted && Count(FileOutcome::Converted) + Count(FileOutcome::Unchanged) + Count(FileOutcome::Stamped) +
+                               Count(FileOutcome::ListedTwice) ==
+                           files.size();
 }
 
 }  // namespace morvane

@@ -35,7 +35,7 @@ std::vector<std::string> SplitLines(const std::vector<std::uint8_t>& bytes) {
 
 // The whole file, when it is a plain file of a sensible size (a named pipe would never end).
 bool ReadSettingsBytes(const std::filesystem::path& file, std::vector<std::uint8_t>& bytes) {
-    constexpr std::uint64_t kMostBytes = 1024 * 1024;
+    constexpr std::uint64_t kMostBytes = std::uint64_t{1024} * 1024;
     platform::InputFile in;
     if (!in.Open(file) || in.Facts().size > kMostBytes) return false;
     bytes.resize(static_cast<std::size_t>(in.Facts().size));

@@ -16,20 +16,20 @@ namespace {
 
 // Enough for either signature, and small enough that a large file that is not a figure costs
 // one short read.
-constexpr std::size_t kFirstPiece = 64 * 1024;
+constexpr std::size_t kFirstPiece = std::size_t{64} * 1024;
 // Memory kept for the next file at most: one large .jwk read whole is not held to the run's end.
-constexpr std::size_t kKeptMemory = 4 * 1024 * 1024;
+constexpr std::size_t kKeptMemory = std::size_t{4} * 1024 * 1024;
 
 bool HasSignature(std::span<const std::uint8_t> start, FigureKind kind) {
     const std::string_view signature = kind == FigureKind::Jwk ? kJwkSignature : kJwsSignature;
     return start.size() >= signature.size() && std::equal(signature.begin(), signature.end(), start.begin());
 }
 
-const char* SignatureReason(FigureKind kind) {
-    return kind == FigureKind::Jwk ? "not a DOS Jw_cad figure file (signature)" : "not a Jww figure file (signature)";
+MessageId SignatureReason(FigureKind kind) {
+    return kind == FigureKind::Jwk ? MessageId::NotAJwkFigure : MessageId::NotAJwsFigure;
 }
 
-FigureStep DoesNotFit() { return {FileOutcome::Failed, "cannot read: the file does not fit in memory"}; }
+FigureStep DoesNotFit() { return {FileOutcome::Failed, MessageId::FileDoesNotFitMemory}; }
 
 }  // namespace
 
@@ -44,7 +44,7 @@ FigureStep SourceFile::Begin(platform::InputFile& file, FigureKind kind) {
         if (!first_) first_ = std::make_unique_for_overwrite<std::uint8_t[]>(kFirstPiece);
         const std::size_t first = static_cast<std::size_t>(std::min<std::uint64_t>(size_, kFirstPiece));
         const IoStatus read = file.ReadAt(0, first_.get(), first, firstSize_);
-        if (!read) return {FileOutcome::Failed, read.Describe()};
+        if (!read) return {FileOutcome::Failed, read.Described()};
         if (!HasSignature(Bytes(), kind)) return {FileOutcome::NotAFigureFile, SignatureReason(kind)};
         if (firstSize_ < first || firstSize_ == size_) {  // all of it, or all there is of a file cut meanwhile
             whole_ = true;
@@ -65,7 +65,7 @@ FigureStep SourceFile::ReadWhole() {
         std::size_t got = 0;
         const IoStatus read = file_->ReadAt(firstSize_, all_.data() + firstSize_, all_.size() - firstSize_, got);
         all_.resize(firstSize_ + got);
-        if (!read) return {FileOutcome::Failed, read.Describe()};
+        if (!read) return {FileOutcome::Failed, read.Described()};
         whole_ = true;
         size_ = all_.size();
         return {};

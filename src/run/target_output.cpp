@@ -10,20 +10,25 @@ namespace morvane {
 
 namespace {
 
-constexpr std::size_t kComparePiece = 64 * 1024;
+constexpr std::size_t kComparePiece = std::size_t{64} * 1024;
 
 }  // namespace
 
 TargetOutput::TargetOutput(std::filesystem::path target, const platform::FileFacts& old, ByteSource* oldContent,
-                           std::function<void()> beforeCreate)
+                           std::function<IoStatus()> beforeCreate, Differing differing)
     : target_(std::move(target)),
       old_(old),
       oldContent_(old.kind == platform::FileKind::Regular ? oldContent : nullptr),
       beforeCreate_(std::move(beforeCreate)),
+      differing_(differing),
       state_(old.kind == platform::FileKind::Regular ? State::Comparing : State::Writing) {}
 
 bool TargetOutput::Write(const void* data, std::size_t n) {
     if (state_ == State::Failed) return false;
+    if (state_ == State::Differs) {
+        produced_ += n;
+        return true;
+    }
     if (state_ == State::Comparing) {
         if (SameAsOld(data, n)) {
             produced_ += n;
@@ -32,6 +37,10 @@ bool TargetOutput::Write(const void* data, std::size_t n) {
         if (!StartWriting()) return false;
     } else if (!file_.IsCreated() && !StartWriting()) {
         return false;
+    }
+    if (state_ == State::Differs) {
+        produced_ += n;
+        return true;
     }
     if (!file_.Write(data, n)) return Fail(file_.ErrorText());
     produced_ += n;
@@ -44,7 +53,7 @@ void TargetOutput::StartOver() {
     oldFileTried_ = false;
     produced_ = 0;
     unchanged_ = false;
-    error_.clear();
+    error_ = {};
     state_ = old_.kind == platform::FileKind::Regular ? State::Comparing : State::Writing;
 }
 
@@ -75,9 +84,16 @@ bool TargetOutput::ReadOld(std::uint64_t offset, std::size_t n) {
 }
 
 bool TargetOutput::StartWriting() {
+    if (differing_ == Differing::OnlyCompared) {
+        state_ = State::Differs;
+        oldFile_.Close();
+        return true;
+    }
     state_ = State::Writing;
-    if (beforeCreate_) beforeCreate_();
-    if (IoStatus created = file_.Create(target_); !created) return Fail(created.reason);
+    if (beforeCreate_) {
+        if (IoStatus ready = beforeCreate_(); !ready) return Fail(ready.why);
+    }
+    if (IoStatus created = file_.Create(target_); !created) return Fail(created.why);
     // The bytes so far equal the old ones: they come from there.
     for (std::uint64_t done = 0; done < produced_;) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(produced_ - done, kComparePiece));
@@ -85,7 +101,7 @@ bool TargetOutput::StartWriting() {
             oldContent_ != nullptr ? oldContent_->Held() : std::span<const std::uint8_t>();
         const std::uint8_t* bytes = held.size() == old_.size ? held.data() + done : nullptr;
         if (bytes == nullptr) {
-            if (!ReadOld(done, want)) return Fail("the file changed while it was converted");
+            if (!ReadOld(done, want)) return Fail(MessageId::FileChangedWhileConverted);
             bytes = piece_.data();
         }
         if (!file_.Write(bytes, want)) return Fail(file_.ErrorText());
@@ -95,7 +111,7 @@ bool TargetOutput::StartWriting() {
     return true;
 }
 
-bool TargetOutput::Fail(std::string why) {
+bool TargetOutput::Fail(Phrase why) {
     state_ = State::Failed;
     error_ = std::move(why);
     file_.Discard();
@@ -108,7 +124,8 @@ IoStatus TargetOutput::Finish() {
         oldFile_.Close();
         return IoStatus::Success(PathDisplayText(target_));
     }
-    if (state_ != State::Failed && !file_.IsCreated()) StartWriting();  // empty, or shorter than the old
+    // Empty, or shorter than the old.
+    if (state_ != State::Failed && state_ != State::Differs && !file_.IsCreated()) StartWriting();
     if (state_ == State::Failed)
         return IoStatus::Failure(IoError::WriteFailed, PathDisplayText(target_), produced_, error_);
     return IoStatus::Success(PathDisplayText(target_));

@@ -4,41 +4,11 @@
 #include <QByteArray>
 #include <QPainter>
 #include <algorithm>
-#include <system_error>
 
 #include "drawing_qt/figure_painter.h"
-#include "jwk/jwk_figure.h"
-#include "jwk/jwk_translator.h"
-#include "jww/jws_figure.h"
 #include "platform/files.h"
 
 namespace morvane {
-
-namespace {
-
-// The conversion run's translation (run/jwk_route.cpp): coordinates rounded half away from zero
-// to 0.000001, entities that round to nothing dropped, nearly vertical and horizontal lines and
-// texts made exact.
-const TranslationOptions kRunTranslation{.decimals = 6, .snapDecimals = 6};
-
-}  // namespace
-
-IoStatus LoadFigureFile(const std::filesystem::path& path, JwsFigure& figure) {
-    if (JwkFigure::IsJwkFile(path)) {
-        JwkFigure jwk;
-        if (IoStatus read = jwk.LoadFromFile(path); !read) return read;
-        jwk.ComputeExtents();
-        JwkTranslator translator;
-        return translator.Translate(jwk, figure, kRunTranslation);
-    }
-    if (JwsFigure::IsJwsFile(path)) return figure.LoadFromFile(path);
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    const std::string name = path.string();
-    if (!std::filesystem::exists(status)) return IoStatus::Failure(IoError::CannotOpen, name, 0, "no such file");
-    if (std::filesystem::is_directory(status)) return IoStatus::Failure(IoError::IsFolder, name, 0, "is a folder");
-    return IoStatus::Failure(IoError::BadValue, name, 0, "not a figure file (neither .jws nor .jwk)");
-}
 
 QImage PaintPicture(const FigureDrawing& drawing, int size) {
     QImage image(size, size, QImage::Format_RGB32);

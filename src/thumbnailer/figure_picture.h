@@ -1,6 +1,6 @@
 #pragma once
-// A figure file as a picture: read (a .jws as it is, a .jwk translated as the conversion run
-// translates it), drawn, painted on white and written as a PNG file.
+// A figure's drawing as a picture: painted on white and written as a PNG file (the figure file is
+// read by run/figure_preview.h).
 #include <QImage>
 #include <filesystem>
 
@@ -8,12 +8,6 @@
 #include "drawing/figure_drawing.h"
 
 namespace morvane {
-
-class JwsFigure;
-
-// Reads the figure file, a .jws or a .jwk told apart by their first bytes whatever the name.
-// Fails, with the reason, for anything that is not a figure file read to its end.
-IoStatus LoadFigureFile(const std::filesystem::path& path, JwsFigure& figure);
 
 // The drawing painted into a square image of size pixels: white, the figure centred and fitted
 // with a small margin, lines one pixel wide (wider from 512 pixels on).

@@ -12,6 +12,7 @@
 #include "drawing_qt/offscreen_application.h"
 #include "figure_picture.h"
 #include "jww/jws_figure.h"
+#include "run/figure_preview.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     morvane::JwsFigure figure;
-    if (const morvane::IoStatus read = morvane::LoadFigureFile(request.input, figure); !read) return Fail(read);
+    if (const morvane::FigurePreviewRead read = morvane::ReadFigureForPreview(request.input, figure); !read.status)
+        return Fail(read.status);
     const morvane::FigureDrawing drawing = morvane::DrawFigure(figure);
     figure.Clear();
 

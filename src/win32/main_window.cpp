@@ -55,6 +55,7 @@ ControlClass ClassOf(const ControlLayout& entry) {
                     WS_EX_CLIENTEDGE};
         case ControlKind::StatusBar:
             return {STATUSCLASSNAMEW, child | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0};
+        case ControlKind::Preview: break;  // a window class of its own (PreviewPane)
     }
     return {L"STATIC", child, 0};
 }
@@ -95,13 +96,16 @@ int MainWindow::ControlId(MainControl control) { return kFirstControlId + static
 
 MainWindow::MainWindow(HINSTANCE instance, const std::filesystem::path& executable,
                        const std::filesystem::path& settingsFile)
-    : instance_(instance), face_(JapaneseFontFace()), background_(CreateSolidBrush(ColourOf(kMainWindowBackground))) {
+    : instance_(instance),
+      face_(JapaneseFontFace()),
+      background_(CreateSolidBrush(ColourOf(kMainWindowBackground))),
+      preview_(std::make_unique<PreviewPane>(face_)) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     RegisterWindowClass(instance_, kClassName, ForwardToWindow<MainWindow>);
     CreateWindowExW(kExtendedStyle, kClassName, WideText(kMainWindowCaption).c_str(), kStyle,
-                    kDefaultMainWindowBounds.left, kDefaultMainWindowBounds.top, kDefaultMainWindowBounds.width,
-                    kDefaultMainWindowBounds.height, nullptr, nullptr, instance_, this);
+                    kDefaultMainWindowBounds.left, kDefaultMainWindowBounds.top, kMainClientWidth, kMainClientHeight,
+                    nullptr, nullptr, instance_, this);
     progress_ = std::make_unique<ProgressWindow>(instance_, window_, face_);
     LoadIcons();
     logic_ = std::make_unique<MainWindowLogic>(*this, executable, settingsFile);
@@ -140,6 +144,11 @@ void MainWindow::RunMessageLoop() {
 
 void MainWindow::CreateControls() {
     for (const ControlLayout& entry : kMainWindowControls) {
+        if (entry.kind == ControlKind::Preview) {
+            controls_[static_cast<std::size_t>(entry.control)] =
+                preview_->Create(instance_, window_, ControlId(entry.control));
+            continue;
+        }
         const ControlClass kind = ClassOf(entry);
         const HWND control =
             CreateWindowExW(kind.extendedStyle, kind.className, WideText(entry.caption).c_str(), kind.style, 0, 0, 0, 0,
@@ -194,12 +203,11 @@ void MainWindow::ApplyDpi(unsigned dpi) {
         MoveWindow(control, place.left, place.top, place.width, place.height, FALSE);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(FontOf(entry.fontPixels)), FALSE);
     }
+    preview_->SetDpi(dpi_);
     SendMessageW(Control(MainControl::FileList), LB_SETITEMHEIGHT, 0, MAKELPARAM(ListItemHeight(), 0));
     // Long reasons wrap rather than run across the screen.
     SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, Scale(400, dpi_));
-    PlaceWithClientSize(
-        window_, nullptr,
-        SIZE{Scale(kDefaultMainWindowBounds.width, dpi_), Scale(kDefaultMainWindowBounds.height, dpi_)});
+    PlaceWithClientSize(window_, nullptr, SIZE{Scale(kMainClientWidth, dpi_), Scale(kMainClientHeight, dpi_)});
     FitListWidth();
     InvalidateRect(window_, nullptr, TRUE);
 }
@@ -312,6 +320,16 @@ void MainWindow::SetListHint(const std::string& text) {
     hint_ = WideText(text);
     InvalidateRect(Control(MainControl::FileList), nullptr, TRUE);
 }
+
+std::optional<std::size_t> MainWindow::ListFocusEntry() const {
+    const LRESULT caret = SendMessageW(Control(MainControl::FileList), LB_GETCARETINDEX, 0, 0);
+    if (caret < 0 || static_cast<std::size_t>(caret) >= entries_.size()) return std::nullopt;
+    return static_cast<std::size_t>(caret);
+}
+
+void MainWindow::ShowPreview(const PreviewView& view) { preview_->Show(view); }
+
+void MainWindow::PostToWindowThread(std::function<void()> task) { tasks_.Post(std::move(task)); }
 
 void MainWindow::DrawListEntry(const DRAWITEMSTRUCT& item) const {
     const HDC dc = item.hDC;
@@ -445,7 +463,7 @@ WindowBounds MainWindow::MainWindowBounds() const {
     } else {
         GetWindowRect(window_, &frame);
     }
-    return WindowBounds{frame.left, frame.top, kDefaultMainWindowBounds.width, kDefaultMainWindowBounds.height};
+    return WindowBounds{frame.left, frame.top, kMainClientWidth, kMainClientHeight};
 }
 
 void MainWindow::MoveMainWindow(std::int32_t left, std::int32_t top) {
@@ -544,13 +562,21 @@ void MainWindow::OnClose() {
 
 LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_NCCREATE: window_ = window; break;
+        case WM_NCCREATE:
+            window_ = window;
+            tasks_.SetWindow(window);
+            break;
         case WM_CREATE:
             CreateControls();
             ApplyDpi(DpiOf(window_));
             return 0;
+        case WindowTasks::kRunMessage: tasks_.RunAll(); return 0;
         case WM_COMMAND:
-            if (HIWORD(wParam) == BN_CLICKED && logic_ != nullptr) OnCommand(LOWORD(wParam));
+            if (logic_ == nullptr) return 0;
+            if (HIWORD(wParam) == BN_CLICKED) OnCommand(LOWORD(wParam));
+            // A click, Shift or Ctrl with a click, the arrow keys: the selection or the focus moved.
+            if (HIWORD(wParam) == LBN_SELCHANGE && LOWORD(wParam) == ControlId(MainControl::FileList))
+                logic_->OnSelectionChanged();
             return 0;
         case WM_MEASUREITEM: {
             auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
@@ -615,6 +641,7 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
             return reinterpret_cast<LRESULT>(background_.Get());
         }
         case WM_NCDESTROY:
+            tasks_.SetWindow(nullptr);
             window_ = nullptr;
             controls_.fill(nullptr);
             tooltip_ = nullptr;

@@ -38,11 +38,12 @@ std::string FallbackNotice(Destination chosen, const std::filesystem::path& miss
 }  // namespace
 
 MainWindowLogic::MainWindowLogic(MainWindowControls& controls, std::filesystem::path executable,
-                                 std::filesystem::path settingsFile)
+                                 std::filesystem::path settingsFile, std::unique_ptr<PreviewMaker> previews)
     : controls_(controls),
       host_(controls),
       executable_(std::move(executable)),
-      settingsPath_(std::move(settingsFile)) {}
+      settingsPath_(std::move(settingsFile)),
+      previews_(previews ? std::move(previews) : std::make_unique<BackgroundPreviewMaker>()) {}
 
 MainWindowLogic::~MainWindowLogic() = default;
 
@@ -63,6 +64,7 @@ bool MainWindowLogic::Start(const std::vector<std::string>& arguments) {
 
     controls_.ListClear();
     controls_.SetListHint(Message(Language::Japanese, MessageId::EmptyListHint));
+    controls_.ShowPreview(NothingSelectedView());
     for (const std::string& argument : arguments) AppendIfAccepted(argument);
     argumentCount_ = arguments.size();
     acceptedCount_ = controls_.ListCount();
@@ -93,6 +95,9 @@ bool MainWindowLogic::OnStopRequested() {
 }
 
 void MainWindowLogic::OnClose() {
+    // No file is read for the pane from now on, and nothing more is shown in it.
+    previews_->StopAndWait();
+    ++previewGeneration_;
     SaveSettings();
     controls_.ListClear();
     if (run_) closedSummary_ = run_->LastSummary();
@@ -144,6 +149,47 @@ void MainWindowLogic::OnRemoveSelected() {
     for (std::size_t i = controls_.ListCount(); i > 0; --i) {
         if (controls_.ListSelected(i - 1)) controls_.ListRemove(i - 1);
     }
+    // Not every toolkit tells of a selection that leaves with its entries.
+    UpdatePreview(false);
+}
+
+void MainWindowLogic::OnSelectionChanged() { UpdatePreview(false); }
+
+std::optional<std::string> MainWindowLogic::PreviewedEntry() const {
+    const std::optional<std::size_t> focus = controls_.ListFocusEntry();
+    if (focus && *focus < controls_.ListCount() && controls_.ListSelected(*focus)) return controls_.ListItem(*focus);
+    for (std::size_t i = 0; i < controls_.ListCount(); ++i) {
+        if (controls_.ListSelected(i)) return controls_.ListItem(i);
+    }
+    return std::nullopt;
+}
+
+void MainWindowLogic::UpdatePreview(bool reload) {
+    // Before the start and after the close there is no pane to fill; during a run it waits.
+    if (!run_ || Running()) return;
+    const std::optional<std::string> wanted = PreviewedEntry();
+    if (!reload && wanted == previewed_) return;
+    previewed_ = wanted;
+    const std::uint64_t generation = ++previewGeneration_;
+    // A preview still on its way is dropped when it comes; the window does not wait for it.
+    if (!wanted) {
+        controls_.ShowPreview(NothingSelectedView());
+        return;
+    }
+    controls_.ShowPreview(LoadingView(*wanted));
+    // On the maker's thread: only the handing over to the window's thread.
+    previews_->Request(platform::StoredTextToPath(*wanted),
+                       [&controls = controls_, alive = std::weak_ptr(alive_), this, generation](FigurePreview preview) {
+                           controls.PostToWindowThread([alive, this, generation, preview = std::move(preview)] {
+                               if (alive.lock()) PreviewMade(generation, preview);
+                           });
+                       });
+}
+
+void MainWindowLogic::PreviewMade(std::uint64_t generation, const FigurePreview& preview) {
+    // Made for an entry chosen before the one the pane waits for now.
+    if (generation != previewGeneration_ || !previewed_) return;
+    controls_.ShowPreview(ViewOf(*previewed_, preview));
 }
 
 void MainWindowLogic::OnConvert() {
@@ -185,8 +231,12 @@ void MainWindowLogic::ConvertAll() {
     controls_.ClearListOutcomes();
     // A press of Escape before the run (in a box, at rest) is not meant to stop it.
     controls_.TakeEscapePress();
+    // No file stays open for the pane while the run may replace it (Windows refuses to replace
+    // an open file); the pane is brought up to date after the run, which may have changed it.
+    previews_->StopAndWait();
     // The run shows the final status itself.
     run_->ConvertAll(host_, CurrentDestination());
+    UpdatePreview(true);
     if (argumentCount_ > 0) return;  // command-line mode
     if (const std::string report = FailureReport(run_->LastSummary()); !report.empty())
         controls_.ShowMessage(Message(Language::Japanese, MessageId::FailureBoxCaption), report);

@@ -13,12 +13,9 @@ std::string Say(MessageId id, std::initializer_list<std::string_view> arguments 
     return Message(Language::Japanese, id, arguments);
 }
 
-// What failed, without the word for failure: the run's reason, said as not a figure file when
-// the file lacks the signature.
-std::string WhatFailed(const FileResult& result) {
-    if (result.outcome == FileOutcome::NotAFigureFile) return Say(MessageId::OutcomeNotAFigureFile, {result.reason});
-    return result.reason;
-}
+// What failed, without the word for failure: the run's reason, in the window's language (a file
+// without the signature is said to be no figure file of its kind).
+std::string WhatFailed(const FileResult& result) { return Text(Language::Japanese, result.why); }
 
 }  // namespace
 
@@ -35,7 +32,7 @@ ListEntryOutcome ListEntryOutcomeOf(const FileResult& result) {
         case FileOutcome::NotAFigureName:
             return {Say(MessageId::ListMarkSkipped), Say(MessageId::OutcomeNotAFigureName)};
         case FileOutcome::ListedTwice:
-            return {Say(MessageId::ListMarkSkipped), Say(MessageId::OutcomeListedTwice, {result.reason})};
+            return {Say(MessageId::ListMarkSkipped), Say(MessageId::OutcomeListedTwice, {WhatFailed(result)})};
         case FileOutcome::NotAFigureFile:
         case FileOutcome::Failed:
         default: break;

@@ -13,6 +13,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
 
 #include "cli_process.h"
@@ -87,7 +89,68 @@ struct CliCase {
     std::vector<std::string> args;
     int exitStatus;
     std::function<void(const fs::path&)> check;
+    testing::CliInput input = {};        // environment and standard input
+    const char* notOnWindows = nullptr;  // why the case does not run on Windows
 };
+
+// A path from UTF-8 text, whatever the system's narrow encoding.
+fs::path P(std::string_view utf8) { return fs::path(std::u8string(utf8.begin(), utf8.end())); }
+
+// The names in a folder and its subfolders, relative and sorted, as UTF-8 with "/" ("sub/" for a
+// folder), so that one list serves both systems.
+std::vector<std::string> TreeOf(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::u8string name = e.path().lexically_relative(folder).generic_u8string();
+        names.emplace_back(std::string(name.begin(), name.end()) + (e.is_directory() ? "/" : ""));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const testing::CliInput kJapanese{{{"LC_ALL", "ja_JP.UTF-8"}}, {}};
+constexpr const char* kEnglishOnWindows =
+    "the Windows tests run with an English user interface language, which the program follows there "
+    "(the Japanese messages are tested on Linux)";
+
+// in/: a new figure, one whose target holds an older result, one whose target holds its result,
+// a cut one, one whose backup is read-only, and a DOS figure in a subfolder; out/ the targets.
+void MixedTree(const fs::path& d) {
+    Example(d, "door-v600.jws", "in/new.jws");
+    Example(d, "door-v600.jws", "in/old.jws");
+    Example(d, "door-v420.jws", "out/old.jws");
+    Example(d, "door-v600.jws", "in/same.jws");
+    WriteAll(d / "out" / "same.jws", ReadAll(kGolden / "expected" / "door-v600.jws"));
+    auto cut = ReadAll(kExamples / "door-v600.jws");
+    cut.resize(1000);
+    WriteAll(d / "in" / "cut.jws", cut);
+    Example(d, "door-v600.jws", "in/ro.jws");
+    Example(d, "door-v420.jws", "out/ro.jws");
+    WriteText(d / "out" / "ro._JWS", "an older backup");
+    fs::permissions(d / "out" / "ro._JWS", fs::perms::owner_read);
+    Example(d, "window.jwk", "in/sub/deep.jwk");
+}
+
+// What MixedTree holds in out/, as a dry run or a check must leave it.
+void ExpectMixedTreeUntouched(const fs::path& d) {
+    EXPECT_EQ(TreeOf(d / "out"), (std::vector<std::string>{"old.jws", "ro._JWS", "ro.jws", "same.jws"}));
+    EXPECT_EQ(ReadAll(d / "out" / "old.jws"), ReadAll(kExamples / "door-v420.jws"));
+    EXPECT_EQ(ReadAll(d / "out" / "ro.jws"), ReadAll(kExamples / "door-v420.jws"));
+    EXPECT_EQ(TreeOf(d / "in"), (std::vector<std::string>{"cut.jws", "new.jws", "old.jws", "ro.jws", "same.jws", "sub/",
+                                                          "sub/deep.jwk"}));
+    EXPECT_EQ(ReadAll(d / "in" / "new.jws"), ReadAll(kExamples / "door-v600.jws"));
+}
+
+// lib/: a figure Morvane converted, one it did not, a DOS figure, a cut one and a text file.
+void CheckedLibrary(const fs::path& d) {
+    WriteAll(d / "lib" / "converted.jws", ReadAll(kGolden / "expected" / "door-v600.jws"));
+    Example(d, "door-v420.jws", "lib/raw.jws");
+    Example(d, "window.jwk", "lib/window.jwk");
+    auto cut = ReadAll(kExamples / "door-v600.jws");
+    cut.resize(1000);
+    WriteAll(d / "lib" / "cut.jws", cut);
+    WriteText(d / "lib" / "notes.txt", "not a figure");
+}
 
 const CliCase kCases[] = {
     {"examples",
@@ -333,6 +396,178 @@ const CliCase kCases[] = {
      {"-q", "-d", "out", "door.jws", "notes.txt"},
      1,
      [](const fs::path& d) { EXPECT_TRUE(fs::exists(d / "out" / "door.jws")); }},
+
+    // A folder: the figure files directly in it, in name order; backups, other files and
+    // subfolders passed over.
+    {"folder_top_only",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", "lib/a.jws");
+         Example(d, "window.jwk", "lib/B.JWK");
+         WriteText(d / "lib" / "a._JWS", "a backup");
+         WriteText(d / "lib" / "notes.txt", "not a figure");
+         Example(d, "door-v420.jws", "lib/sub/c.jws");
+         fs::create_directory(d / "out");
+     },
+     {"-d", "out", "lib"},
+     0,
+     [](const fs::path& d) {
+         EXPECT_EQ(TreeOf(d / "out"), (std::vector<std::string>{"B.JWS", "a.jws"}));
+         ExpectConverted(d / "out" / "a.jws", "door-v600.jws");
+         ExpectConverted(d / "out" / "B.JWS", "window.JWS");
+     }},
+    // With -r the subfolders too, the tree mirrored under the destination (folders made as
+    // needed, those there already used).
+    {"folder_recursive_mirror",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", P("図形/扉.jws"));
+         Example(d, "window.jwk", P("図形/窓/窓.jwk"));
+         WriteText(d / P("図形/窓/古い._JWS"), "a backup");
+         Example(d, "door-v420.jws", P("図形/階段/踊り場/踊り場1800.jws"));
+         WriteText(d / P("図形/readme.txt"), "not a figure");
+         fs::create_directories(d / P("out/窓"));
+     },
+     {"-r", "-d", "out", "図形"},
+     0,
+     [](const fs::path& d) {
+         EXPECT_EQ(TreeOf(d / "out"), (std::vector<std::string>{"扉.jws", "窓/", "窓/窓.JWS", "階段/", "階段/踊り場/",
+                                                                "階段/踊り場/踊り場1800.jws"}));
+         ExpectConverted(d / P("out/扉.jws"), "door-v600.jws");
+         ExpectConverted(d / P("out/窓/窓.JWS"), "window.JWS");
+         ExpectConverted(d / P("out/階段/踊り場/踊り場1800.jws"), "door-v420.jws");
+     }},
+    {"folder_recursive_beside",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", "lib/a.jws");
+         Example(d, "window.jwk", "lib/sub/b.jwk");
+     },
+     {"-r", "--beside", "lib"},
+     0,
+     [](const fs::path& d) {
+         EXPECT_EQ(TreeOf(d / "lib"), (std::vector<std::string>{"a._JWS", "a.jws", "sub/", "sub/b.JWS", "sub/b.jwk"}));
+         ExpectConverted(d / "lib" / "a.jws", "door-v600.jws");
+         ExpectConverted(d / "lib" / "sub" / "b.JWS", "window.JWS");
+     }},
+#ifndef _WIN32
+    // A mirrored folder is made only inside the destination: a name on the way that is a link
+    // or a file fails those files with the reason; a link to a folder among the sources is not
+    // followed.
+    {"mirror_refuses_links",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", "in/a/x.jws");
+         Example(d, "door-v600.jws", "in/b/y.jws");
+         Example(d, "door-v600.jws", "in/c/d/z.jws");
+         Example(d, "door-v600.jws", "in/e/w.jws");
+         Example(d, "door-v600.jws", "other/o.jws");
+         fs::create_directory_symlink("../other", d / "in" / "linked");
+         WriteText(d / "elsewhere" / "file", "not the run's to change");
+         fs::create_directories(d / "out" / "c");
+         fs::create_directory_symlink("../elsewhere", d / "out" / "a");
+         WriteText(d / "out" / "b", "a file, not a folder");
+         fs::create_directory_symlink("../../elsewhere", d / "out" / "c" / "d");
+     },
+     {"-r", "-d", "out", "in"},
+     1,
+     [](const fs::path& d) {
+         EXPECT_EQ(testing::Snapshot(d / "elsewhere"), (std::vector<std::string>{"file=not the run's to change"}));
+         EXPECT_EQ(ReadText(d / "out" / "b"), "a file, not a folder");
+         ExpectConverted(d / "out" / "e" / "w.jws", "door-v600.jws");
+         EXPECT_FALSE(fs::exists(d / "out" / "linked"));
+     }},
+#endif
+    // Two folders whose trees meet under the destination: the later entry may not replace the
+    // result of the earlier one.
+    {"two_folders_one_target",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", "A/s/x.jws");
+         Example(d, "door-v420.jws", "B/s/x.jws");
+         fs::create_directory(d / "out");
+     },
+     {"-r", "-d", "out", "A", "B"},
+     1,
+     [](const fs::path& d) {
+         EXPECT_EQ(TreeOf(d / "out"), (std::vector<std::string>{"s/", "s/x.jws"}));
+         ExpectConverted(d / "out" / "s" / "x.jws", "door-v600.jws");
+     }},
+    // A list on standard input: CR LF or LF, blank lines left out, a line is a path even when it
+    // begins with "-", and a folder in it stands for its figure files.
+    {"files_from_stdin",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", "lib/a.jws");
+         Example(d, "window.jwk", P("lib/図形.jwk"));
+         Example(d, "door-v420.jws", "-x.jws");
+         fs::create_directory(d / "out");
+     },
+     {"--files-from", "-", "-d", "out"},
+     0,
+     [](const fs::path& d) {
+         EXPECT_EQ(TreeOf(d / "out"), (std::vector<std::string>{"-x.jws", "a.jws", "図形.JWS"}));
+         ExpectConverted(d / "out" / "-x.jws", "door-v420.jws");
+     },
+     {{}, "lib/a.jws\r\n\r\n  \nlib/\xE5\x9B\xB3\xE5\xBD\xA2.jwk\n-x.jws\nlib\n"}},
+    {"files_from_file",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", P("図形/扉.jws"));
+         Example(d, "door-v420.jws", "extra.jws");
+         WriteText(d / "list.txt", "\xEF\xBB\xBF\xE5\x9B\xB3\xE5\xBD\xA2/\xE6\x89\x89.jws\r\n");
+         fs::create_directory(d / "out");
+     },
+     {"-d", "out", "--files-from", "list.txt", "extra.jws"},
+     0,
+     [](const fs::path& d) {
+         EXPECT_EQ(TreeOf(d / "out"), (std::vector<std::string>{"extra.jws", "扉.jws"}));
+     }},
+    // What a run would do, and nothing done: no file, no folder, no temporary file, no backup.
+    {"dry_run", MixedTree, {"-n", "-r", "-d", "out", "in"}, 1, ExpectMixedTreeUntouched},
+    {"dry_run_ja",
+     MixedTree,
+     {"-n", "-r", "-d", "out", "in"},
+     1,
+     ExpectMixedTreeUntouched,
+     kJapanese,
+     kEnglishOnWindows},
+    {"check",
+     CheckedLibrary,
+     {"--check", "lib"},
+     1,
+     [](const fs::path& d) {
+         EXPECT_EQ(TreeOf(d / "lib"),
+                   (std::vector<std::string>{"converted.jws", "cut.jws", "notes.txt", "raw.jws", "window.jwk"}));
+         EXPECT_EQ(ReadAll(d / "lib" / "raw.jws"), ReadAll(kExamples / "door-v420.jws"));
+     }},
+    {"check_ja", CheckedLibrary, {"--check", "lib"}, 1, [](const fs::path&) {}, kJapanese, kEnglishOnWindows},
+    {"check_all_stamped",
+     [](const fs::path& d) {
+         WriteAll(d / "lib" / "a.jws", ReadAll(kGolden / "expected" / "door-v600.jws"));
+         WriteAll(d / "lib" / "b.JWS", ReadAll(kGolden / "expected" / "window.JWS"));
+     },
+     {"--check", "-v", "lib"},
+     0,
+     [](const fs::path&) {}},
+    {"skipped_and_failed_ja",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", "a.jws");
+         WriteText(d / "notes.txt", "not a figure\n");
+         WriteText(d / "lower.jws", "jwsdata and more bytes");
+         auto cut = ReadAll(kExamples / "door-v600.jws");
+         cut.resize(1000);
+         WriteAll(d / "cut.jws", cut);
+         Example(d, "door-v420.jws", "out/a.jws");
+         fs::permissions(d / "out" / "a.jws", fs::perms::owner_read);
+     },
+     {"-d", "out", "a.jws", "notes.txt", "lower.jws", "missing.jws", "cut.jws", "./a.jws"},
+     1,
+     [](const fs::path&) {},
+     kJapanese,
+     kEnglishOnWindows},
+    // "--" ends the options.
+    {"dash_names",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", "-x.jws");
+         fs::create_directory(d / "out");
+     },
+     {"-d", "out", "--", "-x.jws"},
+     0,
+     [](const fs::path& d) { ExpectConverted(d / "out" / "-x.jws", "door-v600.jws"); }},
 };
 
 void PrintTo(const CliCase& c, std::ostream* os) { *os << c.name; }
@@ -341,9 +576,12 @@ class CliEndToEnd : public ::testing::TestWithParam<CliCase> {};
 
 TEST_P(CliEndToEnd, ExitStatusOutputAndWrittenFilesMatch) {
     const CliCase& c = GetParam();
+#ifdef _WIN32
+    if (c.notOnWindows != nullptr) GTEST_SKIP() << c.notOnWindows;
+#endif
     ScratchFolder dir;
     c.setup(dir.path());
-    const testing::CliResult result = RunCli(kCli, dir.path(), c.args);
+    const testing::CliResult result = RunCli(kCli, dir.path(), c.args, c.input);
     EXPECT_EQ(result.exitStatus, c.exitStatus) << result.out << result.err;
     ExpectGoldenText(kGolden / (std::string(c.name) + ".out"), result.out);
     ExpectGoldenText(kGolden / (std::string(c.name) + ".err"), result.err);
@@ -368,7 +606,12 @@ TEST(CliUsage, UsageErrorsExitWithTwoAndWriteNothing) {
         {{"-d", "out", "--documents", "a.jws"}, "excludes"},
         {{"--desktop", "--documents", "a.jws"}, "excludes"},
         {{"--settings", "none.dat", "a.jws"}, "File does not exist"},
-        {{"--frobnicate", "a.jws"}, "--frobnicate"},
+        {{"--frobnicate", "a.jws"}, "unknown option --frobnicate; put -- before file names that begin with -"},
+        {{"-d", "out", "-x.jws"}, "unknown option -x.jws; put -- before file names that begin with -"},
+        {{"-n", "--check", "a.jws"}, "--check and -n read only"},
+        {{"-q", "-v", "a.jws"}, "-q excludes -v"},
+        {{"--files-from", "none.txt"}, "cannot read the file list none.txt: cannot open: "},
+        {{"--files-from"}, "--files-from needs a value: LIST"},
     };
     for (const auto& c : cases) {
         ScratchFolder dir;
@@ -422,7 +665,7 @@ TEST(CliUsage, AMissingNamedOrSavedDestinationIsAUsageErrorNotAFallback) {
             WriteText(dir / "my.dat", c.settings);
             args = {"--settings", "my.dat"};
         }
-        args.push_back("a.jws");
+        args.emplace_back("a.jws");
         const auto result = RunCli(kCli, dir.path(), args);
         EXPECT_EQ(result.exitStatus, 2) << c.message;
         EXPECT_THAT(result.err, HasSubstr(c.message));
@@ -454,17 +697,218 @@ TEST(CliUsage, AJapaneseLocaleGetsItsMessagesInJapanese) {
 }
 #endif
 
-TEST(CliUsage, HelpAndVersion) {
+// The help in the user's language names every option; the version is the project's.
+TEST(CliUsage, HelpInEitherLanguageAndVersion) {
     ScratchFolder dir;
     const auto help = RunCli(kCli, dir.path(), {"--help"});
     EXPECT_EQ(help.exitStatus, 0);
-    EXPECT_THAT(help.out, HasSubstr("Usage: morvane-cli [-d DIR | --beside | --desktop | --documents] "
-                                    "[--settings FILE] [-q] FILE...\n"));
-    EXPECT_THAT(help.out, HasSubstr("130 stopped by Ctrl-C"));
+    EXPECT_THAT(help.out, HasSubstr("Usage: morvane-cli [-d DIR | --beside | --desktop | --documents] [-r]\n"
+                                    "                   [-n | --check] [--json] [-q | -v] [-j N] [--settings FILE]\n"
+                                    "                   [--files-from LIST] [--] FILE|FOLDER...\n"));
+    for (const char* option : {"-r, --recursive", "links to folders are not", "--files-from LIST", "-n, --dry-run",
+                               "--check", "--json", "-q, --quiet", "-v, --verbose", "-j, --jobs N", "--settings FILE",
+                               "130 stopped by Ctrl-C", "standard error"}) {
+        EXPECT_THAT(help.out, HasSubstr(option));
+    }
+#ifndef _WIN32
+    const auto japanese = RunCli(kCli, dir.path(), {"-h"}, kJapanese);
+    EXPECT_EQ(japanese.exitStatus, 0);
+    for (const char* option : {"使い方: morvane-cli", "-r, --recursive", "フォルダへのリンク", "--files-from LIST",
+                               "-n, --dry-run", "--check", "--json", "終了コード"}) {
+        EXPECT_THAT(japanese.out, HasSubstr(option));
+    }
+#endif
     const auto version = RunCli(kCli, dir.path(), {"--version"});
     EXPECT_EQ(version.exitStatus, 0);
     EXPECT_EQ(version.out, std::string("morvane-cli ") + MORVANE_VERSION + "\n");
 }
+
+// cmd and PowerShell leave "lib\*" to the program, which expands it; a folder it matches stands
+// for its figure files as a folder argument does.
+TEST(CliWildcards, AWildcardMayMatchFoldersToo) {
+#ifdef _WIN32
+    ScratchFolder dir;
+    Example(dir.path(), "door-v600.jws", "lib/a.jws");
+    Example(dir.path(), "window.jwk", "lib/b.JWK");
+    Example(dir.path(), "door-v420.jws", "lib/sub/c.jws");
+    WriteText(dir / "lib" / "notes.txt", "not a figure");
+    fs::create_directory(dir / "out");
+    const auto result = RunCli(kCli, dir.path(), {"-r", "-d", "out", "lib\\*"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.out,
+              "1/4 converted lib/a.jws -> out/a.jws\n"
+              "2/4 converted lib/b.JWK -> out/b.JWS\n"
+              "4/4 converted lib/sub/c.jws -> out/c.jws\n"
+              "4 files: 3 converted, 0 unchanged, 1 skipped, 0 failed\n");
+    EXPECT_EQ(result.err, "skipped lib/notes.txt: not a figure file (extension)\n");
+    ExpectConverted(dir / "out" / "c.jws", "door-v420.jws");
+#else
+    GTEST_SKIP() << "on Linux the shell expands wildcards before the program starts";
+#endif
+}
+
+// The JSON document, parsed back field by field: one entry per file in list order, the
+// summary's counts, English keys.
+TEST(CliJson, OneDocumentWithEveryFileAndTheCounts) {
+    ScratchFolder dir;
+    MixedTree(dir.path());
+    WriteText(dir / "in" / "notes.txt", "not a figure");
+    const auto result = RunCli(kCli, dir.path(), {"--json", "-r", "-d", "out", "in", "in/notes.txt"});
+    EXPECT_EQ(result.exitStatus, 1);
+    EXPECT_EQ(result.err, "") << "the document stands instead of the report";
+    const auto doc = nlohmann::json::parse(result.out);
+    EXPECT_EQ(doc["mode"], "convert");
+    const auto& files = doc["files"];
+    ASSERT_EQ(files.size(), 7u);
+    struct Expected {
+        const char* source;
+        const char* target;  // null for none
+        const char* outcome;
+        const char* backup;  // null for none
+        bool reason;
+    };
+    const Expected expected[] = {
+        {"in/cut.jws", "out/cut.jws", "failed", nullptr, true},
+        {"in/new.jws", "out/new.jws", "converted", nullptr, false},
+        {"in/old.jws", "out/old.jws", "converted", "out/old._JWS", false},
+        {"in/ro.jws", "out/ro.jws", "failed", nullptr, true},
+        {"in/same.jws", "out/same.jws", "unchanged", nullptr, false},
+        {"in/sub/deep.jwk", "out/sub/deep.JWS", "converted", nullptr, false},
+        {"in/notes.txt", nullptr, "skipped", nullptr, true},
+    };
+    // Paths with "/" on both systems (on Windows the capture has made each "\\" of the document
+    // a "/" already, so an escaped one reads "//").
+    const auto slashed = [](const nlohmann::json& text) {
+        std::string s = text.get<std::string>();
+        std::replace(s.begin(), s.end(), '\\', '/');
+        for (auto at = s.find("//"); at != std::string::npos; at = s.find("//")) s.erase(at, 1);
+        return s;
+    };
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& file = files[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(file["position"], i + 1);
+        EXPECT_EQ(slashed(file["source"]), e.source);
+        if (e.target == nullptr) {
+            EXPECT_TRUE(file["target"].is_null()) << e.source;
+        } else {
+            EXPECT_EQ(slashed(file["target"]), e.target);
+        }
+        EXPECT_EQ(file["outcome"], e.outcome) << e.source;
+        EXPECT_EQ(file["reason"].is_string(), e.reason) << e.source;
+        if (e.backup == nullptr) {
+            EXPECT_FALSE(file.contains("backup")) << e.source;
+        } else {
+            EXPECT_EQ(slashed(file["backup"]), e.backup);
+        }
+    }
+    EXPECT_EQ(slashed(files[3]["reason"]), "the backup out/ro._JWS is read-only; out/ro.jws not replaced");
+    const auto& summary = doc["summary"];
+    EXPECT_EQ(summary["files"], 7);
+    EXPECT_EQ(summary["counts"], (nlohmann::json{{"converted", 3}, {"unchanged", 1}, {"skipped", 1}, {"failed", 2}}));
+    EXPECT_EQ(summary["stopped"], false);
+    EXPECT_EQ(summary["not_started"], 0);
+}
+
+#ifndef _WIN32
+// Names that are not UTF-8 still make a valid document (each such byte as U+FFFD), reasons speak
+// the user's language, keys stay English; a check has its own outcomes.
+TEST(CliJson, AnyNameGivesValidJsonAndReasonsFollowTheLanguage) {
+    ScratchFolder dir;
+    Example(dir.path(), "door-v600.jws", "lib/bad\xFF.jws");
+    auto cut = ReadAll(kExamples / "door-v600.jws");
+    cut.resize(1000);
+    WriteAll(dir / "lib" / "cut.jws", cut);
+    const auto result = RunCli(kCli, dir.path(), {"--json", "--check", "lib"}, kJapanese);
+    EXPECT_EQ(result.exitStatus, 1);
+    const auto doc = nlohmann::json::parse(result.out);
+    EXPECT_EQ(doc["mode"], "check");
+    ASSERT_EQ(doc["files"].size(), 2u);
+    EXPECT_EQ(doc["files"][0]["source"], "lib/bad\xEF\xBF\xBD.jws");
+    EXPECT_EQ(doc["files"][0]["outcome"], "not stamped");
+    EXPECT_EQ(doc["files"][0]["reason"], "23 個の要素のうち 23 個が曲線属性 1 ではありません");
+    EXPECT_TRUE(doc["files"][0]["target"].is_null());
+    EXPECT_EQ(doc["files"][1]["outcome"], "failed");
+    EXPECT_EQ(doc["files"][1]["reason"], "要素 8/12 の途中でファイルが終わっています（オフセット 999）");
+    EXPECT_EQ(doc["summary"]["counts"],
+              (nlohmann::json{{"stamped", 0}, {"not stamped", 1}, {"skipped", 0}, {"failed", 1}}));
+}
+#endif
+
+// A dry run reports what the real run then does, file by file: the same outcomes, targets,
+// backups and reasons, on a tree with every kind of case the run tells apart.
+TEST(CliDryRun, ReportsWhatTheRealRunThenDoes) {
+    ScratchFolder dir;
+    MixedTree(dir.path());
+    // Two folders whose trees meet, a file listed twice, and a target of the run that is listed
+    // as a source after the entry that writes it.
+    Example(dir.path(), "door-v600.jws", "A/s/x.jws");
+    Example(dir.path(), "door-v420.jws", "B/s/x.jws");
+    Example(dir.path(), "door-v420.jws", "in/twice.jws");
+    Example(dir.path(), "door-v420.jws", "out/new.jws");
+    const std::vector<std::string> args{"-r", "-d", "out", "in", "A", "B", "in/twice.jws", "out/new.jws"};
+    std::vector<std::string> dryArgs{"--json", "-n"};
+    dryArgs.insert(dryArgs.end(), args.begin(), args.end());
+    std::vector<std::string> realArgs{"--json"};
+    realArgs.insert(realArgs.end(), args.begin(), args.end());
+
+    const auto before = testing::Snapshot(dir.path());
+    const auto dry = RunCli(kCli, dir.path(), dryArgs);
+    EXPECT_EQ(testing::Snapshot(dir.path()), before) << "a dry run writes nothing";
+    const auto real = RunCli(kCli, dir.path(), realArgs);
+    EXPECT_EQ(dry.exitStatus, real.exitStatus);
+    const auto dryFiles = nlohmann::json::parse(dry.out)["files"];
+    const auto realFiles = nlohmann::json::parse(real.out)["files"];
+    ASSERT_EQ(dryFiles.size(), realFiles.size());
+    std::set<std::string> outcomes;
+    for (std::size_t i = 0; i < realFiles.size(); ++i) {
+        nlohmann::json said = dryFiles[i];
+        const std::string outcome = said["outcome"];
+        if (outcome == "would convert") said["outcome"] = "converted";
+        if (outcome == "would fail") said["outcome"] = "failed";
+        EXPECT_EQ(said, realFiles[i]) << i;
+        outcomes.insert(realFiles[i]["outcome"]);
+    }
+    EXPECT_EQ(outcomes, (std::set<std::string>{"converted", "unchanged", "skipped", "failed"}));
+    EXPECT_GE(realFiles.size(), 10u);
+}
+
+#ifndef _WIN32
+// On a terminal: the bar, cut to the terminal's width (wide characters count twice), with -v a
+// line per converted file too; the problems go to standard error.
+TEST(CliTerminal, TheBarFitsTheTerminalAndVerboseAddsALinePerFile) {
+    ScratchFolder dir;
+    Example(dir.path(), "door-v600.jws", P("in/とても長い名前の図形ファイル踊り場階段扉窓.jws"));
+    Example(dir.path(), "door-v420.jws", "in/b.jws");
+    WriteText(dir / "in" / "c.jws", "not a figure");
+    fs::create_directory(dir / "out");
+    for (const bool verbose : {false, true}) {
+        std::vector<std::string> args{"-d", "out", "in"};
+        if (verbose) args.insert(args.begin(), "-v");
+        const auto result = testing::RunCliOnTerminal(kCli, dir.path(), args, 40);
+        EXPECT_EQ(result.exitStatus, 1) << result.out;
+        EXPECT_THAT(result.out, HasSubstr("[########################] 3/3 "));
+        // Every bar drawn fits in 39 columns.
+        for (std::size_t at = result.out.find("\033[K["); at != std::string::npos;
+             at = result.out.find("\033[K[", at + 1)) {
+            const std::size_t end = result.out.find_first_of("\r\n", at);
+            const std::string bar = result.out.substr(at + 3, end - at - 3);
+            std::size_t columns = 0;
+            for (const char c : bar) {
+                const auto byte = static_cast<unsigned char>(c);
+                if ((byte & 0xC0) == 0x80) continue;
+                columns += byte >= 0xE3 && byte < 0xF0 ? 2 : 1;  // kana and kanji, wide; "…" (E2) narrow
+            }
+            EXPECT_LE(columns, 39u) << bar;
+        }
+        EXPECT_THAT(result.out, HasSubstr("3 files: 2 converted, 0 unchanged, 1 skipped, 0 failed"));
+        EXPECT_EQ(result.out.find("converted in/b.jws -> out/b.jws") != std::string::npos, verbose) << verbose;
+        EXPECT_EQ(result.err, "skipped in/c.jws: not a Jww figure file (signature)\n");
+        fs::remove_all(dir / "out");
+        fs::create_directory(dir / "out");
+    }
+}
+#endif
 
 // The program copied into a folder of its own, with the window's settings file beside it.
 TEST(CliSettings, SettingsFileBesideTheProgramGivesTheDefaultDestination) {
@@ -565,7 +1009,7 @@ protected:
     static const fs::path& LargeFigure() {
         static ScratchFolder folder;
         static const fs::path figure = [] {
-            const fs::path path = folder / "large.jws";
+            fs::path path = folder / "large.jws";
             const auto made = RunCli(MORVANE_MAKE_JWS_FIGURE, folder.path(), {"1000000", "600", path.string()});
             EXPECT_EQ(made.exitStatus, 0) << made.err;
             return path;

@@ -1,12 +1,15 @@
 #pragma once
-// Starts the real morvane-cli in a folder with arguments and collects its exit status and its two
-// output streams (never a terminal, so it reports one line per file).
+// Starts the real morvane-cli in a folder with arguments (and, if asked, variables of its
+// environment and a standard input) and collects its exit status and its two output streams
+// (never a terminal, so it reports one line per file).
 #ifdef _WIN32
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
 #else
+#include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,11 +19,18 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/scratch_folder.h"
 
 namespace morvane::testing {
+
+// What the program gets besides its arguments.
+struct CliInput {
+    std::vector<std::pair<std::string, std::string>> environment;  // set in the program's environment
+    std::string standardInput;                                     // its whole standard input
+};
 
 struct CliResult {
     int exitStatus = -1;  // -1 when the program did not end normally (killed by a signal)
@@ -34,13 +44,24 @@ struct CliResult {
 class CliProcess {
 public:
     CliProcess(const std::filesystem::path& program, const std::filesystem::path& cwd,
-               const std::vector<std::string>& args)
+               const std::vector<std::string>& args, const CliInput& input = {})
         : outFile_(captures_ / "stdout"), errFile_(captures_ / "stderr") {
         std::wstring commandLine = Quoted(program.native());
         for (const std::string& arg : args) commandLine += L" " + Quoted(Wide(arg));
         SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
         const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-        HANDLE in = CreateFileW(L"NUL", GENERIC_READ, share, &inherit, OPEN_EXISTING, 0, nullptr);
+        const std::filesystem::path inFile = captures_ / "stdin";
+        WriteText(inFile, input.standardInput);
+        HANDLE in = CreateFileW(inFile.c_str(), GENERIC_READ, share, &inherit, OPEN_EXISTING, 0, nullptr);
+        // The child inherits the environment as it stands at its start.
+        std::vector<std::pair<std::wstring, std::wstring>> saved;
+        for (const auto& [name, value] : input.environment) {
+            std::wstring old(32768, L'\0');
+            const DWORD length = GetEnvironmentVariableW(Wide(name).c_str(), old.data(), 32768);
+            old.resize(length);
+            saved.emplace_back(Wide(name), length == 0 ? std::wstring() : old);
+            SetEnvironmentVariableW(Wide(name).c_str(), Wide(value).c_str());
+        }
         HANDLE out = CreateFileW(outFile_.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
         HANDLE err = CreateFileW(errFile_.c_str(), GENERIC_WRITE, share, &inherit, CREATE_ALWAYS, 0, nullptr);
         STARTUPINFOW startup{};
@@ -58,6 +79,8 @@ public:
         for (HANDLE h : {in, out, err}) {
             if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
         }
+        for (const auto& [name, value] : saved)
+            SetEnvironmentVariableW(name.c_str(), value.empty() ? nullptr : value.c_str());
     }
     CliProcess(const CliProcess&) = delete;
     CliProcess& operator=(const CliProcess&) = delete;
@@ -135,19 +158,24 @@ private:
 #else
 class CliProcess {
 public:
-    // Starts program in cwd; stdin is empty, stdout and stderr go to files of a private folder.
+    // Starts program in cwd; stdin is the input's (empty by default), stdout and stderr go to
+    // files of a private folder.
     CliProcess(const std::filesystem::path& program, const std::filesystem::path& cwd,
-               const std::vector<std::string>& args)
+               const std::vector<std::string>& args, const CliInput& input = {})
         : outFile_(captures_ / "stdout"), errFile_(captures_ / "stderr") {
         std::vector<std::string> argv{program.string()};
         argv.insert(argv.end(), args.begin(), args.end());
+        const std::filesystem::path inFile = captures_ / "stdin";
+        WriteText(inFile, input.standardInput);
         pid_ = fork();
         if (pid_ == 0) {
             std::vector<char*> pointers;
+            pointers.reserve(argv.size());
             for (auto& a : argv) pointers.push_back(a.data());
             pointers.push_back(nullptr);
+            for (const auto& [name, value] : input.environment) setenv(name.c_str(), value.c_str(), 1);
             if (chdir(cwd.c_str()) != 0) _exit(126);
-            if (!freopen("/dev/null", "r", stdin) || !freopen(outFile_.c_str(), "w", stdout) ||
+            if (!freopen(inFile.c_str(), "r", stdin) || !freopen(outFile_.c_str(), "w", stdout) ||
                 !freopen(errFile_.c_str(), "w", stderr)) {
                 _exit(126);
             }
@@ -171,7 +199,7 @@ public:
         return true;
     }
     // Ends the program at once (SIGKILL): no handler of it runs.
-    void Kill() {
+    void Kill() const {
         if (pid_ > 0 && !reaped_) kill(pid_, SIGKILL);
     }
 
@@ -197,9 +225,49 @@ private:
 #endif
 
 inline CliResult RunCli(const std::filesystem::path& program, const std::filesystem::path& cwd,
-                        const std::vector<std::string>& args) {
-    CliProcess process(program, cwd, args);
+                        const std::vector<std::string>& args, const CliInput& input = {}) {
+    CliProcess process(program, cwd, args, input);
     return process.Wait();
 }
+
+#ifndef _WIN32
+// Runs the program on a terminal of the given width (a pseudo-terminal as its standard output;
+// standard error goes to a file) and gives what the terminal received.
+inline CliResult RunCliOnTerminal(const std::filesystem::path& program, const std::filesystem::path& cwd,
+                                  const std::vector<std::string>& args, unsigned short columns) {
+    ScratchFolder captures;
+    const std::filesystem::path errFile = captures / "stderr";
+    std::vector<std::string> argv{program.string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = 24;
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, &size);
+    if (pid == 0) {
+        std::vector<char*> pointers;
+        pointers.reserve(argv.size());
+        for (auto& a : argv) pointers.push_back(a.data());
+        pointers.push_back(nullptr);
+        if (chdir(cwd.c_str()) != 0 || !freopen(errFile.c_str(), "w", stderr)) _exit(126);
+        execv(pointers[0], pointers.data());
+        _exit(127);
+    }
+    CliResult result;
+    if (pid < 0) return result;
+    char piece[4096];
+    for (;;) {
+        const ssize_t got = read(terminal, piece, sizeof piece);
+        if (got <= 0) break;  // EIO once the program has closed its side
+        result.out.append(piece, static_cast<std::size_t>(got));
+    }
+    close(terminal);
+    int status = 0;
+    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+    const auto err = ReadAll(errFile);
+    result.err.assign(err.begin(), err.end());
+    return result;
+}
+#endif
 
 }  // namespace morvane::testing

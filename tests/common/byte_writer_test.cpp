@@ -52,7 +52,7 @@ TEST(ByteWriter, SmallFieldsAreGatheredIntoLargePieces) {
     EXPECT_EQ(sink.bytes.size(), 410000u);
     EXPECT_LE(sink.calls, 410000u / 4096 + 3);
     std::uint32_t last = 0;
-    std::memcpy(&last, sink.bytes.data() + 4 * 99999, 4);
+    std::memcpy(&last, sink.bytes.data() + std::size_t{4} * 99999, 4);
     EXPECT_EQ(last, 99999u);
     EXPECT_EQ(sink.bytes.back(), 7);
 }

@@ -22,8 +22,7 @@ TEST(TextToBool, AcceptsTheTenWordsAfterBlanksAndCase) {
         " on ",
         "t r u e",
         "True",
-        "\x81\x40"
-        "tRu\x81\x40",
+        "\x81\x40tRu\x81\x40",  // full-width blanks around the word
         "\tON\r\n",
     };
     for (const char* text : trueTexts) {

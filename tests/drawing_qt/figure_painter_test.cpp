@@ -1,5 +1,5 @@
-// The QtGui painter: the fit of a figure into a rectangle (exact), and painting that stays inside
-// its rectangle and puts texts where the drawing says.
+// The QtGui painter: painting that stays inside its rectangle and puts texts where the drawing
+// says.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -8,29 +8,10 @@
 #include "drawing_qt/figure_painter.h"
 #include "drawing_qt/offscreen_application.h"
 #include "example_figures.h"
+#include "support/lettering_fixture.h"
 
 namespace morvane {
 namespace {
-
-void ExpectMapped(const QTransform& map, QPointF figure, QPointF device) {
-    const QPointF mapped = map.map(figure);
-    EXPECT_NEAR(mapped.x(), device.x(), 1e-9) << figure.x() << ", " << figure.y();
-    EXPECT_NEAR(mapped.y(), device.y(), 1e-9) << figure.x() << ", " << figure.y();
-}
-
-TEST(FitToRectangle, CentresTheExtentAsLargeAsItFitsWithYUp) {
-    const QRectF target(0, 0, 100, 100);
-    // 10 x 5 into 80 x 80: 8 pixels a unit, the height centred.
-    const QTransform wide = FitToRectangle(Box2{0, 0, 10, 5, false}, target, 10);
-    ExpectMapped(wide, {0, 0}, {10, 70});
-    ExpectMapped(wide, {10, 5}, {90, 30});
-    // A line of no height is fitted by its width; a point and nothing land in the middle.
-    ExpectMapped(FitToRectangle(Box2{0, 3, 10, 3, false}, target, 10), {0, 3}, {10, 50});
-    ExpectMapped(FitToRectangle(Box2{7, 7, 7, 7, false}, target, 10), {7, 7}, {50, 50});
-    ExpectMapped(FitToRectangle(Box2{}, QRectF(20, 40, 10, 10), 2), {0, 0}, {25, 45});
-    // A margin larger than the rectangle leaves it a pixel to draw in.
-    ExpectMapped(FitToRectangle(Box2{0, 0, 1, 1, false}, QRectF(0, 0, 10, 10), 50), {1, 1}, {6, 4});
-}
 
 // The number of pixels of the image that are not white, and whether all of them lie in box.
 struct Ink {
@@ -67,19 +48,8 @@ TEST(PaintFigure, PaintsOnlyInsideItsRectangle) {
 }
 
 TEST(PaintFigure, PutsTheCharactersOfATextInItsBox) {
-    // One line of two Japanese characters, each a 50-unit square, and a point below it.
-    FigureDrawing drawing;
-    drawing.texts = {"図形"};
-    DrawnText text;
-    text.characterWidth = 50;
-    text.characterHeight = 50;
-    text.length = 100;
-    drawing.primitives.push_back(text);
-    drawing.primitives.push_back(DrawnPoint{{100, -50}, {}});
-    drawing.extent = Box2{0, -50, 100, 50, false};
-
     // 1.92 pixels a unit (the default margin of 4): the text's box is x 4..196, y 4..100.
-    const QImage image = Paint(drawing, QRectF(0, 0, 200, 200));
+    const QImage image = Paint(testing::TwoCharacterLine(), QRectF(0, 0, 200, 200));
     const QRect box(3, 3, 195, 99);
     int first = 0, second = 0;
     bool inside = true;

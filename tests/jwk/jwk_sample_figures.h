@@ -42,7 +42,7 @@ inline std::vector<std::pair<std::string, std::vector<std::uint8_t>>> FuzzSeedFi
     JwkFixtureBuilder arcs;
     for (int from = -90; from <= 720; from += 135) {
         arcs.Add(ArcRecord{10, -10, 25, static_cast<std::uint16_t>(3000 + from * 10), Degrees(from),
-                           Degrees(from + 100), Degrees(from / 3), 2, static_cast<std::uint8_t>(from & 0xFF), 0x5A,
+                           Degrees(from + 100), Degrees(from / 3.0), 2, static_cast<std::uint8_t>(from & 0xFF), 0x5A,
                            0xF0});
     }
     seeds.emplace_back("arcs.jwk", arcs.Bytes());

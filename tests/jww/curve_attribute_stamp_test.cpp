@@ -62,6 +62,30 @@ TEST(CurveAttributeStamp, EveryHeaderOfEveryKindGetsOneAndNothingElseChanges) {
     EXPECT_EQ(doc.blockDefs[0].used, 0);
 }
 
+// Every header the stamp gives curve attribute 1 is counted, nested ones included, and those
+// without it are told; after the stamp none is.
+TEST(CurveAttributeStamp, CountUnstampedCountsWhatTheStampChanges) {
+    JwsFigure doc;
+    FillEveryKind(doc, 1);
+    doc.blockDefs.resize(2);
+    FillEveryKind(doc.blockDefs[0], 1);
+    FillEveryKind(doc.blockDefs[1], 1);
+    doc.blockDefs[0].header.curveAttr = 1;
+    doc.blockDefs[1].header.curveAttr = 1;
+    // Per set: six entities and a dimension's nine headers; each definition's own header.
+    const std::size_t all = 3 * (6 + 9) + 2;
+    EXPECT_EQ(CountUnstamped(doc).entities, all);
+    // FillEveryKind leaves five of a dimension's headers at 0.
+    EXPECT_EQ(CountUnstamped(doc).unstamped, 3u * 5u);
+    doc.blockDefs[1].dims[0].auxLine2.header.curveAttr = 1;
+    doc.blockDefs[1].header.curveAttr = 0;
+    doc.texts[0].header.curveAttr = 2;
+    EXPECT_EQ(CountUnstamped(doc).unstamped, 3u * 5u - 1u + 1u + 1u);
+    StampCurveAttribute(doc);
+    EXPECT_TRUE(CountUnstamped(doc).FullyStamped());
+    EXPECT_EQ(CountUnstamped(doc).entities, all);
+}
+
 TEST(CurveAttributeStamp, EmptyDocumentStaysEmpty) {
     JwsFigure doc;
     StampCurveAttribute(doc);

@@ -34,7 +34,7 @@ TEST(JwsFileLoad, FileAndBytesLoadTheSameAcrossTheReadWindow) {
     recipe.awkwardBlocks = true;
     JwsFigure figure;
     GenerateFigure(recipe, figure);
-    figure.texts[5].text.bytes = std::string(1536 * 1024, 'x');
+    figure.texts[5].text.bytes = std::string(std::size_t{1536} * 1024, 'x');
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(figure.SaveToBytes(bytes, figure.version));
     ASSERT_GT(bytes.size(), 3u << 20);

@@ -37,7 +37,7 @@ TEST_P(JwsRoundTrip, EveryKindSurvivesAndAStampedFigureIsReproduced) {
     ASSERT_THAT(back.LoadFromBytes(stamped), Succeeds());
     EXPECT_THAT(back, IsSameFigureAs(read));
     for (const auto* set :
-         {static_cast<const JwwEntitySet*>(&back), static_cast<const JwwEntitySet*>(&back.blockDefs[0]),
+         {static_cast<const JwwEntitySet*>(&back), static_cast<const JwwEntitySet*>(back.blockDefs.data()),
           static_cast<const JwwEntitySet*>(&back.blockDefs[1])}) {
         for (const auto& e : set->lines) EXPECT_EQ(e.header.curveAttr, 1u);
         for (const auto& e : set->arcs) EXPECT_EQ(e.header.curveAttr, 1u);

@@ -27,6 +27,7 @@
 
 #include "qt/file_list_widget.h"
 #include "qt/main_window.h"
+#include "qt/preview_pane.h"
 #include "qt/progress_window.h"
 #include "qt/qt_translations.h"
 #include "run/settings_file.h"
@@ -39,7 +40,7 @@ namespace {
 
 // Runs answer on the next modal dialog as soon as it is up (polled from a timer, since the
 // dialog's own event loop is running by then). The timer dies with owner at the latest.
-void AnswerNextModal(QObject* owner, std::function<void(QWidget*)> answer) {
+void AnswerNextModal(QObject* owner, const std::function<void(QWidget*)>& answer) {
     auto* timer = new QTimer(owner);
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
@@ -54,7 +55,7 @@ void AnswerNextModal(QObject* owner, std::function<void(QWidget*)> answer) {
 
 // Calls step every few milliseconds while it returns true; the run's message processing
 // delivers it. The timer dies with owner at the latest.
-void WhileRunning(QObject* owner, std::function<bool()> step) {
+void WhileRunning(QObject* owner, const std::function<bool()>& step) {
     auto* timer = new QTimer(owner);
     timer->setInterval(5);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, step] {
@@ -109,7 +110,7 @@ private:
     std::string Figure(const std::string& name) { return WriteFigure(*scratch_ / "in" / name); }
     bool Exists(const std::filesystem::path& path) { return std::filesystem::exists(path); }
 
-private slots:
+private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Qt's, for its moc
     void init() {
         scratch_ = std::make_unique<ScratchFolder>();
         std::filesystem::create_directories(scratch_->path() / "bin");
@@ -117,17 +118,18 @@ private slots:
     }
     void cleanup() { scratch_.reset(); }
 
-    void windowIsFixedAt436By300ClientPixels() {
+    // The original 436 x 300 and the preview pane to its right.
+    void windowIsFixedAt684By300ClientPixels() {
         auto window = OpenWindow();
         MainWindow& form = window->main;
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(form.size(), QSize(436, 300));
-        QCOMPARE(form.minimumSize(), QSize(436, 300));
-        QCOMPARE(form.maximumSize(), QSize(436, 300));
+        QCOMPARE(form.size(), QSize(684, 300));
+        QCOMPARE(form.minimumSize(), QSize(684, 300));
+        QCOMPARE(form.maximumSize(), QSize(684, 300));
         QVERIFY(!(form.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(form.windowFlags() & Qt::WindowMinimizeButtonHint);
-        form.resize(600, 400);
-        QCOMPARE(form.size(), QSize(436, 300));
+        form.resize(800, 400);
+        QCOMPARE(form.size(), QSize(684, 300));
         QCOMPARE(form.objectName(), QStringLiteral("mainWindow"));
         QCOMPARE(form.windowTitle(), QStringLiteral("Morvane 図形に曲線属性追加 Ver.1.01"));
         QCOMPARE(form.pos(), QPoint(192, 107));
@@ -156,7 +158,9 @@ private slots:
             {"removeButton", QStringLiteral("削除"), {392, 120, 43, 25}},
             {"convertButton", QStringLiteral("変換(&R)"), {144, 248, 145, 33}},
             {"closeButton", QStringLiteral("閉じる(&X)"), {344, 252, 91, 25}},
-            {"statusBar", QString(), {0, 281, 436, 19}},
+            {"statusBar", QString(), {0, 281, 684, 19}},
+            {"previewLabel", QStringLiteral("プレビュー"), {448, 0, 232, 13}},
+            {"previewPane", QString(), {440, 16, 240, 261}},
         };
         for (const Control& control : controls) {
             auto* widget = form.findChild<QWidget*>(QString::fromLatin1(control.name));
@@ -313,7 +317,7 @@ private slots:
         QCOMPARE(converted->toolTip(), QStringLiteral("変換しました：") + QString::fromStdString(out_ + "good.jws"));
         QVERIFY(!converted->data(Qt::ForegroundRole).isValid());
         QCOMPARE(failed->text(), QStringLiteral("× ") + QString::fromStdString(wrong));
-        QVERIFY2(failed->toolTip().startsWith(QStringLiteral("失敗：図形ファイルではありません")),
+        QVERIFY2(failed->toolTip().startsWith(QStringLiteral("失敗：Jww の図形ファイルではありません（識別子）")),
                  qPrintable(failed->toolTip()));
         QCOMPARE(failed->foreground().color(), QColor(204, 0, 0));
         QCOMPARE(form.ListItem(1), wrong);
@@ -349,6 +353,52 @@ private slots:
         QCOMPARE(grayPixels(), 0);
         form.ListClear();
         QVERIFY(grayPixels() > 50);
+    }
+
+    // A click on an entry: its figure in the pane, read and drawn away from the window's thread;
+    // for a file that is no figure, the reason in red.
+    void theSelectedEntryShowsItsFigureOrWhyThereIsNone() {
+        auto window = OpenWindow();
+        MainWindow& form = window->main;
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto* pane = static_cast<PreviewPane*>(form.Control(MainControl::PreviewPane));
+        QCOMPARE(pane->Shown().state, PreviewState::Nothing);
+        const std::string door = (*scratch_ / "in" / "door.jws").string();
+        std::filesystem::create_directories(scratch_->path() / "in");
+        std::filesystem::copy_file(MORVANE_EXAMPLES "/door-v420.jws", door);
+        form.ListAppend(door);
+        const std::string notes = WriteTextFile(*scratch_ / "in" / "notes.jws", "a text, no figure");
+        form.ListAppend(notes);
+        // What the pane holds inside its frame: pixels that are not white, and red ones.
+        const auto ink = [pane](bool red) {
+            const QImage image = pane->grab(pane->contentsRect()).toImage();
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    const bool white = pixel.red() > 250 && pixel.green() > 250 && pixel.blue() > 250;
+                    const bool isRed = pixel.red() > 150 && pixel.green() < 100 && pixel.blue() < 100;
+                    count += (red ? isRed : !white) ? 1 : 0;
+                }
+            }
+            return count;
+        };
+        QCOMPARE(ink(true), 0);
+
+        QTest::mouseClick(FileList(form)->viewport(), Qt::LeftButton, {},
+                          FileList(form)->visualItemRect(FileList(form)->item(0)).center());
+        QTRY_COMPARE_WITH_TIMEOUT(pane->Shown().state, PreviewState::Figure, 10000);
+        QCOMPARE(pane->Shown().path, door);
+        QVERIFY2(ink(false) > 300, "the door's lines, arc and solid");
+
+        FileList(form)->setCurrentRow(1);
+        QTRY_COMPARE_WITH_TIMEOUT(pane->Shown().state, PreviewState::Unreadable, 10000);
+        QCOMPARE(pane->Shown().message, std::string("図形ファイルではありません"));
+        QVERIFY2(ink(true) > 30, "the reason in red");
+
+        FileList(form)->clearSelection();
+        QCOMPARE(pane->Shown().state, PreviewState::Nothing);
+        QCOMPARE(ink(true), 0);
     }
 
     void qtsOwnDialogsSpeakJapaneseUnderAJapaneseLocale() {

@@ -30,7 +30,7 @@ TEST(JwkRoute, ADosFigureBecomesAStampedVersion420FigureThatReadsBackCompletely)
 
     const FigureStep step = ProduceJwkResult(source, "b.jwk", jwk, translator, jws, sink);
 
-    ASSERT_EQ(step.outcome, FileOutcome::Converted) << step.reason;
+    ASSERT_EQ(step.outcome, FileOutcome::Converted) << Text(Language::English, step.why);
     JwsFigure back;
     ASSERT_THAT(back.LoadFromBytes(written), Succeeds());
     EXPECT_EQ(back.signature, "JwsData");

@@ -99,7 +99,7 @@ TEST(JwsRoute, OutEndsWithTheFullRoadsBytesAndNothingOfARefusedCopy) {
             JwsFigure jws;
             RecordingResult out;
             const FigureStep step = ProduceJwsResult(from, "a.jws", jws, out);
-            EXPECT_EQ(step.outcome == FileOutcome::Converted, source.readable) << step.reason;
+            EXPECT_EQ(step.outcome == FileOutcome::Converted, source.readable) << Text(Language::English, step.why);
             if (source.readable) {
                 EXPECT_EQ(out.written, FullRoad(source.bytes));
             } else {

@@ -90,7 +90,7 @@ RunRecord ConvertTree(const fs::path& root, const DestinationChoice& destination
     bool elsewhere = false;
     host.onStatus = [&](const std::string&) { elsewhere = elsewhere || std::this_thread::get_id() != caller; };
     ConversionRun run;
-    EXPECT_TRUE(run.ConvertAll(host, destination, RunOptions{jobs}));
+    EXPECT_TRUE(run.ConvertAll(host, destination, RunOptions{.jobs = jobs}));
     EXPECT_FALSE(elsewhere) << "a notice came on another thread";
     RunRecord record;
     for (const FileResult& file : run.LastSummary().files) {
@@ -152,7 +152,7 @@ TEST(ParallelRun, AStopFinishesAndReportsTheFilesUnderWayAndStartsNoMore) {
     fs::create_directories(dir / "out");
     host.abortKey = [](int sample) { return sample >= 2; };  // after the first look at the results
     ConversionRun run;
-    ASSERT_TRUE(run.ConvertAll(host, {Destination::TypedFolder, dir / "out"}, RunOptions{4}));
+    ASSERT_TRUE(run.ConvertAll(host, {Destination::TypedFolder, dir / "out"}, RunOptions{.jobs = 4}));
     const RunSummary& summary = run.LastSummary();
     EXPECT_TRUE(summary.aborted);
     EXPECT_LT(summary.files.size(), host.entries.size()) << "600 files take longer than the first look";

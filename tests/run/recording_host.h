@@ -13,6 +13,7 @@ namespace morvane::testing {
 class RecordingHost : public RunHost {
 public:
     std::vector<std::filesystem::path> entries;
+    std::vector<std::filesystem::path> subfolders;  // by index; none past its end
     std::vector<std::string> events;  // "show", "clear", "line <path>", "hide", "status <text>", "pause", "messages"
     std::filesystem::path desktop, documents;
     std::function<bool(int sample)> abortKey = [](int) { return false; };  // sample counts from 1
@@ -24,17 +25,20 @@ public:
         if (index >= entries.size()) throw std::logic_error("read past the end of the list");
         return entries[index];
     }
+    std::filesystem::path EntrySubfolder(std::size_t index) const override {
+        return index < subfolders.size() ? subfolders[index] : std::filesystem::path();
+    }
     void ShowStatus(const std::string& text) override {
         events.push_back("status " + text);
         onStatus(text);
     }
-    void ShowProgress() override { events.push_back("show"); }
-    void ClearProgress() override { events.push_back("clear"); }
+    void ShowProgress() override { events.emplace_back("show"); }
+    void ClearProgress() override { events.emplace_back("clear"); }
     void AddProgressLine(const std::filesystem::path& entry) override { events.push_back("line " + entry.string()); }
-    void HideProgress() override { events.push_back("hide"); }
-    void PauseBeforeFile() override { events.push_back("pause"); }
+    void HideProgress() override { events.emplace_back("hide"); }
+    void PauseBeforeFile() override { events.emplace_back("pause"); }
     void ProcessMessages() override {
-        events.push_back("messages");
+        events.emplace_back("messages");
         onMessages();
     }
     bool AbortKeyDown() override { return abortKey(++samples); }

@@ -93,8 +93,9 @@ TEST_F(Win32MainWindow, ControlsCarryTheTableCaptionsPlacesAndFonts) {
     const unsigned dpi = form.Dpi();
     const HWND main = form.Handle();
     EXPECT_EQ(TextOf(main), "Morvane 図形に曲線属性追加 Ver.1.01");
+    // The original 436 x 300 and the preview pane to its right.
     const SIZE client = ClientSizeOf(main);
-    EXPECT_EQ(client.cx, win32::Scale(436, dpi));
+    EXPECT_EQ(client.cx, win32::Scale(684, dpi));
     EXPECT_EQ(client.cy, win32::Scale(300, dpi));
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(main, GWL_STYLE));
     EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), static_cast<DWORD>(WS_MINIMIZEBOX));
@@ -312,7 +313,7 @@ TEST_F(Win32MainWindow, ARunMarksEachEntryAndNamesTheFailuresInABox) {
     request.hdr.code = TTN_GETDISPINFOW;
     SendMessageW(form.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
     ASSERT_NE(request.lpszText, nullptr);
-    EXPECT_EQ(win32::ProgramText(request.lpszText).rfind("失敗：図形ファイルではありません", 0), 0u)
+    EXPECT_EQ(win32::ProgramText(request.lpszText).rfind("失敗：Jww の図形ファイルではありません（識別子）", 0), 0u)
         << win32::ProgramText(request.lpszText);
 }
 
@@ -332,6 +333,57 @@ TEST_F(Win32MainWindow, TheEmptyListShowsWhereFilesCanBeDropped) {
     EXPECT_EQ(grayInTheMiddle(), 0);
     window->ListClear();
     EXPECT_GT(grayInTheMiddle(), 50);
+}
+
+// A click on an entry: its figure in the pane, read and drawn away from the window's thread; for
+// a file that is no figure, the reason in red.
+TEST_F(Win32MainWindow, TheSelectedEntryShowsItsFigureOrWhyThereIsNone) {
+    MainWindow& form = Open();
+    const HWND list = Control(MainControl::FileList);
+    const HWND pane = Control(MainControl::PreviewPane);
+    EXPECT_EQ(form.Preview().Shown().state, PreviewState::Nothing);
+    form.ListAppend(Figure("扉.jws"));
+    form.ListAppend(WriteTextFile(scratch / "in" / "notes.jws", "a text, no figure"));
+    const auto waitFor = [&form](PreviewState state) {
+        const DWORD start = GetTickCount();
+        while (form.Preview().Shown().state != state && GetTickCount() - start < 10000)
+            form.ProcessMessagesWhileWaiting();
+        return form.Preview().Shown().state == state;
+    };
+    const auto ink = [pane](bool red) {
+        RedrawWindow(pane, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        const Pixels pixels = CapturePixels(pane);
+        return CountPixels(pixels, 0, pixels.height, [red](COLORREF c) {
+            if (red) return GetRValue(c) > 150 && GetGValue(c) < 100 && GetBValue(c) < 100;
+            return GetRValue(c) < 250 || GetGValue(c) < 250 || GetBValue(c) < 250;
+        });
+    };
+    EXPECT_EQ(ink(true), 0);
+
+    // A click as the mouse makes it: the list box tells the window itself.
+    RECT row{};
+    SendMessageW(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+    const LPARAM at = MAKELPARAM(row.left + 10, (row.top + row.bottom) / 2);
+    SendMessageW(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(list, WM_LBUTTONUP, 0, at);
+    ASSERT_TRUE(waitFor(PreviewState::Figure));
+    EXPECT_EQ(form.Preview().Shown().path, form.ListItem(0));
+    EXPECT_GT(ink(false), 300) << "the door's lines, arc and solid";
+
+    SendMessageW(list, LB_SETSEL, FALSE, -1);
+    SendMessageW(list, LB_SETSEL, TRUE, 1);
+    SendMessageW(list, LB_SETCARETINDEX, 1, FALSE);
+    SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(MainWindow::ControlId(MainControl::FileList), LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+    ASSERT_TRUE(waitFor(PreviewState::Unreadable));
+    EXPECT_EQ(form.Preview().Shown().message, "図形ファイルではありません");
+    EXPECT_GT(ink(true), 30) << "the reason in red";
+
+    SendMessageW(list, LB_SETSEL, FALSE, -1);
+    SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(MainWindow::ControlId(MainControl::FileList), LBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(list));
+    EXPECT_EQ(form.Preview().Shown().state, PreviewState::Nothing);
+    EXPECT_EQ(ink(true), 0);
 }
 
 // "中止" and the progress window's close box stop the run after the current file; the windows stay.
@@ -384,7 +436,7 @@ TEST_F(Win32MainWindow, DpiChangeScalesEveryPlaceAndFontAndKeepsTheClientProport
     SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
     EXPECT_EQ(form.Dpi(), 144u);
     const SIZE client = ClientSizeOf(form.Handle());
-    EXPECT_EQ(client.cx, 654);
+    EXPECT_EQ(client.cx, 1026);
     EXPECT_EQ(client.cy, 450);
     RECT frame{};
     GetWindowRect(form.Handle(), &frame);
@@ -399,8 +451,11 @@ TEST_F(Win32MainWindow, DpiChangeScalesEveryPlaceAndFontAndKeepsTheClientProport
     GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Control(MainControl::ConvertButton), WM_GETFONT, 0, 0)),
                sizeof font, &font);
     EXPECT_EQ(font.lfHeight, -24);
+    const RECT pane = PlaceOf(Control(MainControl::PreviewPane));
+    EXPECT_EQ(pane.left, 660);
+    EXPECT_EQ(pane.right, 1020);
     // The settings keep 96-dpi sizes.
-    EXPECT_EQ(form.MainWindowBounds().width, 436);
+    EXPECT_EQ(form.MainWindowBounds().width, 684);
     EXPECT_EQ(form.MainWindowBounds().height, 300);
 }
 
@@ -458,7 +513,7 @@ TEST_F(Win32MainWindow, SettingsWrittenAtTheCloseAreReadAtTheNextStart) {
     EXPECT_EQ(form.CheckedDestination(), Destination::SourceFolder);
     EXPECT_EQ(SendMessageW(Control(MainControl::DesktopChoice), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(TextOf(Control(MainControl::FolderEdit)), "C:\\typed\\フォルダ\\");
-    EXPECT_EQ(form.MainWindowBounds(), (WindowBounds{300, 200, 436, 300}));
+    EXPECT_EQ(form.MainWindowBounds(), (WindowBounds{300, 200, 684, 300}));
     EXPECT_EQ(form.Progress().Bounds(), (WindowBounds{20, 30, 500, 260}));
 }
 

@@ -3,7 +3,10 @@
 // call noted in a log, dialogs answered by scripted functions, and a hook that runs whenever the
 // logic lets messages through (where a real window would deliver clicks, drops and keys).
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,6 +45,8 @@ public:
     std::uint32_t ticks = 0;
     std::uint32_t ticksPerPump = 10;
     int pumpTurns = 0;
+    std::optional<std::size_t> focusEntry;
+    std::vector<PreviewView> previews;  // what the pane was given to show, in order
 
     std::vector<std::string> log;  // the calls, by name, in order
     std::vector<std::size_t> removed;
@@ -73,7 +78,7 @@ public:
     std::string ListItem(std::size_t index) const override { return list.at(index).path; }
     bool ListSelected(std::size_t index) const override { return list.at(index).selected; }
     void ListAppend(const std::string& path) override {
-        log.push_back("ListAppend");
+        log.emplace_back("ListAppend");
         list.push_back({path, false});
     }
     void SetListEntryOutcome(std::size_t index, const std::string& mark, const std::string& detail,
@@ -84,16 +89,50 @@ public:
         entry.failed = failed;
     }
     void ClearListOutcomes() override {
-        log.push_back("ClearListOutcomes");
+        log.emplace_back("ClearListOutcomes");
         for (Entry& entry : list) entry = {entry.path, entry.selected};
     }
     void SetListHint(const std::string& text) override { listHint = text; }
+    std::optional<std::size_t> ListFocusEntry() const override { return focusEntry; }
+    void ShowPreview(const PreviewView& view) override { previews.push_back(view); }
+    void PostToWindowThread(std::function<void()> task) override {
+        {
+            const std::lock_guard lock(postedMutex_);
+            posted_.push_back(std::move(task));
+        }
+        postedChanged_.notify_all();
+    }
+
+    // The pane's view as shown last.
+    const PreviewView& Preview() const { return previews.back(); }
+    // Selects the entry alone and gives it the focus, as a click does.
+    void Click(std::size_t index) {
+        for (Entry& entry : list) entry.selected = false;
+        list.at(index).selected = true;
+        focusEntry = index;
+    }
+    // Runs the tasks posted to the window's thread so far, in order, as the event loop would;
+    // returns how many ran.
+    std::size_t RunPosted() {
+        std::vector<std::function<void()>> tasks;
+        {
+            const std::lock_guard lock(postedMutex_);
+            tasks.swap(posted_);
+        }
+        for (const auto& task : tasks) task();
+        return tasks.size();
+    }
+    // Waits until a task is posted (from another thread), at most the time given.
+    bool WaitForPosted(std::chrono::milliseconds patience = std::chrono::seconds(20)) {
+        std::unique_lock lock(postedMutex_);
+        return postedChanged_.wait_for(lock, patience, [this] { return !posted_.empty(); });
+    }
     void ListRemove(std::size_t index) override {
         removed.push_back(index);
         list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
     }
     void ListClear() override {
-        log.push_back("ListClear");
+        log.emplace_back("ListClear");
         list.clear();
     }
     std::optional<Destination> CheckedDestination() const override { return checked; }
@@ -101,51 +140,51 @@ public:
     std::string FolderText() const override { return folderText; }
     void SetFolderText(const std::string& text) override { folderText = text; }
     void SetStatusText(const std::string& text) override {
-        log.push_back("SetStatusText");
+        log.emplace_back("SetStatusText");
         status = text;
     }
     std::string StatusText() const override { return status; }
-    void FocusAddButton() override { log.push_back("FocusAddButton"); }
+    void FocusAddButton() override { log.emplace_back("FocusAddButton"); }
     WindowBounds MainWindowBounds() const override { return mainBounds; }
     void MoveMainWindow(std::int32_t left, std::int32_t top) override {
-        log.push_back("MoveMainWindow");
+        log.emplace_back("MoveMainWindow");
         mainBounds.left = left;
         mainBounds.top = top;
     }
     WindowBounds ProgressWindowBounds() const override { return progressBounds; }
     void SetProgressWindowBounds(const WindowBounds& bounds) override { progressBounds = bounds; }
     void ShowProgressWindow() override {
-        log.push_back("ShowProgressWindow");
+        log.emplace_back("ShowProgressWindow");
         progressVisible = true;
     }
     void ClearProgressList() override { progressLines.clear(); }
     void AddProgressLine(const std::string& path) override { progressLines.push_back(path); }
     void HideProgressWindow() override {
-        log.push_back("HideProgressWindow");
+        log.emplace_back("HideProgressWindow");
         progressVisible = false;
     }
     bool AskYesNo(const std::string& caption, const std::string& question) override {
-        log.push_back("AskYesNo");
+        log.emplace_back("AskYesNo");
         return answerYesNo(caption, question);
     }
     void ShowMessage(const std::string& caption, const std::string& text) override {
-        log.push_back("ShowMessage");
+        log.emplace_back("ShowMessage");
         messages.push_back({caption, text});
     }
     std::optional<AddDialogResult> ChooseFilesToAdd(const AddDialogRequest& request) override {
-        log.push_back("ChooseFilesToAdd");
+        log.emplace_back("ChooseFilesToAdd");
         return answerAdd(request);
     }
     std::optional<std::string> ChooseFolder(const std::string& title, const std::string& initial) override {
-        log.push_back("ChooseFolder");
+        log.emplace_back("ChooseFolder");
         return answerFolder(title, initial);
     }
     void AcceptDroppedFiles(bool accept) override {
-        log.push_back("AcceptDroppedFiles");
+        log.emplace_back("AcceptDroppedFiles");
         acceptsDrops = accept;
     }
     void RequestClose() override {
-        log.push_back("RequestClose");
+        log.emplace_back("RequestClose");
         if (onClose) onClose();
     }
     void ProcessMessages() override { Pump(); }
@@ -161,8 +200,13 @@ private:
     void Pump() {
         ++pumpTurns;
         ticks += ticksPerPump;
+        RunPosted();
         if (onMessages) onMessages();
     }
+
+    std::mutex postedMutex_;
+    std::condition_variable postedChanged_;
+    std::vector<std::function<void()>> posted_;
 };
 
 }  // namespace morvane::testing

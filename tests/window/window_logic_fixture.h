@@ -1,6 +1,7 @@
 #pragma once
 // A MainWindowLogic on a fake window, with its executable, settings file and folders in a
 // scratch folder. The fake's close path is the toolkit's: the close request, then the close.
+// Previews are held until a test makes them (HeldPreviews), on the test's own thread.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +16,30 @@
 
 namespace morvane::testing {
 
+// The preview requests of a logic, kept for the test to make when it chooses, in any order. The
+// requests outlive the maker (and so the logic), as a preview under way outlives a window.
+class HeldPreviews final : public PreviewMaker {
+public:
+    struct Requests {
+        std::vector<std::filesystem::path> files;
+        std::vector<Done> done;
+        int stops = 0;  // StopAndWait calls
+
+        // Makes the preview of request i now and hands it over, as the maker's thread would.
+        void Make(std::size_t i) { done.at(i)(MakeFigurePreview(files.at(i))); }
+    };
+
+    explicit HeldPreviews(std::shared_ptr<Requests> requests) : requests_(std::move(requests)) {}
+    void Request(std::filesystem::path file, Done done) override {
+        requests_->files.push_back(std::move(file));
+        requests_->done.push_back(std::move(done));
+    }
+    void StopAndWait() override { ++requests_->stops; }
+
+private:
+    std::shared_ptr<Requests> requests_;
+};
+
 class WindowLogicTest : public ::testing::Test {
 protected:
     WindowLogicTest() {
@@ -27,7 +52,9 @@ protected:
     void Restart() {
         logic.reset();
         window = std::make_unique<FakeWindowControls>();
-        logic = std::make_unique<MainWindowLogic>(*window, scratch / "bin" / "morvane", SettingsFile());
+        previews = std::make_shared<HeldPreviews::Requests>();
+        logic = std::make_unique<MainWindowLogic>(*window, scratch / "bin" / "morvane", SettingsFile(),
+                                                  std::make_unique<HeldPreviews>(previews));
         window->onClose = [this] {
             if (!logic->OnCloseRequested()) return;
             logic->OnClose();
@@ -75,6 +102,7 @@ protected:
     std::string outFolder;
     std::unique_ptr<FakeWindowControls> window;
     std::unique_ptr<MainWindowLogic> logic;
+    std::shared_ptr<HeldPreviews::Requests> previews;
     bool closed = false;
 };
 

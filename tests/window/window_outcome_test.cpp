@@ -30,8 +30,8 @@ TEST_F(MainWindowOutcome, EachEntryIsMarkedWithWhatBecameOfItsFile) {
     const auto& files = logic->LastSummary().files;
     ASSERT_EQ(files.size(), 4u);
     const auto text = [](const std::filesystem::path& path) { return platform::PathToStoredText(path); };
-    const std::string wrongReason = files[2].reason;
-    ASSERT_FALSE(wrongReason.empty());
+    // The run's reason, in the window's language.
+    const std::string wrongReason = "Jww の図形ファイルではありません（識別子）";
     EXPECT_EQ(files[1].target, std::filesystem::path(outFolder + "again.jws"));
     EXPECT_FALSE(files[1].backup.empty());
     struct Expected {
@@ -45,7 +45,7 @@ TEST_F(MainWindowOutcome, EachEntryIsMarkedWithWhatBecameOfItsFile) {
         {again, "○",
          "変換しました：" + text(files[1].target) + "（前のファイルは " + text(files[1].backup) + " に残しました）",
          false},
-        {wrong, "×", "失敗：図形ファイルではありません（" + wrongReason + "）", true},
+        {wrong, "×", "失敗：" + wrongReason, true},
         {notes, "－", "対象外：拡張子が .jws でも .jwk でもありません", false},
     };
     for (std::size_t i = 0; i < window->list.size(); ++i) {
@@ -58,8 +58,7 @@ TEST_F(MainWindowOutcome, EachEntryIsMarkedWithWhatBecameOfItsFile) {
     EXPECT_EQ(window->status, "変換完了(2) 失敗(1) 対象外(1)");
     ASSERT_EQ(window->messages.size(), 1u);
     EXPECT_EQ(window->messages[0].caption, "変換結果");
-    EXPECT_EQ(window->messages[0].text, "1 個のファイルを変換できませんでした。\n\n" + wrong +
-                                            "：図形ファイルではありません（" + wrongReason + "）");
+    EXPECT_EQ(window->messages[0].text, "1 個のファイルを変換できませんでした。\n\n" + wrong + "：" + wrongReason);
     EXPECT_GT(window->IndexOf("ShowMessage"), window->IndexOf("HideProgressWindow")) << "after the run";
 }
 

@@ -137,8 +137,8 @@ public:
 
 private:
     static Check Outcome(const FigureStep& step) {
-        if (step.outcome == FileOutcome::NotAFigureFile) return {Verdict::Skipped, step.reason};
-        return {Verdict::Failed, step.reason};
+        if (step.outcome == FileOutcome::NotAFigureFile) return {Verdict::Skipped, Text(Language::English, step.why)};
+        return {Verdict::Failed, Text(Language::English, step.why)};
     }
 
     // A second conversion of a result must give its bytes again.
@@ -146,7 +146,7 @@ private:
         const FigureStep step = ConvertJwsFile(result, again, jws_);
         jws_.Clear();
         if (step.outcome != FileOutcome::Converted)
-            return {Verdict::Failed, "the result does not convert: " + step.reason};
+            return {Verdict::Failed, "the result does not convert: " + Text(Language::English, step.why)};
         std::vector<std::uint8_t> second;
         if (!ReadFileBytes(again, second)) return {Verdict::Failed, "cannot read the second result back"};
         if (second != bytes)
@@ -227,7 +227,7 @@ private:
 fs::path NewWorkFolder(const fs::path& parent) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const fs::path folder = parent / ("morvane-check-" + std::to_string(random()));
+        fs::path folder = parent / ("morvane-check-" + std::to_string(random()));
         std::error_code ec;
         if (fs::create_directory(folder, ec)) return folder;
         if (ec) return {};

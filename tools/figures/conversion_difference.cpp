@@ -92,7 +92,10 @@ private:
             }
         };
         reach(s_.entities);
-        for (std::size_t at = 0; at < pending.size(); ++at) reach(s_.definitions[pending[at]].entities);
+        // An index, not a range: reach appends to the list it walks.
+        for (std::size_t at = 0; at < pending.size(); ++at) {  // NOLINT(modernize-loop-convert)
+            reach(s_.definitions[pending[at]].entities);
+        }
         std::int32_t next = 0;
         for (std::size_t d = 0; d < reached_.size(); ++d) {
             if (reached_[d]) writtenNumber_[d] = next++;

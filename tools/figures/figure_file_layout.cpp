@@ -1,5 +1,6 @@
 #include "figures/figure_file_layout.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -68,10 +69,8 @@ private:
     }
 
     bool IsEntityClass(const std::string& name) const {
-        for (const std::string_view entityClass : kEntityClasses) {
-            if (name == entityClass) return true;
-        }
-        return false;
+        return std::ranges::any_of(kEntityClasses,
+                                   [&name](std::string_view entityClass) { return name == entityClass; });
     }
 
     bool Objects(std::uint32_t count, std::vector<FileObject>& out, const std::string& where) {

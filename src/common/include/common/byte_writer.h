@@ -36,7 +36,7 @@ private:
 
 class ByteWriter {
 public:
-    static constexpr std::size_t kDefaultBufferSize = 64 * 1024;
+    static constexpr std::size_t kDefaultBufferSize = std::size_t{64} * 1024;
 
     explicit ByteWriter(ByteSink& sink, std::size_t bufferSize = kDefaultBufferSize);
     ~ByteWriter() = default;

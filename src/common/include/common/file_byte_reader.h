@@ -22,7 +22,7 @@ namespace morvane {
 
 class FileByteReader : public ByteCursor<FileByteReader> {
 public:
-    static constexpr std::size_t kDefaultWindow = 1024 * 1024;
+    static constexpr std::size_t kDefaultWindow = std::size_t{1024} * 1024;
 
     explicit FileByteReader(std::size_t window = kDefaultWindow);
     ~FileByteReader();

@@ -7,6 +7,8 @@
 #include <new>
 #include <string>
 
+#include "common/messages.h"
+
 namespace morvane {
 
 enum class IoError : std::uint8_t {
@@ -31,39 +33,50 @@ enum class IoError : std::uint8_t {
     Unclassified,        // a producer that does not say the kind (to be given one)
 };
 
+// The C library's words for an errno value, as a phrase: the errors a conversion meets are said
+// in the user's language (the English words are the C library's own), any other in its words.
+Phrase ErrnoPhrase(int error);
+
 struct IoStatus {
     IoError code = IoError::None;
     std::string file;          // the path that was read or written (may be empty for memory buffers)
     std::uint64_t offset = 0;  // byte offset at which reading or writing stopped
-    std::string reason;        // short human text, e.g. "file ends inside entity 3 of 5"
+    std::string reason;        // short human text, e.g. "file ends inside entity 3 of 5": why in English
+    Phrase why;                // the same, to be said in the user's language
 
     bool ok() const { return code == IoError::None; }
     explicit operator bool() const { return ok(); }
-    bool operator==(const IoStatus&) const = default;
+    // Equal when they say the same failure (why is the reason in another form).
+    bool operator==(const IoStatus& other) const {
+        return code == other.code && file == other.file && offset == other.offset && reason == other.reason;
+    }
 
-    static IoStatus Success(std::string path = {}) { return IoStatus{IoError::None, std::move(path), 0, {}}; }
-    static IoStatus Failure(IoError code, std::string path, std::uint64_t at, std::string why) {
-        return IoStatus{code, std::move(path), at, std::move(why)};
+    static IoStatus Success(std::string path = {}) { return IoStatus{IoError::None, std::move(path), 0, {}, {}}; }
+    static IoStatus Failure(IoError code, std::string path, std::uint64_t at, Phrase why) {
+        std::string english = Text(Language::English, why);
+        return IoStatus{code, std::move(path), at, std::move(english), std::move(why)};
     }
     // For producers that do not name the kind yet (code Unclassified).
-    static IoStatus Failure(std::string path, std::uint64_t at, std::string why) {
+    static IoStatus Failure(std::string path, std::uint64_t at, Phrase why) {
         return Failure(IoError::Unclassified, std::move(path), at, std::move(why));
     }
 
     // Work that an exception ended: OutOfMemory for std::bad_alloc, else Unexpected; the reason is
-    // lead followed by the exception's own text.
-    static IoStatus Thrown(const std::exception& e, std::string path, const std::string& lead = {}) {
+    // the message lead (a message of one place) with the exception's own text, else that text.
+    static IoStatus Thrown(const std::exception& e, std::string path, MessageId lead = MessageId::Count) {
         const IoError code =
             dynamic_cast<const std::bad_alloc*>(&e) != nullptr ? IoError::OutOfMemory : IoError::Unexpected;
-        return Failure(code, std::move(path), 0, lead + e.what());
+        Phrase what(std::string(e.what()));
+        return Failure(code, std::move(path), 0, lead == MessageId::Count ? what : Phrase(lead, {what}));
     }
 
     // "reason at offset N" (or just the reason when the offset means nothing), for the front ends.
-    std::string Describe() const {
-        if (ok()) return "ok";
-        if (offset == 0) return reason;
-        return reason + " at offset " + std::to_string(offset);
+    Phrase Described() const {
+        if (ok()) return Phrase("ok");
+        if (offset == 0) return why;
+        return Phrase(MessageId::ReasonAtOffset, {why, std::to_string(offset)});
     }
+    std::string Describe() const { return Text(Language::English, Described()); }
 };
 
 }  // namespace morvane

@@ -24,9 +24,11 @@ public:
 
     // Zero when value-initialised (Unaligned<double> v{}), as a plain number would be.
     Unaligned() = default;
-    constexpr Unaligned(T value) noexcept : bytes_(std::bit_cast<Bytes>(value)) {}  // NOLINT: reads as a T
-
-    constexpr operator T() const noexcept { return std::bit_cast<T>(bytes_); }  // NOLINT
+    // Implicit both ways on purpose: a record field reads and assigns as the T it holds.
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    constexpr Unaligned(T value) noexcept : bytes_(std::bit_cast<Bytes>(value)) {}
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    constexpr operator T() const noexcept { return std::bit_cast<T>(bytes_); }
     constexpr T value() const noexcept { return std::bit_cast<T>(bytes_); }
 
     constexpr Unaligned& operator=(T value) noexcept {

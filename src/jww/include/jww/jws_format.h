@@ -17,7 +17,10 @@ inline constexpr std::size_t kJwsHeaderSize = 452;
 inline constexpr std::size_t kJwsLayerGroups = 16;
 // Signature, filler, version, base point, the layer group scales, six integers, six reals and the
 // four extents.
-static_assert(kJwsSignatureSize + kJwsFillerSize + 4 + 2 * 8 + kJwsLayerGroups * 8 + 6 * 4 + 6 * 8 + 4 * 8 ==
+inline constexpr std::size_t kInt32Size = sizeof(std::int32_t);
+inline constexpr std::size_t kDoubleSize = sizeof(double);
+static_assert(kJwsSignatureSize + kJwsFillerSize + kInt32Size + 2 * kDoubleSize + kJwsLayerGroups * kDoubleSize +
+                  6 * kInt32Size + 6 * kDoubleSize + 4 * kDoubleSize ==
               kJwsHeaderSize);
 
 // Versions at which the layout changes.

@@ -15,8 +15,9 @@ struct JwwString {
     TextForm form = TextForm::Ansi;
 
     JwwString() = default;
-    JwwString(std::string ansiBytes) : bytes(std::move(ansiBytes)) {}  // NOLINT: Ansi is the usual case
-    JwwString(const char* ansiBytes) : bytes(ansiBytes) {}             // NOLINT
+    // Implicit on purpose: a text in the Ansi form is the usual case.
+    JwwString(std::string ansiBytes) : bytes(std::move(ansiBytes)) {}  // NOLINT(google-explicit-constructor)
+    JwwString(const char* ansiBytes) : bytes(ansiBytes) {}             // NOLINT(google-explicit-constructor)
     JwwString(std::string raw, TextForm textForm) : bytes(std::move(raw)), form(textForm) {}
 
     bool empty() const { return bytes.empty(); }

@@ -32,7 +32,8 @@ enum class FileKind : std::uint8_t {
 struct FileIdentity {
     std::uint64_t volume = 0;
     std::uint64_t index = 0;
-    auto operator<=>(const FileIdentity&) const = default;
+    // clang-tidy 14 takes the defaulted comparison for a literal 0 compared as a pointer.
+    auto operator<=>(const FileIdentity&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 // What stands under a name, as the system told at one moment.
@@ -53,7 +54,8 @@ struct FileFacts {
 };
 
 // The kind in words for a reason: "a folder", "a symbolic link", "a named pipe (FIFO)",
-// "a device", "a socket", "a file", "missing".
+// "a device", "a socket", "a file", "missing"; as a phrase, and said in English.
+Phrase KindPhrase(const FileFacts& facts);
 std::string KindText(const FileFacts& facts);
 
 // Looks at the name itself, links not followed. Nothing having the name is a success with kind
@@ -70,6 +72,11 @@ IoStatus InspectFollowingLinks(const std::filesystem::path& name, FileFacts& fac
 // system's own upper-case mapping; elsewhere ASCII letters are folded, for the file systems
 // without case that can be mounted there (FAT, exFAT, network shares).
 std::string NameKey(const std::filesystem::path& fileName);
+
+// Creates the folder itself (its parent must exist), never through a link in its last name: a
+// name that exists already, of whatever kind, is a failure (CannotOpen, "File exists"), as is any
+// other the system reports.
+IoStatus MakeFolder(const std::filesystem::path& folder);
 
 // A plain file open for reading, links followed. Closed by the destructor.
 class InputFile {
@@ -118,7 +125,7 @@ public:
     bool IsCreated() const { return created_; }
     bool Write(const void* data, std::size_t n) override;
     // The system's words for the first failed write ("No space left on device"), else empty.
-    const std::string& ErrorText() const { return error_; }
+    const Phrase& ErrorText() const { return error_; }
 
     // Gives the file what `from` has: its mode bits, and its owner and group where the system
     // allows (root, or a group the user is in), or its attributes on Windows; with keepTime also
@@ -149,7 +156,7 @@ private:
     bool created_ = false;
     std::filesystem::path path_;
     FileFacts own_;  // as created
-    std::string error_;
+    Phrase error_;
 };
 
 // Renames the durable file over target, replacing whatever has that name (a link itself, never

@@ -67,4 +67,12 @@ bool UserInterfaceIsJapanese();
 bool StdoutIsTerminal();
 bool StderrIsTerminal();
 
+// The width in characters of the terminal the standard output shows on (ioctl TIOCGWINSZ, the
+// console window's width on Windows); 80 when it is not a terminal or does not say.
+int StdoutTerminalColumns();
+
+// Reads all of the standard input, as bytes (binary on Windows, so CR LF stays as it is); false
+// when it cannot be read.
+bool ReadStandardInput(std::string& bytes);
+
 }  // namespace morvane::platform

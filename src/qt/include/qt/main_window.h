@@ -21,6 +21,7 @@ namespace morvane {
 
 class FileListWidget;
 class MainWindowLogic;
+class PreviewPane;
 class ProgressWindow;
 
 class MainWindow : public QWidget, public MainWindowControls {
@@ -49,6 +50,9 @@ public:
                              bool failed) override;
     void ClearListOutcomes() override;
     void SetListHint(const std::string& text) override;
+    std::optional<std::size_t> ListFocusEntry() const override;
+    void ShowPreview(const PreviewView& view) override;
+    void PostToWindowThread(std::function<void()> task) override;
     std::optional<Destination> CheckedDestination() const override;
     void CheckDestination(std::optional<Destination> choice) override;
     std::string FolderText() const override;
@@ -88,6 +92,7 @@ private:
     QRadioButton* Choice(Destination destination) const;
     FileListWidget* FileList() const;
     QLineEdit* FolderEdit() const;
+    PreviewPane* Preview() const;
 
     ProgressWindow& progress_;
     std::array<QWidget*, kMainWindowControls.size()> controls_{};

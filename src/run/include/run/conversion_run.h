@@ -15,6 +15,12 @@
 // temporary file is renamed over the target. Nothing outside the destination folder is created
 // or changed, and nothing is written through a link.
 //
+// An entry may name a subfolder of the destination folder for its result (RunHost::
+// EntrySubfolder): each name on the way down is looked at itself, and the missing ones are made,
+// one at a time, only once the result is known to differ from what is there. A dry run takes
+// the same steps up to the comparison with the target and notes, by name, what it would have
+// written and kept, so that later entries meet what they would have met; a check only reads.
+//
 // A run converts one file after another (the window's run, with its pauses), or several files at
 // once (RunOptions::jobs), each thread with documents of its own. Files are then still decided in
 // list order, and two files whose names or files meet (two sources with one target, a source
@@ -32,6 +38,7 @@
 #include "run/run_host.h"
 #include "run/run_ledger.h"
 #include "run/run_outcome.h"
+#include "run/target_folder.h"
 
 namespace morvane {
 
@@ -43,6 +50,7 @@ struct Workspace;
 }  // namespace file_conversion
 
 struct RunOptions {
+    RunMode mode = RunMode::Convert;
     // Files converted at once. 1: one after another, with the host's pauses between them. More
     // (for hosts without a window to keep painted): the host's list is taken at the start; its
     // notices come on the calling thread in list order, FileStarting and FileFinished for each
@@ -66,7 +74,11 @@ public:
     // processing during a run. A failure of one file never ends the run: it is recorded and the
     // run goes on; only the abort key or RequestAbort stop it before its next file. Afterwards
     // Running() is false and the progress list hidden, whatever happened.
+    // A dry run or a check (see RunMode) writes, creates and removes nothing.
     bool ConvertAll(RunHost& host, const DestinationChoice& destination, const RunOptions& options = {});
+    bool ConvertAll(RunHost& host, const DestinationChoice& destination, RunMode mode) {
+        return ConvertAll(host, destination, RunOptions{mode});
+    }
 
     // True from the start of a run to its end.
     bool Running() const { return running_; }
@@ -85,9 +97,9 @@ public:
 
 private:
     FileResult ConvertEntry(RunHost& host, const ResolvedDestination& destination, std::size_t position,
-                            const std::filesystem::path& entry);
+                            const std::filesystem::path& entry, const std::filesystem::path& subfolder);
     // The steps of one figure file; result has the entry and target, and takes the backup.
-    FigureStep ConvertFile(RunHost& host, FigureKind kind, FileResult& result);
+    FigureStep ConvertFile(RunHost& host, FigureKind kind, const TargetFolder& folder, FileResult& result);
     void ConvertInParallel(RunHost& host, const ResolvedDestination& destination, std::size_t jobs);
 
     std::vector<std::unique_ptr<file_conversion::Workspace>> workspaces_;  // one per thread; the first made at once

@@ -8,10 +8,11 @@ namespace morvane {
 
 class ByteSink;
 class JwsFigure;
+struct IoStatus;
 
 struct FigureStep {
     FileOutcome outcome = FileOutcome::Converted;
-    std::string reason;        // empty when converted
+    Phrase why;                // empty when converted
     bool writeFailed = false;  // the reason is the writer's: the run says which file it was
 };
 
@@ -19,6 +20,6 @@ struct FigureStep {
 FigureStep WriteStampedFigure(const JwsFigure& jws, ByteSink& out);
 
 // The reason for a figure that was not read completely.
-FigureStep ReadFailed(const std::string& readerReason);
+FigureStep ReadFailed(const IoStatus& read);
 
 }  // namespace morvane

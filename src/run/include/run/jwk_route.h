@@ -15,6 +15,11 @@ class ByteSink;
 class JwkFigure;
 class JwkTranslator;
 class JwsFigure;
+struct TranslationOptions;
+
+// How the run translates every .jwk source; whatever shows a .jwk figure translates it so too,
+// so that what is seen is what the run writes.
+TranslationOptions RunTranslationOptions();
 
 // A figure that is not read completely or cannot be translated writes nothing to out and fails
 // with the reason.

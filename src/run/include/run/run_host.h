@@ -18,6 +18,11 @@ public:
     // way, and the run never asks for an index at or beyond EntryCount().
     virtual std::size_t EntryCount() const = 0;
     virtual std::filesystem::path Entry(std::size_t index) const = 0;  // 0-based
+    // The folder, relative to the destination folder, that the entry's result goes into (a
+    // folder's tree mirrored under the destination); empty, the default, for the destination
+    // folder itself. Made of plain folder names only (no "..", no root); not used when results
+    // go beside their sources.
+    virtual std::filesystem::path EntrySubfolder(std::size_t index) const;
 
     // The status line (UTF-8); shown and repainted at once.
     virtual void ShowStatus(const std::string& text) = 0;

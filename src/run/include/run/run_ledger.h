@@ -17,7 +17,7 @@ struct LedgerEntry {
     std::filesystem::path entry;
 
     // "entry 2 (a/x.jws)", for reasons.
-    std::string Text() const;
+    Phrase Said() const;
 };
 
 class RunLedger {
@@ -35,13 +35,26 @@ public:
     const LedgerEntry* ResultOf(const platform::FileIdentity& file) const;
     const LedgerEntry* Keeper(const platform::FileIdentity& file) const;
 
+    // A dry run writes no file whose identity could be noted: there the names are noted that a
+    // result, or a backup, would stand under (as absolute paths), so that a later entry meets
+    // what it would have met in a conversion.
+    void NotePlannedResult(const std::filesystem::path& name, std::size_t position, const std::filesystem::path& entry);
+    void NotePlannedBackup(const std::filesystem::path& name, std::size_t position, const std::filesystem::path& entry);
+    const LedgerEntry* PlannedResultAt(const std::filesystem::path& name) const;
+    const LedgerEntry* PlannedBackupAt(const std::filesystem::path& name) const;
+
 private:
     using Book = std::map<platform::FileIdentity, LedgerEntry>;
+    using NameBook = std::map<std::filesystem::path, LedgerEntry>;
     static const LedgerEntry* Find(const Book& book, const platform::FileIdentity& file);
+    static std::filesystem::path Key(const std::filesystem::path& name);
+    static const LedgerEntry* FindName(const NameBook& book, const std::filesystem::path& name);
 
     Book read_;
     Book results_;
     Book kept_;
+    NameBook plannedResults_;
+    NameBook plannedBackups_;
 };
 
 }  // namespace morvane

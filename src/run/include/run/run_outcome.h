@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/messages.h"
 #include "run/destination.h"
 
 namespace morvane {
@@ -20,7 +21,17 @@ enum class FileOutcome {
     Failed,          // unreadable, not read completely, refused (a folder, a link, a read-only
                      // file, a file this run wrote), backup or write failed, or an unexpected
                      // error; a previous target and its backup keep their content
+    // Only in a check (RunMode::Check), which writes nothing:
+    Stamped,     // every entity of the Jww figure has curve attribute 1
+    NotStamped,  // some entity has not, or the file is a DOS figure (not a Jww figure yet)
 };
+
+// What a run does with each figure file. A dry run takes every step of a conversion (the same
+// checks, the same producer, the result compared with the target) but writes, creates and
+// removes nothing, and reports what the conversion would do: its outcomes are those a
+// conversion of the same files would have, with the targets and backups it would have. A check
+// writes nothing either and only reads each figure (Stamped, NotStamped, or why not).
+enum class RunMode { Convert, DryRun, Check };
 
 // How the window counts and marks outcomes: done (the target holds the stamped figure), failed
 // (a figure file, by its name, that produced nothing) or skipped (not a figure file by its name).
@@ -35,10 +46,15 @@ struct FileResult {
     std::filesystem::path target;  // empty for an entry passed over
     std::filesystem::path backup;  // the "._JWS" name the replaced target was kept under, else empty
     FileOutcome outcome = FileOutcome::Converted;
-    std::string reason;  // why it was skipped or failed, for people; empty when converted or unchanged
+    // Why it was skipped or failed (in a check also what is not stamped), for people: as a
+    // phrase to be said in the user's language, and said in English. Empty when converted or
+    // unchanged.
+    Phrase why;
+    std::string reason;
 };
 
 struct RunSummary {
+    RunMode mode = RunMode::Convert;
     std::vector<FileResult> files;    // one per position reached, in list order
     bool aborted = false;             // Escape, Ctrl-C or a close request stopped the run early
     std::size_t listCount = 0;        // entries in the list when the run ended
@@ -50,8 +66,9 @@ struct RunSummary {
     std::size_t Count(OutcomeGroup group) const;
     // Entries passed over: not a figure file by name or by signature, or listed twice.
     std::size_t SkippedCount() const;
-    // True when every entry reached was converted or already held its result (an entry of a file
-    // listed earlier counts as its first entry does), and the run was not stopped.
+    // True when every entry reached was converted or already held its result (in a check: was
+    // stamped; an entry of a file listed earlier counts as its first entry does), and the run was
+    // not stopped.
     bool AllConverted() const;
 };
 

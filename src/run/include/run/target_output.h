@@ -21,18 +21,23 @@ class ByteSource;
 
 class TargetOutput final : public ResultSink {
 public:
+    // What becomes of a result that differs from the target: written to the temporary file, or
+    // (a dry run) only found to differ, with nothing created.
+    enum class Differing { Written, OnlyCompared };
+
     // old: what the target's name holds (a plain file, else there is nothing to compare with).
     // oldContent: the target's content when the run has it open already (the source is its own
     // target); otherwise the target is opened and read alongside, as far as it agrees.
-    // beforeCreate runs just before a temporary file is created.
+    // beforeCreate runs just before a temporary file is created; its failure is the output's.
     TargetOutput(std::filesystem::path target, const platform::FileFacts& old, ByteSource* oldContent,
-                 std::function<void()> beforeCreate);
+                 std::function<IoStatus()> beforeCreate, Differing differing = Differing::Written);
 
     bool Write(const void* data, std::size_t n) override;
     void StartOver() override;
 
     // After the producer: either the result equals the target (Unchanged) or the temporary file
-    // holds all of it. A failure when the temporary file cannot be created or written.
+    // holds all of it (with OnlyCompared: the result differs). A failure when the temporary file
+    // cannot be created or written.
     IoStatus Finish();
     bool Unchanged() const { return unchanged_; }
     // The temporary file given the old target's mode and owner and put on the disk.
@@ -40,10 +45,10 @@ public:
     platform::TemporaryFile& File() { return file_; }
 
     // The system's words for what failed in creating or writing the temporary file, else empty.
-    const std::string& ErrorText() const { return error_; }
+    const Phrase& ErrorText() const { return error_; }
 
 private:
-    enum class State { Comparing, Writing, Failed };
+    enum class State { Comparing, Writing, Failed, Differs };
 
     // Whether the n bytes equal the old content at the current offset.
     bool SameAsOld(const void* data, std::size_t n);
@@ -51,12 +56,13 @@ private:
     bool ReadOld(std::uint64_t offset, std::size_t n);
     // Creates the temporary file and writes the bytes produced so far (equal to the old ones).
     bool StartWriting();
-    bool Fail(std::string why);
+    bool Fail(Phrase why);
 
     std::filesystem::path target_;
     platform::FileFacts old_;
     ByteSource* oldContent_;
-    std::function<void()> beforeCreate_;
+    std::function<IoStatus()> beforeCreate_;
+    Differing differing_;
     platform::InputFile oldFile_;  // opened at the first comparison when there is no oldContent_
     bool oldFileTried_ = false;
     std::vector<std::uint8_t> piece_;
@@ -64,7 +70,7 @@ private:
     std::uint64_t produced_ = 0;
     bool unchanged_ = false;
     platform::TemporaryFile file_;
-    std::string error_;
+    Phrase error_;
 };
 
 }  // namespace morvane

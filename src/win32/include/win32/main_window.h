@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "win32/handles.h"
+#include "win32/preview_pane.h"
 #include "win32/progress_window.h"
+#include "win32/window_tasks.h"
 #include "win32/windows_api.h"
 #include "window/main_window_controls.h"
 #include "window/main_window_layout.h"
@@ -49,6 +51,7 @@ public:
     // The control id of a table entry, as GetDlgItem finds it.
     static int ControlId(MainControl control);
     ProgressWindow& Progress() { return *progress_; }
+    PreviewPane& Preview() { return *preview_; }
     // The tooltip of the file list, which tells an entry's outcome.
     HWND ListTooltip() const { return tooltip_; }
     // The last run's outcome of an entry as the list shows it; empty when it has none.
@@ -67,6 +70,9 @@ public:
                              bool failed) override;
     void ClearListOutcomes() override;
     void SetListHint(const std::string& text) override;
+    std::optional<std::size_t> ListFocusEntry() const override;
+    void ShowPreview(const PreviewView& view) override;
+    void PostToWindowThread(std::function<void()> task) override;
     std::optional<Destination> CheckedDestination() const override;
     void CheckDestination(std::optional<Destination> choice) override;
     std::string FolderText() const override;
@@ -150,7 +156,10 @@ private:
     // The folder edit's text as last set: kept while the user leaves the edit alone, so that text
     // which is not UTF-8 (from an old settings file) survives.
     std::string folderBytes_;
+    std::unique_ptr<PreviewPane> preview_;
     std::unique_ptr<ProgressWindow> progress_;
+    // Before the logic: its preview thread posts here until the logic has gone.
+    WindowTasks tasks_;
     std::unique_ptr<MainWindowLogic> logic_;
 };
 

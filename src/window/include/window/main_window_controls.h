@@ -11,6 +11,7 @@
 // are rather than passing them through a text widget and back.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@
 
 #include "run/destination.h"
 #include "run/settings_file.h"
+#include "window/figure_preview.h"
 
 namespace morvane {
 
@@ -56,6 +58,16 @@ public:
     virtual void ClearListOutcomes() = 0;
     // The text painted (gray) in the list while it is empty.
     virtual void SetListHint(const std::string& text) = 0;
+    // The entry with the list's focus: the one last clicked or moved to with the keys, selected
+    // or not; nothing when the list has none.
+    virtual std::optional<std::size_t> ListFocusEntry() const = 0;
+
+    // What the preview pane shows from now on; the pane paints it and decides nothing.
+    virtual void ShowPreview(const PreviewView& view) = 0;
+    // Runs task on the window's thread, after the events already waiting there. The one call of
+    // this interface that may come from any thread. A task still waiting when the window goes is
+    // dropped.
+    virtual void PostToWindowThread(std::function<void()> task) = 0;
 
     // The four destination choices, one group: none may be checked.
     virtual std::optional<Destination> CheckedDestination() const = 0;

@@ -61,9 +61,12 @@ enum class MainControl : std::uint8_t {
     ConvertButton,
     CloseButton,
     StatusBar,
+    PreviewLabel,
+    PreviewPane,
 };
 
-enum class ControlKind : std::uint8_t { Group, Choice, Edit, Button, Label, List, StatusBar };
+// Preview: a pane the window paints itself (the selected entry's figure, figure_preview.h).
+enum class ControlKind : std::uint8_t { Group, Choice, Edit, Button, Label, List, StatusBar, Preview };
 
 struct ControlLayout {
     MainControl control;
@@ -75,7 +78,9 @@ struct ControlLayout {
     int fontPixels = kWindowFontPixels;
 };
 
-inline constexpr std::array<ControlLayout, 14> kMainWindowControls = {{
+// The original window's controls stand where they stood in its 436 x 300 client area; the
+// preview pane is added to their right, the window widened by it and the status bar with it.
+inline constexpr std::array<ControlLayout, 16> kMainWindowControls = {{
     {MainControl::DestinationGroup, ControlKind::Group, "destinationGroup", "保存先(&S)", {0, 0, 433, 65}},
     {MainControl::DesktopChoice, ControlKind::Choice, "desktopChoice", "デスクトップ", {8, 16, 113, 17}, true},
     {MainControl::DocumentsChoice,
@@ -99,8 +104,14 @@ inline constexpr std::array<ControlLayout, 14> kMainWindowControls = {{
     {MainControl::RemoveButton, ControlKind::Button, "removeButton", "削除", {392, 120, 43, 25}},
     {MainControl::ConvertButton, ControlKind::Button, "convertButton", "変換(&R)", {144, 248, 145, 33}, false, 16},
     {MainControl::CloseButton, ControlKind::Button, "closeButton", "閉じる(&X)", {344, 252, 91, 25}},
-    {MainControl::StatusBar, ControlKind::StatusBar, "statusBar", "", {0, 281, 436, 19}},
+    {MainControl::StatusBar, ControlKind::StatusBar, "statusBar", "", {0, 281, 684, 19}},
+    {MainControl::PreviewLabel, ControlKind::Label, "previewLabel", "プレビュー", {448, 0, 232, 13}},
+    {MainControl::PreviewPane, ControlKind::Preview, "previewPane", "", {440, 16, 240, 261}},
 }};
+
+// The main window's fixed client area: the original 436 x 300 and the preview pane beside it.
+inline constexpr std::int32_t kMainClientWidth = 684;
+inline constexpr std::int32_t kMainClientHeight = 300;
 
 constexpr const ControlLayout& LayoutOf(MainControl control) {
     return kMainWindowControls[static_cast<std::size_t>(control)];
@@ -121,10 +132,20 @@ constexpr MainControl ChoiceControlOf(Destination destination) {
 inline constexpr Rgb kFailedEntryText{204, 0, 0};
 inline constexpr Rgb kListHintText{128, 128, 128};
 
-// The main window has a fixed client size and stands at kDefaultMainWindowBounds until the settings
-// move it; the progress window (kDefaultProgressWindowBounds) can be resized, its list filling the
-// client area above a strip with the stop button at its right end, over a status bar that never
-// shows a text.
+// The preview pane: a white ground framed as the list is; its hint, the loading text and a
+// partial drawing's note in the hint's grey, why a file shows no figure in the failed entry's red
+// (its detail in grey, in the small font). The figure keeps this margin inside the pane, at 96 dpi.
+inline constexpr Rgb kPreviewBackground{255, 255, 255};
+inline constexpr int kPreviewMargin = 8;
+inline constexpr int kPreviewSmallFontPixels = 11;
+// The pane keeps showing what it showed for this long before it says that a file is being read,
+// so that a quick preview replaces the last one without a flash of the loading text.
+inline constexpr int kPreviewLoadingDelayMs = 150;
+
+// The main window has a fixed client size (kMainClientWidth x kMainClientHeight) and stands at the
+// left and top of kDefaultMainWindowBounds until the settings move it; the progress window
+// (kDefaultProgressWindowBounds) can be resized, its list filling the client area above a strip
+// with the stop button at its right end, over a status bar that never shows a text.
 inline constexpr std::string_view kProgressListName = "progressList";
 inline constexpr std::string_view kProgressStopButtonName = "stopButton";
 inline constexpr std::string_view kProgressStopCaption = "中止";

@@ -3,8 +3,10 @@
 // list and what may enter it, the destination choice, the buttons, the close and stop requests,
 // the conversion run and what the window tells about each file of it. A toolkit window maps its
 // widgets and events onto these handlers and offers its controls through MainWindowControls.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "run/run_outcome.h"
 #include "run/settings_file.h"
 #include "window/add_dialog_state.h"
+#include "window/figure_preview.h"
 #include "window/main_window_controls.h"
 #include "window/window_run_host.h"
 
@@ -29,8 +32,10 @@ public:
     static constexpr int kExitNotAllConverted = 1;
 
     // executable: the running program's path, which gives ExeFolder; settingsFile: where the
-    // settings are read at start-up and written at the close.
-    MainWindowLogic(MainWindowControls& controls, std::filesystem::path executable, std::filesystem::path settingsFile);
+    // settings are read at start-up and written at the close; previews: where the preview pane's
+    // figures are made (by default on a thread of their own).
+    MainWindowLogic(MainWindowControls& controls, std::filesystem::path executable, std::filesystem::path settingsFile,
+                    std::unique_ptr<PreviewMaker> previews = nullptr);
     ~MainWindowLogic();
     MainWindowLogic(const MainWindowLogic&) = delete;
     MainWindowLogic& operator=(const MainWindowLogic&) = delete;
@@ -64,6 +69,14 @@ public:
     void OnRemoveSelected();     // "削除": removes the selected entries
     void OnConvert();            // "変換(&R)": the question (how many files go where), then the run
     void OnCloseButton();        // "閉じる(&X)": asks the window to close
+
+    // The list's selection or its focus entry changed. The preview pane shows the focus entry
+    // when it is selected, else the first selected entry, else a hint. The entry's figure is made
+    // away from the window's thread (the pane says it is being read meanwhile) and shown when it
+    // comes, unless another entry has been chosen since. During a run the pane keeps what it
+    // shows and files are not read for it: the run may be replacing them; the pane catches up
+    // when the run ends.
+    void OnSelectionChanged();
 
     // The run over the list with the destination of the controls as they stand. The marks of the
     // last run go first; each entry is marked as its file is finished; outside command-line mode
@@ -99,6 +112,12 @@ private:
     Settings CurrentSettings() const;
     void LoadSettings();
     void SaveSettings();
+    // The entry the preview pane is for (OnSelectionChanged), as its path.
+    std::optional<std::string> PreviewedEntry() const;
+    // Shows the preview of that entry unless it is shown or on its way already (reload: read it
+    // again all the same).
+    void UpdatePreview(bool reload);
+    void PreviewMade(std::uint64_t generation, const FigurePreview& preview);
 
     MainWindowControls& controls_;
     WindowRunHost host_;
@@ -111,6 +130,14 @@ private:
     RunSummary closedSummary_;            // the last run's summary once run_ is gone
     std::size_t argumentCount_ = 0;       // more than none: command-line mode
     std::size_t acceptedCount_ = 0;
+    // The entry the pane shows or is waiting for, and the number of the latest request: a
+    // preview made for an earlier one is dropped when it comes.
+    std::optional<std::string> previewed_;
+    std::uint64_t previewGeneration_ = 0;
+    // Expires with the logic, so that a preview posted to the window's thread and delivered after
+    // the logic has gone does nothing.
+    std::shared_ptr<char> alive_ = std::make_shared<char>();
+    std::unique_ptr<PreviewMaker> previews_;  // last: its thread stops before the rest goes
 };
 
 }  // namespace morvane

@@ -1,0 +1,149 @@
+// The run's two ways of only looking, and results mirrored into subfolders: a dry run takes every
+// step of a conversion but writes, creates and removes nothing, and reports what the conversion
+// then does; a check reads each figure and counts what is not stamped; a subfolder under the
+// destination is made only there, never through a link.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "recording_host.h"
+#include "run/conversion_run.h"
+#include "run_figures.h"
+#include "support/scratch_folder.h"
+
+namespace morvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::Door;
+using testing::ReadAll;
+using testing::RecordingHost;
+using testing::ScratchFolder;
+using testing::Snapshot;
+using testing::Stamped;
+using testing::WriteText;
+
+DestinationChoice Into(const fs::path& folder) { return {Destination::TypedFolder, folder}; }
+
+// What each entry came to: its outcome, target, backup and reason.
+struct Seen {
+    FileOutcome outcome;
+    fs::path target;
+    fs::path backup;
+    std::string reason;
+    bool operator==(const Seen&) const = default;
+};
+
+std::vector<Seen> SeenIn(const RunSummary& summary) {
+    std::vector<Seen> seen;
+    for (const FileResult& f : summary.files) seen.push_back({f.outcome, f.target, f.backup, f.reason});
+    return seen;
+}
+
+class RunModes : public ::testing::Test {
+protected:
+    ScratchFolder dir;
+    RecordingHost host;
+    ConversionRun run;
+};
+
+TEST_F(RunModes, ADryRunWritesNothingAndSaysWhatTheConversionThenDoes) {
+    // A new target in a subfolder still to be made, an older target, a result already there, a
+    // second source of one target, and what a killed run left in the destination.
+    host.entries = {Door(dir / "in" / "new.jws"), Door(dir / "in" / "old.jws"), Door(dir / "in" / "same.jws"),
+                    Door(dir / "A" / "x.jws", 420), Door(dir / "B" / "x.jws", 300)};
+    host.subfolders = {"deep/er", "", "", "s", "s"};
+    Door(dir / "out" / "old.jws", 420);
+    testing::WriteAll(dir / "out" / "same.jws", Stamped(dir / "in" / "same.jws"));
+    WriteText(dir / "out" / ".morvane-2000000000-7.tmp", "half a figure");
+    const auto before = Snapshot(dir.path());
+
+    ASSERT_TRUE(run.ConvertAll(host, Into(dir / "out"), RunMode::DryRun));
+    EXPECT_EQ(Snapshot(dir.path()), before);
+    const std::vector<Seen> dry = SeenIn(run.LastSummary());
+    EXPECT_EQ(run.LastSummary().mode, RunMode::DryRun);
+
+    host.events.clear();
+    ASSERT_TRUE(run.ConvertAll(host, Into(dir / "out")));
+    EXPECT_EQ(SeenIn(run.LastSummary()), dry);
+    EXPECT_THAT(
+        dry, ::testing::ElementsAre(Seen{FileOutcome::Converted, dir / "out" / "deep/er" / "new.jws", {}, {}},
+                                    Seen{FileOutcome::Converted, dir / "out" / "old.jws", dir / "out" / "old._JWS", {}},
+                                    Seen{FileOutcome::Unchanged, dir / "out" / "same.jws", {}, {}},
+                                    Seen{FileOutcome::Converted, dir / "out" / "s" / "x.jws", {}, {}},
+                                    ::testing::Field(&Seen::outcome, FileOutcome::Failed)));
+    EXPECT_EQ(ReadAll(dir / "out" / "deep" / "er" / "new.jws"), Stamped(dir / "in" / "new.jws"));
+    EXPECT_FALSE(fs::exists(dir / "out" / ".morvane-2000000000-7.tmp")) << "the real run clears what was left";
+}
+
+TEST_F(RunModes, ASubfolderIsMadeOnlyInsideTheDestination) {
+    host.entries = {Door(dir / "in" / "a.jws"), Door(dir / "in" / "b.jws"), Door(dir / "in" / "c.jws")};
+    host.subfolders = {"made/here", "file/below", "made/here"};
+    WriteText(dir / "out" / "file", "a file where a folder would be");
+    ASSERT_TRUE(run.ConvertAll(host, Into(dir / "out")));
+    const auto& files = run.LastSummary().files;
+    EXPECT_EQ(files.at(0).outcome, FileOutcome::Converted);
+    EXPECT_EQ(files.at(1).outcome, FileOutcome::Failed);
+    EXPECT_EQ(files.at(1).reason, "cannot write " + (dir / "out" / "file/below" / "b.jws").string() +
+                                      ": the folder name " + (dir / "out" / "file").string() +
+                                      " is a file; nothing written");
+    EXPECT_EQ(files.at(2).outcome, FileOutcome::Converted) << "a folder the run made is used again";
+    EXPECT_EQ(testing::ReadText(dir / "out" / "file"), "a file where a folder would be");
+
+    // Results beside their sources take no subfolder.
+    host.events.clear();
+    host.entries = {dir / "in" / "a.jws"};
+    ASSERT_TRUE(run.ConvertAll(host, {Destination::SourceFolder, {}}));
+    EXPECT_EQ(run.LastSummary().files.at(0).target, dir / "in" / "a.jws");
+}
+
+#ifndef _WIN32
+TEST_F(RunModes, ASubfolderThatIsALinkIsNeverWrittenThrough) {
+    fs::create_directories(dir / "elsewhere");
+    fs::create_directories(dir / "out");
+    fs::create_directory_symlink(dir / "elsewhere", dir / "out" / "link");
+    host.entries = {Door(dir / "in" / "a.jws"), Door(dir / "in" / "b.jws")};
+    host.subfolders = {"link", "link/deeper"};
+    ASSERT_TRUE(run.ConvertAll(host, Into(dir / "out")));
+    for (const FileResult& file : run.LastSummary().files) {
+        EXPECT_EQ(file.outcome, FileOutcome::Failed);
+        EXPECT_THAT(file.reason, ::testing::HasSubstr(": the folder name " + (dir / "out" / "link").string() +
+                                                      " is a symbolic link; nothing written"));
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere"));
+}
+#endif
+
+TEST_F(RunModes, ACheckReadsEveryFigureAndCountsWhatIsNotStamped) {
+    testing::WriteAll(dir / "lib" / "done.jws", Stamped(Door(dir / "raw.jws")));
+    Door(dir / "lib" / "raw.jws", 420);
+    auto cut = ReadAll(dir / "raw.jws");
+    cut.resize(1000);
+    testing::WriteAll(dir / "lib" / "cut.jws", cut);
+    WriteText(dir / "lib" / "text.jws", "not a figure");
+    host.entries = {dir / "lib" / "done.jws", dir / "lib" / "raw.jws", dir / "lib" / "cut.jws",
+                    dir / "lib" / "text.jws", dir / "lib" / "done.jws"};
+    const auto before = Snapshot(dir.path());
+    ASSERT_TRUE(run.ConvertAll(host, Into(dir / "nowhere"), RunMode::Check));
+    EXPECT_EQ(Snapshot(dir.path()), before);
+    const RunSummary& summary = run.LastSummary();
+    EXPECT_THAT(
+        SeenIn(summary),
+        ::testing::ElementsAre(Seen{FileOutcome::Stamped, {}, {}, {}},
+                               Seen{FileOutcome::NotStamped, {}, {}, "23 of 23 entities without curve attribute 1"},
+                               ::testing::Field(&Seen::outcome, FileOutcome::Failed),
+                               ::testing::Field(&Seen::outcome, FileOutcome::NotAFigureFile),
+                               ::testing::Field(&Seen::outcome, FileOutcome::ListedTwice)));
+    EXPECT_THAT(summary.files.at(2).reason, ::testing::StartsWith("file ends inside"));
+    EXPECT_FALSE(summary.AllConverted());
+
+    host.events.clear();
+    host.entries = {dir / "lib" / "done.jws"};
+    ASSERT_TRUE(run.ConvertAll(host, Into(dir / "nowhere"), RunMode::Check));
+    EXPECT_TRUE(run.LastSummary().AllConverted()) << "every figure stamped";
+}
+
+}  // namespace
+}  // namespace morvane
