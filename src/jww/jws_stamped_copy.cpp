@@ -432,7 +432,7 @@ bool StampedCopyWalk<Cursor>::Header() {
 template <class Cursor>
 bool StampedCopyWalk<Cursor>::Count(std::int64_t& count) {
     if (!Need(2)) return false;
-    const std::uint16_t shortCount = ValueAt<std::uint16_t>(0);
+    const auto shortCount = ValueAt<std::uint16_t>(0);
     if (shortCount != kLongCountMarker) {
         count = shortCount;
         pos_ += 2;
@@ -474,11 +474,11 @@ std::int32_t StampedCopyWalk<Cursor>::KindOfClass(std::int64_t index) const {
 template <class Cursor>
 bool StampedCopyWalk<Cursor>::Tag(std::int32_t& kind) {
     if (!Need(2)) return false;
-    const std::uint16_t tag = ValueAt<std::uint16_t>(0);
+    const auto tag = ValueAt<std::uint16_t>(0);
     if (tag == kNewClassTag) {
         if (!Need(6)) return false;
-        const std::uint16_t schema = ValueAt<std::uint16_t>(2);
-        const std::uint16_t length = ValueAt<std::uint16_t>(4);
+        const auto schema = ValueAt<std::uint16_t>(2);
+        const auto length = ValueAt<std::uint16_t>(4);
         if (length > kLongestClassName) return Refuse(JwsCopyRefusal::UnknownClass);
         if (!Need(6 + std::size_t{length})) return false;
         const std::string_view name = TextAt(6, length);
@@ -497,7 +497,7 @@ bool StampedCopyWalk<Cursor>::Tag(std::int32_t& kind) {
     }
     if (tag == kLongClassRefTag) {
         if (!Need(6)) return false;
-        const std::uint32_t value = ValueAt<std::uint32_t>(2);
+        const auto value = ValueAt<std::uint32_t>(2);
         const std::int64_t index = value & ~kLongClassRefBit;
         kind = KindOfClass(index);
         if (kind == kKindNone) return Refuse(JwsCopyRefusal::UnknownClass);
@@ -639,7 +639,7 @@ bool StampedCopyWalk<Cursor>::TextField(bool imageReference) {
     TextForm form = TextForm::Ansi;
     if (length == kLongTextByte) {
         if (!Need(3)) return false;
-        const std::uint16_t word = ValueAt<std::uint16_t>(1);
+        const auto word = ValueAt<std::uint16_t>(1);
         prefix = 3;
         length = word;
         if (word == kUnicodeTextMarker) {

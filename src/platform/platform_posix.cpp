@@ -236,7 +236,7 @@ void FolderSync::Sync() const {
 
 // Asked for every temporary name; the program never forks without exec.
 std::uint64_t CurrentProcessId() {
-    static const std::uint64_t id = static_cast<std::uint64_t>(getpid());
+    static const auto id = static_cast<std::uint64_t>(getpid());
     return id;
 }
 
@@ -255,10 +255,13 @@ Phrase SpecialKindText(const FileFacts& facts) {
 
 }  // namespace detail
 
-IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts) {
+namespace {
+
+// lstat or stat of the name: nothing there is a success with kind Missing.
+IoStatus Inspect(const std::filesystem::path& name, FileFacts& facts, bool followLinks) {
     facts = FileFacts{};
     struct stat info {};
-    if (lstat(name.c_str(), &info) == 0) {
+    if ((followLinks ? stat(name.c_str(), &info) : lstat(name.c_str(), &info)) == 0) {
         facts = FactsOf(info);
         return IoStatus::Success(detail::PathText(name));
     }
@@ -267,15 +270,12 @@ IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts) {
     return IoStatus::Failure(IoError::CannotOpen, detail::PathText(name), 0, detail::ErrorText(errno));
 }
 
+}  // namespace
+
+IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts) { return Inspect(name, facts, false); }
+
 IoStatus InspectFollowingLinks(const std::filesystem::path& name, FileFacts& facts) {
-    facts = FileFacts{};
-    struct stat info {};
-    if (stat(name.c_str(), &info) == 0) {
-        facts = FactsOf(info);
-        return IoStatus::Success(detail::PathText(name));
-    }
-    if (errno == ENOENT || errno == ENOTDIR) return IoStatus::Success(detail::PathText(name));
-    return IoStatus::Failure(IoError::CannotOpen, detail::PathText(name), 0, detail::ErrorText(errno));
+    return Inspect(name, facts, true);
 }
 
 std::string NameKey(const std::filesystem::path& fileName) {

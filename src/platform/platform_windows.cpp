@@ -447,11 +447,16 @@ Phrase SpecialKindText(const FileFacts& facts) {
 
 }  // namespace detail
 
-IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts) {
+namespace {
+
+// The name's attributes (links followed or not): nothing there is a success with kind Missing.
+IoStatus Inspect(const std::filesystem::path& name, FileFacts& facts, bool followLinks) {
     facts = FileFacts{};
-    // Attributes only, links not followed: works on files others hold open, read-only ones too.
-    FileHandle handle(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    // Attributes only: works on files others hold open, read-only ones too.
+    DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
+    if (!followLinks) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    FileHandle handle(
+        CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr));
     if (!handle.IsOpen()) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
@@ -466,22 +471,12 @@ IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts) {
     return IoStatus::Success(detail::PathText(name));
 }
 
+}  // namespace
+
+IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts) { return Inspect(name, facts, false); }
+
 IoStatus InspectFollowingLinks(const std::filesystem::path& name, FileFacts& facts) {
-    facts = FileFacts{};
-    FileHandle handle(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!handle.IsOpen()) {
-        const DWORD error = GetLastError();
-        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
-            return IoStatus::Success(detail::PathText(name));
-        return IoStatus::Failure(IoError::CannotOpen, detail::PathText(name), 0,
-                                 detail::ErrorText(static_cast<int>(error)));
-    }
-    if (!FactsOf(handle.Get(), facts)) {
-        return IoStatus::Failure(IoError::CannotOpen, detail::PathText(name), 0,
-                                 detail::ErrorText(detail::LastError()));
-    }
-    return IoStatus::Success(detail::PathText(name));
+    return Inspect(name, facts, true);
 }
 
 std::string NameKey(const std::filesystem::path& fileName) {

@@ -66,10 +66,9 @@ struct Footprint {
             return false;
         };
         if (writes(*this, other) || writes(other, *this)) return true;
-        for (const platform::FileIdentity& file : files) {
-            if (std::find(other.files.begin(), other.files.end(), file) != other.files.end()) return true;
-        }
-        return false;
+        return std::ranges::any_of(files, [&other](const platform::FileIdentity& file) {
+            return std::ranges::find(other.files, file) != other.files.end();
+        });
     }
 };
 

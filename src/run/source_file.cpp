@@ -42,7 +42,7 @@ FigureStep SourceFile::Begin(platform::InputFile& file, FigureKind kind) {
     if (all_.capacity() > kKeptMemory) std::vector<std::uint8_t>().swap(all_);
     try {
         if (!first_) first_ = std::make_unique_for_overwrite<std::uint8_t[]>(kFirstPiece);
-        const std::size_t first = static_cast<std::size_t>(std::min<std::uint64_t>(size_, kFirstPiece));
+        const auto first = static_cast<std::size_t>(std::min<std::uint64_t>(size_, kFirstPiece));
         const IoStatus read = file.ReadAt(0, first_.get(), first, firstSize_);
         if (!read) return {FileOutcome::Failed, read.Described()};
         if (!HasSignature(Bytes(), kind)) return {FileOutcome::NotAFigureFile, SignatureReason(kind)};

@@ -1,7 +1,8 @@
 // morvane-cli -j N: several files converted at once print the same report, end with the same
 // status and leave the same files, byte for byte, as one file after another (-j 1), on a tree
 // where files meet: two sources with one target, a source that an earlier entry writes, a file
-// listed twice and under another name, and a large figure that later files overtake.
+// listed twice and under another name, and a large figure that later files overtake; and on a
+// folder tree mirrored into the destination, converted, tried (-n) and checked.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -97,6 +98,48 @@ TEST(CliJobs, SeveralFilesAtOnceGiveTheReportAndFilesOfOneAfterAnother) {
     const auto byDefault = RunCli(kCli, dir / "default", arguments);
     EXPECT_EQ(byDefault.out, oneAtATime.out);
     EXPECT_EQ(testing::Snapshot(dir / "default"), testing::Snapshot(dir / "one"));
+}
+
+// A folder tree whose results mirror it under out, where subfolders are made by files converted
+// at once and one target already holds its result.
+void MakeFolderTree(const fs::path& root) {
+    for (int i = 0; i < 12; ++i) {
+        const fs::path folder = root / "drawings" / (i % 3 == 0 ? "" : i % 3 == 1 ? "a" : "b/c");
+        Copy(i % 2 == 0 ? "door-v600.jws" : "door-v420.jws", folder / ("door-" + std::to_string(i) + ".jws"));
+    }
+    Copy("window.jwk", root / "drawings" / "a" / "window.jwk");
+    Copy("door-v300.jws", root / "drawings" / "b" / "old.jws");
+    fs::create_directories(root / "out");
+}
+
+TEST(CliJobs, AFolderTreeGivesTheReportAndFilesOfOneAfterAnotherInEveryMode) {
+    for (const std::vector<std::string>& mode : std::vector<std::vector<std::string>>{{}, {"-n"}, {"--check"}}) {
+        const std::string shown = mode.empty() ? "convert" : mode.front();
+        ScratchFolder dir;
+        std::vector<std::string> arguments = mode;
+        arguments.insert(arguments.end(), {"-r", "-d", "out", "drawings"});
+        if (mode.empty()) {  // a second conversion of a tree where one result is there already
+            MakeFolderTree(dir / "before");
+            ASSERT_EQ(RunCli(kCli, dir / "before", arguments).exitStatus, 0);
+        }
+        testing::CliResult oneAtATime;
+        for (const char* jobs : {"1", "8"}) {
+            const fs::path root = dir / jobs;
+            MakeFolderTree(root);
+            if (mode.empty()) fs::copy(dir / "before" / "out" / "a", root / "out" / "a", fs::copy_options::recursive);
+            std::vector<std::string> withJobs = {"-j", jobs};
+            withJobs.insert(withJobs.end(), arguments.begin(), arguments.end());
+            const auto result = RunCli(kCli, root, withJobs);
+            if (std::string(jobs) == "1") {
+                oneAtATime = result;
+                continue;
+            }
+            EXPECT_EQ(result.exitStatus, oneAtATime.exitStatus) << shown;
+            EXPECT_EQ(result.out, oneAtATime.out) << shown;
+            EXPECT_EQ(result.err, oneAtATime.err) << shown;
+            EXPECT_EQ(testing::Snapshot(root), testing::Snapshot(dir / "1")) << shown;
+        }
+    }
 }
 
 TEST(CliJobs, AJobsCountOutsideOneTo32IsAUsageError) {

@@ -64,10 +64,10 @@ struct JwsCopyOutcome {
 // How the copy moves its bytes; the defaults suit every caller but the tests.
 struct JwsCopyTuning {
     static constexpr std::size_t kSmallestChunk = 512;  // the file header and any fixed part fit
-    std::size_t chunkSize = 256 * 1024;
+    std::size_t chunkSize = std::size_t{256} * 1024;
     // A source larger than this is read and written on two more threads while the walk goes on;
     // smaller ones do not pay for starting threads.
-    std::uint64_t threadsFrom = 4 * 1024 * 1024;
+    std::uint64_t threadsFrom = std::uint64_t{4} * 1024 * 1024;
 };
 
 // The chunks, kept from one copy to the next: a run keeps one for each thread that converts, so
