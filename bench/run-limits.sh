@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole morvane-cli processes against the I/O limit, in tmpfs (/dev/shm): converting one
 # generated figure of 1 thousand to 1 million entities against `dd bs=64K` of the same file,
-# into an empty folder and over an existing target, and 2,000 small figures against `cp -r`.
+# into an empty folder and over an existing target, and 2,000 small figures against `cp -r`
+# (with the default number of jobs, and one file after another).
 # pair-timer runs the two commands in alternating pairs and reports the median of the ratios.
 # The full road (a figure the stamped copy refuses) is timed the same way at 1 million entities,
 # and the peak memory (/usr/bin/time -v) of both roads is measured there. See bench/README.md.
@@ -80,6 +81,10 @@ echo "|---|---|---|---|"
 row "2000" --prepare-base "rm -rf $work/copy" --prepare-test "rm -rf $work/copy; mkdir $work/copy" \
   --base cp -r "$work/small" "$work/copy" \
   --test "$cli" -q -d "$work/copy" "$work"/small/*.jws
+# One file after another, as the window's run converts them (without its pause before each file).
+row "2000_-j_1" --prepare-base "rm -rf $work/copy" --prepare-test "rm -rf $work/copy; mkdir $work/copy" \
+  --base cp -r "$work/small" "$work/copy" \
+  --test "$cli" -q -j 1 -d "$work/copy" "$work"/small/*.jws
 
 echo
 echo "== peak memory at 1 million entities (/usr/bin/time -v)"

@@ -171,6 +171,7 @@ bool MeetsProduced(const ParallelSchedule& schedule, std::size_t other, const Fo
 
 void Move(Slot& slot, Stage stage);
 void MarkDone(ParallelSchedule& schedule, Slot& slot);
+void HoldBack(Slot& slot, std::vector<std::size_t> blockers);
 void DecideInTurn(std::unique_lock<std::mutex>& lock, ParallelSchedule& schedule, RunLedger& ledger);
 
 // Takes entries in list order and keeps a few of its own under way at once: while one waits for
@@ -290,6 +291,14 @@ private:
     void Post(Slot& slot) {
         std::unique_lock lock(schedule_.mutex);
         slot.stage.store(Stage::Probed, std::memory_order_release);
+        // Probed while a file it meets was under way: its source is not held open meanwhile.
+        if (slot.figure && slot.probe->opened) {
+            std::vector<std::size_t> blockers;
+            for (const std::size_t other : schedule_.underWay) {
+                if (MeetsProduced(schedule_, other, slot.footprint)) blockers.push_back(other);
+            }
+            if (!blockers.empty()) HoldBack(slot, std::move(blockers));
+        }
         DecideInTurn(lock, schedule_, ledger_);
     }
 
@@ -381,6 +390,15 @@ void MarkDone(ParallelSchedule& schedule, Slot& slot) {
     if (++schedule.done == schedule.slots.size()) schedule.allDone.notify_one();
 }
 
+// With the mutex held, of a probed entry: it waits for the files under way that it meets, and
+// is probed again in its turn once they are done. Its source is closed meanwhile: a file held
+// open cannot be replaced on Windows, and what it found may change.
+void HoldBack(Slot& slot, std::vector<std::size_t> blockers) {
+    slot.probe->source.Close();
+    slot.blockers = std::move(blockers);
+    Move(slot, Stage::Blocked);
+}
+
 // The decisions in list order, as far as the probes are there; called with the mutex held, which
 // is given up while one entry is decided on the ledger (under the ledger's own mutex), so that
 // the other threads' bookkeeping never waits for a decision. One thread decides at a time; one
@@ -408,7 +426,7 @@ void DecideInTurn(std::unique_lock<std::mutex>& lock, ParallelSchedule& schedule
                 if (meetsAll || MeetsProduced(schedule, other, slot.footprint)) slot.blockers.push_back(other);
             }
             if (!slot.blockers.empty()) {
-                Move(slot, Stage::Blocked);
+                HoldBack(slot, std::move(slot.blockers));
                 break;
             }
             bool stale = false;
@@ -439,6 +457,15 @@ void DecideInTurn(std::unique_lock<std::mutex>& lock, ParallelSchedule& schedule
             } else {
                 schedule.underWay.push_back(index);
                 Move(slot, Stage::Producing);
+                // The later entries probed already that it meets let go of their sources.
+                const std::size_t taken = std::min(schedule.next.load(), schedule.slots.size());
+                for (std::size_t later = index + 1; later < taken; ++later) {
+                    Slot& waiting = schedule.slots[later];
+                    if (waiting.stage == Stage::Probed && waiting.figure && waiting.probe != nullptr &&
+                        waiting.probe->opened && MeetsProduced(schedule, index, waiting.footprint)) {
+                        HoldBack(waiting, {index});
+                    }
+                }
             }
         } else {
             MarkDone(schedule, slot);
