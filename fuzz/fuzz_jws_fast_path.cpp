@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,7 +31,7 @@ void CheckTheRoute(std::span<const std::uint8_t> bytes) {
     static morvane::JwsFigure jws;  // reused, as the run reuses its documents
     morvane::MemorySource held(bytes);
     morvane::StreamedSource streamed(bytes);
-    for (morvane::ByteSource* source : {static_cast<morvane::ByteSource*>(&held), &streamed}) {
+    for (morvane::ByteSource* source : std::initializer_list<morvane::ByteSource*>{&held, &streamed}) {
         const std::string how = source == &held ? " (bytes held)" : " (bytes streamed)";
         morvane::MemoryResult out;
         const morvane::FigureStep step = morvane::ProduceJwsResult(*source, "fuzz.jws", jws, out);
@@ -40,7 +41,8 @@ void CheckTheRoute(std::span<const std::uint8_t> bytes) {
                 Fault("the route converted what does not read: " + failure + how);
             if (!out.Bytes().empty()) Fault("the route left part of a figure that does not read" + how);
         } else if (step.outcome != morvane::FileOutcome::Converted) {
-            Fault("the route failed on what the full road writes: " + step.reason + how);
+            Fault("the route failed on what the full road writes: " +
+                  morvane::Text(morvane::Language::English, step.why) + how);
         } else if (out.Bytes() != expected) {
             Fault("the route did not write the full road's bytes" + how);
         }
