@@ -1,11 +1,13 @@
-#include "figure_picture.h"
+#include "drawing_qt/figure_picture.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QPainter>
-#include <algorithm>
+#include <exception>
+#include <optional>
 
 #include "drawing_qt/figure_painter.h"
+#include "drawing_qt/offscreen_application.h"
 #include "platform/files.h"
 
 namespace morvane {
@@ -14,10 +16,7 @@ QImage PaintPicture(const FigureDrawing& drawing, int size) {
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    FigurePaintOptions options;
-    options.lineWidth = std::max(1.0, size / 512.0);
-    options.margin = std::max(2.0, size / 32.0);
-    PaintFigure(painter, drawing, QRectF(0, 0, size, size), options);
+    PaintFigure(painter, drawing, QRectF(0, 0, size, size), PictureOptions(size));
     return image;
 }
 
@@ -36,6 +35,16 @@ IoStatus WritePng(const QImage& image, const std::filesystem::path& path) {
     }
     if (IoStatus durable = file.MakeDurable(); !durable) return durable;
     return platform::Replace(file, path);
+}
+
+IoStatus WriteFigurePicture(const FigureDrawing& drawing, int size, const std::filesystem::path& path) {
+    try {
+        std::optional<OffscreenApplication> application;  // fonts and painting, without a display
+        if (QGuiApplication::instance() == nullptr) application.emplace();
+        return WritePng(PaintPicture(drawing, size), path);
+    } catch (const std::exception& e) {
+        return IoStatus::Thrown(e, path.string());
+    }
 }
 
 }  // namespace morvane
