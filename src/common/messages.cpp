@@ -399,6 +399,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
     {MessageId::PreviewDamaged, "The figure file is damaged or cut short",
      "図形ファイルが壊れているか、途中で切れています"},
     {MessageId::PreviewCannotDraw, "cannot draw: {1}", "描けません：{1}"},
+    {MessageId::PictureNotEncoded, "the picture could not be made into a PNG", "図を PNG にできませんでした"},
 }};
 
 constexpr bool InIdOrder() {

@@ -25,16 +25,9 @@ IoStatus WritePng(const QImage& image, const std::filesystem::path& path) {
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) {
-        return IoStatus::Failure(IoError::Unexpected, path.string(), 0, "the picture could not be made into a PNG");
+        return IoStatus::Failure(IoError::Unexpected, path.string(), 0, MessageId::PictureNotEncoded);
     }
-    // A whole picture or none: a temporary file beside it, renamed over it once on the disk.
-    platform::TemporaryFile file;
-    if (IoStatus created = file.Create(path); !created) return created;
-    if (!file.Write(png.constData(), static_cast<std::size_t>(png.size()))) {
-        return IoStatus::Failure(IoError::WriteFailed, path.string(), 0, file.ErrorText());
-    }
-    if (IoStatus durable = file.MakeDurable(); !durable) return durable;
-    return platform::Replace(file, path);
+    return platform::ReplaceWithBytes(path, png.constData(), static_cast<std::size_t>(png.size()));
 }
 
 IoStatus WriteFigurePicture(const FigureDrawing& drawing, int size, const std::filesystem::path& path) {

@@ -209,7 +209,10 @@ enum class MessageId : std::uint16_t {
     PreviewCannotTranslate,
     PreviewDamaged,
     PreviewCannotDraw,  // {1} the system's words
-    Count,              // not a message: the number of ids
+    // A picture of a figure that could not be encoded as PNG (the thumbnailer, morvane-cli
+    // --preview).
+    PictureNotEncoded,
+    Count,  // not a message: the number of ids
 };
 
 // The message in the language with {1}, {2}, … replaced by the arguments in order; a place without
