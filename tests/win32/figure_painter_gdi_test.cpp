@@ -1,6 +1,6 @@
 // The GDI painter, on a bitmap: painting that stays inside its rectangle and puts the characters
 // of a text in their cells, as the QtGui painter does.
-#include "win32/figure_painter_gdi.h"
+#include "drawing_gdi/figure_painter_gdi.h"
 
 #include <gtest/gtest.h>
 
