@@ -1,4 +1,9 @@
-#include <objidl.h>  // before gdiplus.h, which needs IStream
+#include "drawing_gdi/figure_picture.h"
+
+// GDI+ needs windows.h and IStream (objidl.h) before it.
+#include "drawing_gdi/gdi_api.h"
+
+#include <objidl.h>
 
 #include <gdiplus.h>
 
@@ -8,9 +13,8 @@
 #include <vector>
 
 #include "drawing_gdi/figure_painter_gdi.h"
-#include "drawing_gdi/figure_picture.h"
 #include "drawing_gdi/gdi_font.h"
-#include "drawing_gdi/gdi_handles.h"
+#include "drawing_gdi/white_canvas.h"
 #include "platform/files.h"
 
 namespace morvane {
@@ -83,32 +87,13 @@ std::optional<std::vector<std::uint8_t>> EncodedPng(void* pixels, int size) {
     return png;
 }
 
-struct DeleteMemoryDc {
-    void operator()(HDC dc) const { DeleteDC(dc); }
-};
-
-// The drawing on white in a top-down 32-bit bitmap of size x size pixels, as a PNG file's bytes;
-// nothing when GDI gives no bitmap or GDI+ no PNG.
+// The drawing on white, size x size pixels, as a PNG file's bytes; nothing when GDI gives no
+// bitmap or GDI+ no PNG.
 std::optional<std::vector<std::uint8_t>> PictureAsPng(const FigureDrawing& drawing, int size) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = size;
-    info.bmiHeader.biHeight = -size;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    const win32::UniqueHandle<HDC, DeleteMemoryDc> dc(CreateCompatibleDC(nullptr));
-    if (!dc) return std::nullopt;
-    void* bits = nullptr;
-    const win32::UniqueBitmap bitmap(CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!bitmap || bits == nullptr) return std::nullopt;
-    const HGDIOBJ previous = SelectObject(dc.Get(), bitmap.Get());
-    PatBlt(dc.Get(), 0, 0, size, size, WHITENESS);
-    win32::PaintFigure(dc.Get(), drawing, RECT{0, 0, size, size}, win32::JapaneseFontFace(), PictureOptions(size));
-    GdiFlush();
-    std::optional<std::vector<std::uint8_t>> png = EncodedPng(bits, size);
-    SelectObject(dc.Get(), previous);
-    return png;
+    const win32::WhiteCanvas canvas(size);
+    if (!canvas) return std::nullopt;
+    win32::PaintFigure(canvas.Dc(), drawing, RECT{0, 0, size, size}, win32::JapaneseFontFace(), PictureOptions(size));
+    return EncodedPng(canvas.Pixels(), size);
 }
 
 }  // namespace
