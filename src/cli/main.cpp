@@ -1,9 +1,10 @@
 // morvane-cli: gives every entity of the named figure files, and of the figure files in the named
-// folders, curve attribute 1, through the same conversion run as the desktop window. Argument
-// parsing and printing only.
+// folders, curve attribute 1, through the same conversion run as the desktop window; or, with
+// --preview, writes the picture of one figure file. Argument parsing and printing only.
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -13,8 +14,10 @@
 
 #include "cli_entries.h"
 #include "cli_host.h"
+#include "cli_preview.h"
 #include "cli_report.h"
 #include "common/file_bytes.h"
+#include "drawing/paint_rules.h"
 #include "platform/platform.h"
 #include "run/conversion_run.h"
 #include "run/messages.h"
@@ -31,6 +34,8 @@ constexpr int kExitConverted = 0;
 constexpr int kExitNotAllConverted = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 130;
+// The side of a --preview picture without --size: a quick look, and a figure's texts readable.
+constexpr int kPreviewSize = 512;
 
 struct Options {
     std::string folder;
@@ -45,7 +50,11 @@ struct Options {
     bool check = false;
     bool json = false;
     std::string filesFrom;
-    std::string jobs;  // empty: one per processor
+    std::string jobs;     // empty: one per processor
+    std::string preview;  // the picture's path, with previewAsked
+    bool previewAsked = false;
+    std::string size;  // the picture's size as given, with sizeAsked
+    bool sizeAsked = false;
     std::vector<std::string> files;
 };
 
@@ -103,8 +112,8 @@ int UsageError(Language language, const Phrase& why) {
 // words); empty when none is.
 std::optional<Phrase> OptionWithoutValue(const std::vector<std::string>& arguments) {
     const std::pair<const char*, const char*> valued[] = {
-        {"-d", "DIR"}, {"--dir", "DIR"}, {"--settings", "FILE"}, {"--files-from", "LIST"},
-        {"-j", "N"},   {"--jobs", "N"}};
+        {"-d", "DIR"},   {"--dir", "DIR"}, {"--settings", "FILE"}, {"--files-from", "LIST"}, {"--preview", "OUT.png"},
+        {"--size", "N"}, {"-j", "N"},      {"--jobs", "N"}};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--") break;
         for (const auto& [name, value] : valued) {
@@ -118,12 +127,9 @@ std::optional<Phrase> OptionWithoutValue(const std::vector<std::string>& argumen
 
 // The number of files converted at once, from 1 to RunOptions::kMostJobs.
 bool ReadJobs(const std::string& text, std::size_t& jobs) {
-    if (text.empty() || text.size() > 2 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        return false;
-    }
-    jobs = static_cast<std::size_t>(std::stoi(text));
-    return jobs >= 1 && jobs <= morvane::RunOptions::kMostJobs;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, jobs);
+    return error == std::errc() && stop == end && jobs >= 1 && jobs <= morvane::RunOptions::kMostJobs;
 }
 
 // What the options given together cannot mean; empty when they can.
@@ -137,6 +143,57 @@ Phrase ConflictingOptions(const Options& options) {
     if (options.dryRun && options.check) return MessageId::CliCheckAndDryRun;
     if (options.quiet && options.verbose) return Phrase(MessageId::CliExcludes, {"-q", "-v"});
     return {};
+}
+
+// The options given with --preview that belong to a conversion; empty when there are none.
+Phrase ConflictingWithPreview(const Options& options) {
+    const std::pair<bool, const char*> given[] = {
+        {!options.folder.empty(), "-d"},
+        {options.beside, "--beside"},
+        {options.desktop, "--desktop"},
+        {options.documents, "--documents"},
+        {!options.settingsFile.empty(), "--settings"},
+        {options.recursive, "-r"},
+        {options.dryRun, "-n"},
+        {options.check, "--check"},
+        {options.json, "--json"},
+        {options.verbose, "-v"},
+        {!options.filesFrom.empty(), "--files-from"},
+        {!options.jobs.empty(), "-j"},
+    };
+    for (const auto& [isGiven, name] : given) {
+        if (isGiven) return Phrase(MessageId::CliExcludes, {"--preview", name});
+    }
+    return {};
+}
+
+bool ParsePictureSize(const std::string& text, int& size) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, size);
+    return error == std::errc() && stop == end && size >= morvane::kSmallestPicture && size <= morvane::kLargestPicture;
+}
+
+// --preview OUT.png [--size N] FILE: the picture of one figure file, and nothing converted.
+int Preview(const Options& options, Language language) {
+    if (!options.previewAsked) return UsageError(language, MessageId::CliSizeWithoutPreview);
+    if (const Phrase conflict = ConflictingWithPreview(options); !conflict.Empty()) {
+        return UsageError(language, conflict);
+    }
+    int size = kPreviewSize;
+    if (options.sizeAsked && !ParsePictureSize(options.size, size)) {
+        return UsageError(language,
+                          Phrase(MessageId::CliPreviewSize, {options.size, std::to_string(morvane::kSmallestPicture),
+                                                             std::to_string(morvane::kLargestPicture)}));
+    }
+    // cmd and PowerShell hand "*.jws" over as it is; it may still name one file.
+    const std::vector<std::string> files = morvane::platform::ExpandWildcards(options.files);
+    if (files.size() != 1) return UsageError(language, MessageId::CliPreviewOneFile);
+    if (!morvane::PreviewAvailable()) return UsageError(language, MessageId::CliPreviewUnavailable);
+    const Phrase failed = morvane::WritePreview(ArgumentPath(files.front()), size, ArgumentPath(options.preview));
+    if (failed.Empty()) return kExitConverted;
+    morvane::platform::WriteText(stderr,
+                                 "morvane-cli: " + morvane::TerminalText(morvane::Text(language, failed)) + "\n");
+    return kExitNotAllConverted;
 }
 
 // The paths of the arguments (wildcards expanded where the shell leaves them) and of the file
@@ -184,6 +241,8 @@ int Main(int argc, char** argv, Language language) {
     app.add_flag("--json", options.json);
     app.add_option("--files-from", options.filesFrom);
     app.add_option("-j,--jobs", options.jobs);
+    const CLI::Option* preview = app.add_option("--preview", options.preview);
+    const CLI::Option* size = app.add_option("--size", options.size);
     app.add_option("FILE", options.files);
     app.set_version_flag("--version", std::string("morvane-cli ") + MORVANE_VERSION);
 
@@ -211,6 +270,9 @@ int Main(int argc, char** argv, Language language) {
         return UsageError(language, Phrase(MessageId::CliUnknownOption, {unknown.front()}));
     }
     options.files.insert(options.files.end(), pathsAfter.begin(), pathsAfter.end());
+    options.previewAsked = preview->count() > 0;
+    options.sizeAsked = size->count() > 0;
+    if (options.previewAsked || options.sizeAsked) return Preview(options, language);
     if (const Phrase conflict = ConflictingOptions(options); !conflict.Empty()) return UsageError(language, conflict);
     std::error_code ec;
     if (!options.folder.empty() && !std::filesystem::is_directory(ArgumentPath(options.folder), ec)) {

@@ -262,6 +262,15 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "{1} には 1 から 32 までの数を指定してください：{2}"},
     {MessageId::CliCheckAndDryRun, "--check and -n read only; give one of them",
      "--check と -n はどちらか一方だけを指定してください"},
+    {MessageId::CliPreviewOneFile, "--preview draws one FILE; give exactly one",
+     "--preview で描けるのは図形ファイルひとつです。FILE をひとつだけ指定してください"},
+    {MessageId::CliPreviewSize, "--size takes a whole number of pixels from {2} to {3}, not {1}",
+     "--size には {2} から {3} までの画素数を指定してください（{1} は使えません）"},
+    {MessageId::CliSizeWithoutPreview, "--size is the size of the --preview picture; give --preview OUT.png too",
+     "--size は --preview の図の大きさです。--preview OUT.png も指定してください"},
+    {MessageId::CliPreviewUnavailable, "--preview is not available in this build of morvane-cli",
+     "この morvane-cli では --preview は使えません"},
+    {MessageId::CliPreviewNotWritten, "no picture written: {1}: {2}", "図を書き込んでいません：{1}：{2}"},
     {MessageId::CliHelp,
      "Gives every entity of Jw_cad figure files (.jws, .jwk) curve attribute 1.\n"
      "Results are Jww figure files: a.jws keeps its name, b.jwk becomes b.JWS. A file\n"
@@ -271,6 +280,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "Usage: morvane-cli [-d DIR | --beside | --desktop | --documents] [-r]\n"
      "                   [-n | --check] [--json] [-q | -v] [-j N] [--settings FILE]\n"
      "                   [--files-from LIST] [--] FILE|FOLDER...\n"
+     "       morvane-cli --preview OUT.png [--size N] [--] FILE\n"
      "\n"
      "Files and folders:\n"
      "  FILE               a figure file (.jws, .jwk, any case)\n"
@@ -302,6 +312,13 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "  -j, --jobs N       convert N files at once (1 to 32; default: one per\n"
      "                     processor); the report and the files are those of -j 1\n"
      "\n"
+     "A picture (converts nothing):\n"
+     "  --preview OUT.png  write a picture of the one figure FILE as a PNG file\n"
+     "                     OUT.png: the figure on white, as the file manager's\n"
+     "                     thumbnails show it (a .jwk as it would be converted)\n"
+     "  --size N           the picture's width and height, 1 to 4096 pixels\n"
+     "                     (512 if not given)\n"
+     "\n"
      "Report:\n"
      "  --json             one JSON document on standard output instead\n"
      "  -q, --quiet        print only the files skipped or failed\n"
@@ -316,7 +333,9 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "stamped), 1 some file skipped or failed (--check: some figure not stamped or\n"
      "unreadable), 2 usage error, 130 stopped by Ctrl-C (the files under way are\n"
      "finished first; a second Ctrl-C abandons them), 143 and 129 ended by SIGTERM\n"
-     "and SIGHUP (the files under way abandoned, nothing of them left behind).\n",
+     "and SIGHUP (the files under way abandoned, nothing of them left behind).\n"
+     "--preview: 0 the picture written, 1 FILE unreadable or the picture not written\n"
+     "(nothing is written then; a previous OUT.png stays as it was), 2 usage error.\n",
      "Jw_cad の図形ファイル（.jws、.jwk）のすべての要素を曲線属性 1 にします。\n"
      "結果は Jww の図形ファイルです。a.jws は名前のまま、b.jwk は b.JWS になります。\n"
      "置き換えるファイルは NAME._JWS として残し、すでに結果と同じファイルはその\n"
@@ -325,6 +344,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "使い方: morvane-cli [-d DIR | --beside | --desktop | --documents] [-r]\n"
      "                   [-n | --check] [--json] [-q | -v] [-j N] [--settings FILE]\n"
      "                   [--files-from LIST] [--] FILE|FOLDER...\n"
+     "       morvane-cli --preview OUT.png [--size N] [--] FILE\n"
      "\n"
      "ファイルとフォルダ:\n"
      "  FILE               図形ファイル（.jws、.jwk。大文字小文字は問いません）\n"
@@ -354,6 +374,12 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "  -j, --jobs N       N 個のファイルを同時に変換します（1 から 32。既定は\n"
      "                     プロセッサの数）。表示と結果は -j 1 と同じです\n"
      "\n"
+     "図（何も変換しません）:\n"
+     "  --preview OUT.png  図形ファイル FILE ひとつの図を PNG ファイル OUT.png に\n"
+     "                     書き込みます。白地に、ファイルマネージャのサムネイル\n"
+     "                     と同じ図です（.jwk は変換したときの図）\n"
+     "  --size N           図の幅と高さ。1 から 4096 画素（指定しなければ 512）\n"
+     "\n"
      "表示:\n"
      "  --json             表示の代わりに JSON の文書ひとつを標準出力に\n"
      "  -q, --quiet        対象外と失敗のファイルだけを表示します\n"
@@ -368,7 +394,9 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "1 対象外か失敗のファイルがある（--check: 曲線属性 1 でないか読めない図形が\n"
      "ある）、2 使い方の誤り、130 Ctrl-C で中止（処理中のファイルは終えます。\n"
      "もう一度 Ctrl-C で中断します）、143 と 129 SIGTERM と SIGHUP で終了（処理中\n"
-     "のファイルは中断し、何も残しません）。\n"},
+     "のファイルは中断し、何も残しません）。--preview: 0 図を書き込んだ、1 FILE を\n"
+     "読めないか図を書き込めない（そのときは何も書き込まず、前の OUT.png はその\n"
+     "ままです）、2 使い方の誤り。\n"},
     {MessageId::PreviewNothingSelected, "Select a file to see its figure here",
      "ファイルを選ぶと、ここに図形を表示します"},
     {MessageId::PreviewLoading, "Reading...", "読み込み中…"},
@@ -381,6 +409,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
     {MessageId::PreviewDamaged, "The figure file is damaged or cut short",
      "図形ファイルが壊れているか、途中で切れています"},
     {MessageId::PreviewCannotDraw, "cannot draw: {1}", "描けません：{1}"},
+    {MessageId::PictureNotEncoded, "the picture could not be made into a PNG", "図を PNG にできませんでした"},
 }};
 
 constexpr bool InIdOrder() {

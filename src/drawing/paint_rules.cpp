@@ -7,6 +7,13 @@
 
 namespace morvane {
 
+FigurePaintOptions PictureOptions(int size) {
+    FigurePaintOptions options;
+    options.lineWidth = std::max(1.0, size / 512.0);
+    options.margin = std::max(2.0, size / 32.0);
+    return options;
+}
+
 Affine2 FitToRectangle(const Box2& extent, const DeviceRect& target, double margin) {
     const double room = std::max(0.0, std::min(target.width, target.height) / 2 - 1);
     const double free = std::min(std::max(0.0, margin), room);

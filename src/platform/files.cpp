@@ -201,6 +201,14 @@ IoStatus Replace(TemporaryFile& file, const std::filesystem::path& target) {
     return renamed;
 }
 
+IoStatus ReplaceWithBytes(const std::filesystem::path& target, const void* data, std::size_t size) {
+    TemporaryFile file;
+    if (IoStatus created = file.Create(target); !created) return created;
+    if (!file.Write(data, size)) return IoStatus::Failure(IoError::WriteFailed, target.string(), 0, file.ErrorText());
+    if (IoStatus durable = file.MakeDurable(); !durable) return durable;
+    return Replace(file, target);
+}
+
 IoStatus ReplaceKeepingBackup(TemporaryFile& file, const std::filesystem::path& target, const FileFacts& targetFacts,
                               const std::filesystem::path& backup, BackupMethod method) {
     if (IoStatus kept = KeepAsBackup(target, targetFacts, backup, method); !kept) {

@@ -9,14 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "drawing_qt/offscreen_application.h"
-#include "figure_picture.h"
+#include "drawing_qt/figure_picture.h"
 #include "jww/jws_figure.h"
 #include "run/figure_preview.h"
 
 namespace {
 
-constexpr int kLargestSize = 4096;
 constexpr const char* kUsage = "usage: morvane-thumbnailer -s SIZE INPUT OUTPUT.png\n";
 
 struct Request {
@@ -26,7 +24,8 @@ struct Request {
 
 bool ParseSize(std::string_view text, int& size) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
-    return error == std::errc() && end == text.data() + text.size() && size >= 1 && size <= kLargestSize;
+    return error == std::errc() && end == text.data() + text.size() && size >= morvane::kSmallestPicture &&
+           size <= morvane::kLargestPicture;
 }
 
 // -s SIZE (or --size SIZE) and two paths, in any order; "--" ends the options.
@@ -71,7 +70,6 @@ int main(int argc, char** argv) {
     const morvane::FigureDrawing drawing = morvane::DrawFigure(figure);
     figure.Clear();
 
-    const morvane::OffscreenApplication application;  // fonts and painting, without a display
-    const morvane::IoStatus written = morvane::WritePng(morvane::PaintPicture(drawing, request.size), request.output);
+    const morvane::IoStatus written = morvane::WriteFigurePicture(drawing, request.size, request.output);
     return written ? 0 : Fail(written);
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "drawing_gdi/figure_painter_gdi.h"
 #include "win32/dpi_scale.h"
-#include "win32/figure_painter_gdi.h"
 #include "win32/wide_text.h"
 #include "win32/window_font.h"
 #include "win32/window_procedure.h"

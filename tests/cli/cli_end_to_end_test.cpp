@@ -705,16 +705,18 @@ TEST(CliUsage, HelpInEitherLanguageAndVersion) {
     EXPECT_THAT(help.out, HasSubstr("Usage: morvane-cli [-d DIR | --beside | --desktop | --documents] [-r]\n"
                                     "                   [-n | --check] [--json] [-q | -v] [-j N] [--settings FILE]\n"
                                     "                   [--files-from LIST] [--] FILE|FOLDER...\n"));
-    for (const char* option : {"-r, --recursive", "links to folders are not", "--files-from LIST", "-n, --dry-run",
-                               "--check", "--json", "-q, --quiet", "-v, --verbose", "-j, --jobs N", "--settings FILE",
-                               "130 stopped by Ctrl-C", "standard error"}) {
+    for (const char* option :
+         {"-r, --recursive", "links to folders are not", "--files-from LIST", "-n, --dry-run", "--check", "--json",
+          "-q, --quiet", "-v, --verbose", "-j, --jobs N", "--settings FILE", "130 stopped by Ctrl-C", "standard error",
+          "morvane-cli --preview OUT.png [--size N] [--] FILE", "--size N"}) {
         EXPECT_THAT(help.out, HasSubstr(option));
     }
 #ifndef _WIN32
     const auto japanese = RunCli(kCli, dir.path(), {"-h"}, kJapanese);
     EXPECT_EQ(japanese.exitStatus, 0);
-    for (const char* option : {"使い方: morvane-cli", "-r, --recursive", "フォルダへのリンク", "--files-from LIST",
-                               "-n, --dry-run", "--check", "--json", "終了コード"}) {
+    for (const char* option :
+         {"使い方: morvane-cli", "-r, --recursive", "フォルダへのリンク", "--files-from LIST", "-n, --dry-run",
+          "--check", "--json", "終了コード", "--preview OUT.png", "図形ファイル FILE ひとつの図", "--size N"}) {
         EXPECT_THAT(japanese.out, HasSubstr(option));
     }
 #endif

@@ -137,4 +137,15 @@ public:
     std::size_t size() const { return bytes.size(); }
 };
 
+// n empty block definitions and nothing else: 32 bytes each in the file, the smallest objects
+// it can hold, and nearly ten times that in memory.
+inline JwsFixture EmptyDefinitions(std::int32_t n) {
+    JwsFixture f(600);
+    f.Count(0).Count(n);
+    for (std::int32_t i = 0; i < n; ++i) {
+        (i == 0 ? f.NewClass("CDataList") : f.Ref(1)).BlockDefFixed(i).AnsiText("").Count(0);
+    }
+    return f;
+}
+
 }  // namespace morvane::testing

@@ -56,17 +56,6 @@ TEST(JwsReaderMemory, ListsOfManySmallDefinitionsKeepNoWholeGrowthStep) {
     }
 }
 
-// n empty block definitions and nothing else: 32 bytes each in the file, the smallest objects
-// it can hold, and nearly ten times that in memory.
-JwsFixture EmptyDefinitions(std::int32_t n) {
-    JwsFixture f(600);
-    f.Count(0).Count(n);
-    for (std::int32_t i = 0; i < n; ++i) {
-        (i == 0 ? f.NewClass("CDataList") : f.Ref(1)).BlockDefFixed(i).AnsiText("").Count(0);
-    }
-    return f;
-}
-
 // n dimensions of the oldest layout: of the objects of real figures, the largest in memory for
 // their size in the file (the auxiliary part is filled in on reading).
 JwsFixture OldDimensions(std::int32_t n) {

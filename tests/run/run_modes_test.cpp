@@ -78,6 +78,29 @@ TEST_F(RunModes, ADryRunWritesNothingAndSaysWhatTheConversionThenDoes) {
     EXPECT_FALSE(fs::exists(dir / "out" / ".morvane-2000000000-7.tmp")) << "the real run clears what was left";
 }
 
+#ifndef _WIN32
+// a.jws and a.JWS are two files here but share the backup name a._JWS: the first keeps its old
+// target there, so the second is refused rather than replacing that backup; the dry run, which
+// makes no backup, must refuse it too.
+TEST_F(RunModes, ADryRunRefusesABackupNameAnEarlierEntryWouldTake) {
+    host.entries = {Door(dir / "in" / "a.jws"), Door(dir / "in" / "a.JWS", 420)};
+    Door(dir / "out" / "a.jws", 300);
+    Door(dir / "out" / "a.JWS", 351);
+    ASSERT_TRUE(run.ConvertAll(host, Into(dir / "out"), RunMode::DryRun));
+    const std::vector<Seen> dry = SeenIn(run.LastSummary());
+
+    host.events.clear();
+    ASSERT_TRUE(run.ConvertAll(host, Into(dir / "out")));
+    EXPECT_EQ(SeenIn(run.LastSummary()), dry);
+    ASSERT_EQ(dry.size(), 2u);
+    EXPECT_EQ(dry[0], (Seen{FileOutcome::Converted, dir / "out" / "a.jws", dir / "out" / "a._JWS", {}}));
+    EXPECT_EQ(dry[1].outcome, FileOutcome::Failed);
+    EXPECT_THAT(dry[1].reason, ::testing::HasSubstr("a._JWS"));
+    EXPECT_EQ(ReadAll(dir / "out" / "a._JWS"), examples::DoorFigureBytes(300));
+    EXPECT_EQ(ReadAll(dir / "out" / "a.JWS"), examples::DoorFigureBytes(351));
+}
+#endif
+
 TEST_F(RunModes, ASubfolderIsMadeOnlyInsideTheDestination) {
     host.entries = {Door(dir / "in" / "a.jws"), Door(dir / "in" / "b.jws"), Door(dir / "in" / "c.jws")};
     host.subfolders = {"made/here", "file/below", "made/here"};
@@ -123,8 +146,14 @@ TEST_F(RunModes, ACheckReadsEveryFigureAndCountsWhatIsNotStamped) {
     cut.resize(1000);
     testing::WriteAll(dir / "lib" / "cut.jws", cut);
     WriteText(dir / "lib" / "text.jws", "not a figure");
-    host.entries = {dir / "lib" / "done.jws", dir / "lib" / "raw.jws", dir / "lib" / "cut.jws",
-                    dir / "lib" / "text.jws", dir / "lib" / "done.jws"};
+    // A DOS figure is never stamped, and one that cannot be read fails as a .jws does.
+    auto dos = examples::WindowJwkBytes();
+    testing::WriteAll(dir / "lib" / "dos.jwk", dos);
+    dos.resize(dos.size() / 2);
+    testing::WriteAll(dir / "lib" / "cut.jwk", dos);
+    host.entries = {dir / "lib" / "done.jws", dir / "lib" / "raw.jws",  dir / "lib" / "cut.jws",
+                    dir / "lib" / "text.jws", dir / "lib" / "done.jws", dir / "lib" / "dos.jwk",
+                    dir / "lib" / "cut.jwk"};
     const auto before = Snapshot(dir.path());
     ASSERT_TRUE(run.ConvertAll(host, Into(dir / "nowhere"), RunMode::Check));
     EXPECT_EQ(Snapshot(dir.path()), before);
@@ -135,8 +164,11 @@ TEST_F(RunModes, ACheckReadsEveryFigureAndCountsWhatIsNotStamped) {
                                Seen{FileOutcome::NotStamped, {}, {}, "23 of 23 entities without curve attribute 1"},
                                ::testing::Field(&Seen::outcome, FileOutcome::Failed),
                                ::testing::Field(&Seen::outcome, FileOutcome::NotAFigureFile),
-                               ::testing::Field(&Seen::outcome, FileOutcome::ListedTwice)));
+                               ::testing::Field(&Seen::outcome, FileOutcome::ListedTwice),
+                               ::testing::Field(&Seen::outcome, FileOutcome::NotStamped),
+                               ::testing::Field(&Seen::outcome, FileOutcome::Failed)));
     EXPECT_THAT(summary.files.at(2).reason, ::testing::StartsWith("file ends inside"));
+    EXPECT_THAT(summary.files.at(6).reason, ::testing::StartsWith("file ends inside"));
     EXPECT_FALSE(summary.AllConverted());
 
     host.events.clear();

@@ -2,7 +2,6 @@
 // the PNG it wrote (its size), and nothing at all written for inputs it cannot read.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -12,13 +11,15 @@
 
 #include "cli/cli_process.h"
 #include "example_figures.h"
+#include "support/png_size.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ReadAll;
+using testing::PngSize;
+using testing::PngSizeOf;
 using testing::RunCli;
 using testing::ScratchFolder;
 using testing::WriteAll;
@@ -26,25 +27,6 @@ using testing::WriteText;
 
 const fs::path kThumbnailer = MORVANE_THUMBNAILER;
 const fs::path kExamples = MORVANE_EXAMPLES;
-
-struct PngSize {
-    std::uint32_t width = 0, height = 0;
-    bool operator==(const PngSize&) const = default;
-};
-
-std::uint32_t BigEndian32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
-    return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
-           static_cast<std::uint32_t>(bytes[at + 2]) << 8 | static_cast<std::uint32_t>(bytes[at + 3]);
-}
-
-// The size of a PNG file from its first chunk, IHDR; nothing for any other file.
-std::optional<PngSize> PngSizeOf(const fs::path& file) {
-    const std::vector<std::uint8_t> bytes = ReadAll(file);
-    const std::vector<std::uint8_t> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 24 || !std::equal(signature.begin(), signature.end(), bytes.begin())) return std::nullopt;
-    if (std::string(bytes.begin() + 12, bytes.begin() + 16) != "IHDR") return std::nullopt;
-    return PngSize{BigEndian32(bytes, 16), BigEndian32(bytes, 20)};
-}
 
 testing::CliResult Thumbnail(const fs::path& cwd, const std::vector<std::string>& args) {
     return RunCli(kThumbnailer, cwd, args);

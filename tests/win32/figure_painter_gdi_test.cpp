@@ -1,16 +1,16 @@
 // The GDI painter, on a bitmap: painting that stays inside its rectangle and puts the characters
 // of a text in their cells, as the QtGui painter does.
-#include "win32/figure_painter_gdi.h"
+#include "drawing_gdi/figure_painter_gdi.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <vector>
 
+#include "drawing_gdi/gdi_font.h"
+#include "drawing_gdi/white_canvas.h"
 #include "example_figures.h"
 #include "support/lettering_fixture.h"
-#include "win32/handles.h"
-#include "win32/window_font.h"
 
 namespace morvane::testing {
 namespace {
@@ -18,29 +18,12 @@ namespace {
 // The drawing painted with GDI into a white 200 x 200 bitmap; its pixels, row by row from the top.
 std::vector<COLORREF> Paint(const FigureDrawing& drawing, const RECT& target) {
     constexpr int kSize = 200;
-    const HDC screen = GetDC(nullptr);
-    const HDC dc = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = kSize;
-    info.bmiHeader.biHeight = -kSize;  // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    const win32::UniqueBitmap bitmap(CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    const HGDIOBJ previous = SelectObject(dc, bitmap.Get());
-    const RECT whole{0, 0, kSize, kSize};
-    FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    win32::PaintFigure(dc, drawing, target, win32::JapaneseFontFace());
-    GdiFlush();
+    const win32::WhiteCanvas canvas(kSize);
+    if (!canvas) return {};
+    win32::PaintFigure(canvas.Dc(), drawing, target, win32::JapaneseFontFace());
     std::vector<COLORREF> pixels;
-    const auto* quads = static_cast<const RGBQUAD*>(bits);
-    for (int i = 0; bits != nullptr && i < kSize * kSize; ++i)
-        pixels.push_back(RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
-    SelectObject(dc, previous);
-    DeleteDC(dc);
-    ReleaseDC(nullptr, screen);
+    const auto* quads = static_cast<const RGBQUAD*>(canvas.Pixels());
+    for (int i = 0; i < kSize * kSize; ++i) pixels.push_back(RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
     return pixels;
 }
 

@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "example_figures.h"
+#include "jwk/jwk_fixture_builder.h"
+#include "jww/jws_fixture_builder.h"
 #include "run/messages.h"
 #include "window/figure_preview.h"
 #include "window_logic_fixture.h"
@@ -97,6 +99,11 @@ TEST_F(MainWindowPreview, AFileWithoutAFigureShowsWhy) {
     const std::vector<std::uint8_t> door = examples::DoorFigureBytes(600);
     WriteAll(scratch / "in" / "cut.jws",
              std::vector<std::uint8_t>(door.begin(), door.begin() + static_cast<std::ptrdiff_t>(door.size() / 3)));
+    // Objects far larger in memory than the file, and a .jwk whose image reference holds a
+    // number no double can.
+    WriteAll(scratch / "in" / "huge.jws", EmptyDefinitions(100000).bytes);
+    WriteAll(scratch / "in" / "beyond.jwk",
+             JwkFixtureBuilder().Add(LineRecord{.x2 = 1}).Add(TextRecord{.x2 = 1, .text = "^@BMa.bmp,1e400"}).Bytes());
     struct Case {
         std::string path;
         PreviewState state;
@@ -107,6 +114,8 @@ TEST_F(MainWindowPreview, AFileWithoutAFigureShowsWhy) {
         {Scratch("in/gone.jws"), PreviewState::Unreadable, MessageId::PreviewCannotRead},
         {Scratch("in/cut.jws"), PreviewState::Unreadable, MessageId::PreviewDamaged},
         {Scratch("in/empty.jws"), PreviewState::Empty, MessageId::PreviewEmptyFigure},
+        {Scratch("in/huge.jws"), PreviewState::Unreadable, MessageId::PreviewTooLarge},
+        {Scratch("in/beyond.jwk"), PreviewState::Unreadable, MessageId::PreviewCannotTranslate},
     };
     for (const Case& c : cases) window->Append(c.path);
     for (std::size_t i = 0; i < std::size(cases); ++i) {

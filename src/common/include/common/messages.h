@@ -192,7 +192,12 @@ enum class MessageId : std::uint16_t {
     CliRecursiveNeedsFolder,
     CliJobsRange,  // {1} the option, {2} the argument
     CliCheckAndDryRun,
-    CliHelp,  // the whole help text
+    CliPreviewOneFile,
+    CliPreviewSize,  // {1} the argument, {2} and {3} the smallest and the largest size
+    CliSizeWithoutPreview,
+    CliPreviewUnavailable,
+    CliPreviewNotWritten,  // {1} the file, {2} why
+    CliHelp,               // the whole help text
     // The window's preview pane: its hint, while a file is read, a note under a partial drawing,
     // and why a file shows no figure.
     PreviewNothingSelected,
@@ -205,7 +210,10 @@ enum class MessageId : std::uint16_t {
     PreviewCannotTranslate,
     PreviewDamaged,
     PreviewCannotDraw,  // {1} the system's words
-    Count,              // not a message: the number of ids
+    // A picture of a figure that could not be encoded as PNG (the thumbnailer, morvane-cli
+    // --preview).
+    PictureNotEncoded,
+    Count,  // not a message: the number of ids
 };
 
 // The message in the language with {1}, {2}, … replaced by the arguments in order; a place without

@@ -21,6 +21,14 @@ struct FigurePaintOptions {
     double smallestLettering = 4;
 };
 
+// The square pictures of a figure that the programs write (the thumbnailer's, morvane-cli
+// --preview's): the sizes they may be asked for, in pixels a side, and how they are painted at a
+// size, on white: lines one pixel wide (wider from 512 pixels on), a margin that grows with the
+// picture.
+inline constexpr int kSmallestPicture = 1;
+inline constexpr int kLargestPicture = 4096;
+FigurePaintOptions PictureOptions(int size);
+
 // How far a flattened arc may stray from the true curve, in device pixels.
 inline constexpr double kArcTolerancePixels = 0.2;
 // The opacity (of 255) of the bar that stands for a text too small to letter; a bar less high

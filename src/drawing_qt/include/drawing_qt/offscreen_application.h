@@ -1,5 +1,5 @@
 #pragma once
-// The Qt application of a program that paints without a display (the thumbnailer, tests):
+// The Qt application of a program that paints without a display (WriteFigurePicture, tests):
 // QGuiApplication on Qt's offscreen platform, asked for on Qt's own command line, so that neither
 // a display nor an environment variable is needed, and a QT_QPA_PLATFORM set for other programs
 // does not reach it.

@@ -164,6 +164,10 @@ private:
 // rename on Windows). CannotReplace on failure, the file then discarded and target untouched.
 IoStatus Replace(TemporaryFile& file, const std::filesystem::path& target);
 
+// The bytes as a new file that takes target's place whole (TemporaryFile, MakeDurable, Replace):
+// on failure target is as it was and nothing is left beside it.
+IoStatus ReplaceWithBytes(const std::filesystem::path& target, const void* data, std::size_t size);
+
 // The same, after the file that target names (targetFacts, a plain file) has become backup: a
 // hard link to it under a temporary name renamed over backup, or (see BackupMethod) a complete,
 // durable copy that keeps its bytes, mode, owner and last-write time, renamed over backup. An

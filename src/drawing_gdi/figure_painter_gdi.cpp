@@ -1,4 +1,4 @@
-#include "win32/figure_painter_gdi.h"
+#include "drawing_gdi/figure_painter_gdi.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "win32/dpi_scale.h"
-#include "win32/handles.h"
-#include "win32/wide_text.h"
-#include "win32/window_font.h"
+#include "drawing_gdi/gdi_font.h"
+#include "drawing_gdi/gdi_handles.h"
+#include "platform/text_encoding.h"
 
 namespace morvane::win32 {
 namespace {
@@ -53,7 +52,7 @@ public:
           options_(options),
           lineWidth_(std::max(1, static_cast<int>(std::lround(options.lineWidth)))),
           // Not scaled for the DPI: the world transform takes the glyphs to the device.
-          font_(MakeWindowFont(face, kGlyphPixels, kBaseDpi)) {}
+          font_(MakeJapaneseFont(face, kGlyphPixels)) {}
     Painting(const Painting&) = delete;
     Painting& operator=(const Painting&) = delete;
 
@@ -109,7 +108,9 @@ public:
         const Affine2 placeAndFit = fit_.After(LetteringFrame(text));
         SetTextColor(dc_, ColourOf(text.pen.colour));
         for (const LetteringCell& cell : LetteringCells(text, utf8)) {
-            const std::wstring glyph = WideText(std::string_view(utf8).substr(cell.offset, cell.size));
+            // A drawing's texts are UTF-8 (drawing/display_text.h).
+            const std::wstring glyph =
+                platform::Utf8ToWide(std::string_view(utf8).substr(cell.offset, cell.size)).value_or(std::wstring());
             SIZE advance{};
             GetTextExtentPoint32W(dc_, glyph.c_str(), static_cast<int>(glyph.size()), &advance);
             const double natural = advance.cx > 0 ? advance.cx : emHeight * cell.share;

@@ -9,7 +9,7 @@
 
 #include "drawing/figure_drawing.h"
 #include "drawing/paint_rules.h"
-#include "win32/windows_api.h"
+#include "drawing_gdi/gdi_api.h"
 
 namespace morvane::win32 {
 
