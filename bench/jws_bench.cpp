@@ -1,19 +1,24 @@
-// Timings of the JWS reader and writer on generated figures of about 1 thousand, 100 thousand
-// and 1 million entities (mixed kinds, texts, a few block definitions), against a plain
-// buffered copy of the same file's bytes. See bench/README.md.
+// Timings of the JWS reader and writer and of the stamped copy on generated figures of about 1
+// thousand, 10 thousand, 100 thousand and 1 million entities (mixed kinds, texts, a few block definitions), against a
+// plain buffered copy of the same file's bytes. See bench/README.md.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 
+#include "common/byte_writer.h"
 #include "figures/figure_file.h"
 #include "figures/figure_generator.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
+#include "jww/jws_stamped_copy.h"
+#include "platform/files.h"
+#include "run/source_file.h"
 
 namespace morvane {
 namespace {
@@ -128,14 +133,54 @@ void LoadStampSave(benchmark::State& state) {
     Report(state, entities, source);
 }
 
+// A plain file of the bench's own, written through the stream without a buffer of its own: the
+// copy hands over whole chunks.
+class FileSink final : public ByteSink {
+public:
+    explicit FileSink(const fs::path& path) {
+        out_.rdbuf()->pubsetbuf(nullptr, 0);
+        out_.open(path, std::ios::binary | std::ios::trunc);
+    }
+    bool Write(const void* data, std::size_t n) override {
+        out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(n));
+        return out_.good();
+    }
+    bool Close() {
+        out_.close();
+        return !out_.fail();
+    }
+
+private:
+    std::ofstream out_;
+};
+
+// What the conversion run does with most files: the stamped copy of the opened source, streamed
+// into a file.
+void StampedCopy(benchmark::State& state) {
+    const std::int64_t entities = state.range(0);
+    BenchFiles& files = BenchFiles::Get();
+    const fs::path& source = files.Source(entities);
+    const fs::path target = files.Target(entities);
+    SourceFile held;
+    for (auto _ : state) {
+        platform::InputFile in;
+        FileSink sink(target);
+        const bool copied = in.Open(source) && held.Begin(in, FigureKind::Jws).outcome == FileOutcome::Converted &&
+                            WriteStampedCopy(held, sink).Copied();
+        if (!sink.Close() || !copied) state.SkipWithError("the stamped copy did not apply");
+    }
+    Report(state, entities, source);
+}
+
 void Sizes(benchmark::internal::Benchmark* b) {
-    b->Arg(1000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 BENCHMARK(PlainCopy)->Apply(Sizes);
 BENCHMARK(Load)->Apply(Sizes);
 BENCHMARK(StampSave)->Apply(Sizes);
 BENCHMARK(LoadStampSave)->Apply(Sizes);
+BENCHMARK(StampedCopy)->Apply(Sizes);
 
 }  // namespace
 }  // namespace morvane

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the bench preset, runs the JWS timings (median of 5 repetitions) and the peak-memory run
-# on a generated figure of 1 million entities, and prints the goals' ratios.
+# on a generated figure of 1 million entities, and prints the goals' ratios. In process, for
+# profiling; the headline is whole processes, bench/run-limits.sh.
 # Usage: bench/run-bench.sh [repetitions]   (default 5)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,7 +9,7 @@ repetitions="${1:-5}"
 
 bash tools/install-deps.sh build
 cmake --preset bench >/dev/null
-cmake --build --preset bench
+cmake --build --preset bench -j 4
 
 bin=build/bench/bin
 results=build/bench/jws_bench.csv
@@ -28,6 +29,7 @@ awk -F, '
   END {
     copy = t["PlainCopy/1000000"]; all = t["LoadStampSave/1000000"]
     printf "load + stamp + save of 1 million entities: %.0f ms, plain copy %.0f ms: %.2f x (goal: at most 2)\n", all, copy, all / copy
+    printf "stamped copy of 1 million entities: %.0f ms: %.2f x the plain copy\n", t["StampedCopy/1000000"], t["StampedCopy/1000000"] / copy
     printf "per entity, load + stamp + save: %.0f ns (1 thousand), %.0f ns (100 thousand), %.0f ns (1 million)\n",
       per["LoadStampSave/1000"] * 1e9, per["LoadStampSave/100000"] * 1e9, per["LoadStampSave/1000000"] * 1e9
   }' "$results"

@@ -50,6 +50,7 @@ struct Options {
     bool check = false;
     bool json = false;
     std::string filesFrom;
+    std::string jobs;     // empty: one per processor
     std::string preview;  // the picture's path, with previewAsked
     bool previewAsked = false;
     std::string size;  // the picture's size as given, with sizeAsked
@@ -111,8 +112,8 @@ int UsageError(Language language, const Phrase& why) {
 // words); empty when none is.
 std::optional<Phrase> OptionWithoutValue(const std::vector<std::string>& arguments) {
     const std::pair<const char*, const char*> valued[] = {
-        {"-d", "DIR"},  {"--dir", "DIR"}, {"--settings", "FILE"}, {"--files-from", "LIST"}, {"--preview", "OUT.png"},
-        {"--size", "N"}};
+        {"-d", "DIR"},   {"--dir", "DIR"}, {"--settings", "FILE"}, {"--files-from", "LIST"}, {"--preview", "OUT.png"},
+        {"--size", "N"}, {"-j", "N"},      {"--jobs", "N"}};
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--") break;
         for (const auto& [name, value] : valued) {
@@ -122,6 +123,13 @@ std::optional<Phrase> OptionWithoutValue(const std::vector<std::string>& argumen
         }
     }
     return std::nullopt;
+}
+
+// The number of files converted at once, from 1 to RunOptions::kMostJobs.
+bool ReadJobs(const std::string& text, std::size_t& jobs) {
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, jobs);
+    return error == std::errc() && stop == end && jobs >= 1 && jobs <= morvane::RunOptions::kMostJobs;
 }
 
 // What the options given together cannot mean; empty when they can.
@@ -151,6 +159,7 @@ Phrase ConflictingWithPreview(const Options& options) {
         {options.json, "--json"},
         {options.verbose, "-v"},
         {!options.filesFrom.empty(), "--files-from"},
+        {!options.jobs.empty(), "-j"},
     };
     for (const auto& [isGiven, name] : given) {
         if (isGiven) return Phrase(MessageId::CliExcludes, {"--preview", name});
@@ -231,6 +240,7 @@ int Main(int argc, char** argv, Language language) {
     app.add_flag("--check", options.check);
     app.add_flag("--json", options.json);
     app.add_option("--files-from", options.filesFrom);
+    app.add_option("-j,--jobs", options.jobs);
     const CLI::Option* preview = app.add_option("--preview", options.preview);
     const CLI::Option* size = app.add_option("--size", options.size);
     app.add_option("FILE", options.files);
@@ -271,6 +281,10 @@ int Main(int argc, char** argv, Language language) {
     if (!options.settingsFile.empty() && !std::filesystem::is_regular_file(ArgumentPath(options.settingsFile), ec)) {
         return UsageError(language, Phrase(MessageId::CliFileMissing, {"--settings", options.settingsFile}));
     }
+    std::size_t jobs = 0;  // one per processor
+    if (!options.jobs.empty() && !ReadJobs(options.jobs, jobs)) {
+        return UsageError(language, Phrase(MessageId::CliJobsRange, {"--jobs", options.jobs}));
+    }
     if (options.files.empty() && options.filesFrom.empty()) return UsageError(language, MessageId::CliFileRequired);
     std::vector<std::filesystem::path> paths;
     if (const std::optional<Phrase> unread = ReadPaths(options, paths)) return UsageError(language, *unread);
@@ -301,7 +315,7 @@ int Main(int argc, char** argv, Language language) {
     morvane::CliHost::InstallInterruptHandler();
 
     morvane::ConversionRun run;
-    run.ConvertAll(host, destination, mode);
+    run.ConvertAll(host, destination, morvane::RunOptions{mode, jobs});
     const morvane::RunSummary& summary = run.LastSummary();
 
     if (options.json) {

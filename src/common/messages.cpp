@@ -258,6 +258,8 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
     {MessageId::CliFileListUnreadable, "cannot read the file list {1}: {2}", "ファイルの一覧 {1} を読めません：{2}"},
     {MessageId::CliRecursiveNeedsFolder, "-r needs a folder among the arguments",
      "-r はフォルダを指定するときに使います"},
+    {MessageId::CliJobsRange, "{1} needs a number from 1 to 32: {2}",
+     "{1} には 1 から 32 までの数を指定してください：{2}"},
     {MessageId::CliCheckAndDryRun, "--check and -n read only; give one of them",
      "--check と -n はどちらか一方だけを指定してください"},
     {MessageId::CliPreviewOneFile, "--preview draws one FILE; give exactly one",
@@ -276,7 +278,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "left as it is.\n"
      "\n"
      "Usage: morvane-cli [-d DIR | --beside | --desktop | --documents] [-r]\n"
-     "                   [-n | --check] [--json] [-q | -v] [--settings FILE]\n"
+     "                   [-n | --check] [--json] [-q | -v] [-j N] [--settings FILE]\n"
      "                   [--files-from LIST] [--] FILE|FOLDER...\n"
      "       morvane-cli --preview OUT.png [--size N] [--] FILE\n"
      "\n"
@@ -306,6 +308,10 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "                     without curve attribute 1 (every .jwk) and those that\n"
      "                     cannot be read\n"
      "\n"
+     "Work:\n"
+     "  -j, --jobs N       convert N files at once (1 to 32; default: one per\n"
+     "                     processor); the report and the files are those of -j 1\n"
+     "\n"
      "A picture (converts nothing):\n"
      "  --preview OUT.png  write a picture of the one figure FILE as a PNG file\n"
      "                     OUT.png: the figure on white, as the file manager's\n"
@@ -325,18 +331,18 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "\n"
      "Exit status: 0 every file converted or unchanged (--check: every figure\n"
      "stamped), 1 some file skipped or failed (--check: some figure not stamped or\n"
-     "unreadable), 2 usage error, 130 stopped by Ctrl-C (the file under way is\n"
-     "finished first; a second Ctrl-C abandons it), 143 and 129 ended by SIGTERM and\n"
-     "SIGHUP (the file under way abandoned, nothing of it left behind). --preview:\n"
-     "0 the picture written, 1 FILE unreadable or the picture not written (nothing\n"
-     "is written then; a previous OUT.png stays as it was), 2 usage error.\n",
+     "unreadable), 2 usage error, 130 stopped by Ctrl-C (the files under way are\n"
+     "finished first; a second Ctrl-C abandons them), 143 and 129 ended by SIGTERM\n"
+     "and SIGHUP (the files under way abandoned, nothing of them left behind).\n"
+     "--preview: 0 the picture written, 1 FILE unreadable or the picture not written\n"
+     "(nothing is written then; a previous OUT.png stays as it was), 2 usage error.\n",
      "Jw_cad の図形ファイル（.jws、.jwk）のすべての要素を曲線属性 1 にします。\n"
      "結果は Jww の図形ファイルです。a.jws は名前のまま、b.jwk は b.JWS になります。\n"
      "置き換えるファイルは NAME._JWS として残し、すでに結果と同じファイルはその\n"
      "ままにします。\n"
      "\n"
      "使い方: morvane-cli [-d DIR | --beside | --desktop | --documents] [-r]\n"
-     "                   [-n | --check] [--json] [-q | -v] [--settings FILE]\n"
+     "                   [-n | --check] [--json] [-q | -v] [-j N] [--settings FILE]\n"
      "                   [--files-from LIST] [--] FILE|FOLDER...\n"
      "       morvane-cli --preview OUT.png [--size N] [--] FILE\n"
      "\n"
@@ -363,6 +369,10 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "                     表示します。何も書き込みません\n"
      "  --check            何も書き込まず、曲線属性 1 でない要素が残っている図形\n"
      "                     （.jwk はすべて）と読めない図形を表示します\n"
+     "\n"
+     "処理:\n"
+     "  -j, --jobs N       N 個のファイルを同時に変換します（1 から 32。既定は\n"
+     "                     プロセッサの数）。表示と結果は -j 1 と同じです\n"
      "\n"
      "図（何も変換しません）:\n"
      "  --preview OUT.png  図形ファイル FILE ひとつの図を PNG ファイル OUT.png に\n"

@@ -73,7 +73,33 @@ std::string StripControls(std::string_view text) {
     });
 }
 
+namespace {
+
+// True when no byte of text is below 0x20 (or, with caret, is "^"): no unit can then be a
+// control byte (or begin "^m"), whatever the units are. One branch-free pass over the bytes,
+// which spares most texts the unit-by-unit walk.
+bool HasNoByteBelowSpace(std::string_view text, bool caret) {
+    unsigned found = 0;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        found |= static_cast<unsigned>(b < 0x20) | (static_cast<unsigned>(b == '^') & static_cast<unsigned>(caret));
+    }
+    return found == 0;
+}
+
+// True when the last byte of text is a lead byte that begins a unit of its own. Units begin right
+// after any byte outside the lead range, so that is the case when the run of lead-range bytes at
+// the end is of odd length.
+bool EndsInLoneLeadByte(std::string_view text) {
+    std::size_t run = 0;
+    while (run < text.size() && IsLeadByte(ByteAt(text, text.size() - 1 - run))) ++run;
+    return run % 2 == 1;
+}
+
+}  // namespace
+
 bool IsCleanForWrite(std::string_view text) {
+    if (HasNoByteBelowSpace(text, true)) return true;
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char b = ByteAt(text, i);
         if (IsLeadByte(b)) {
@@ -88,6 +114,7 @@ bool IsCleanForWrite(std::string_view text) {
 }
 
 bool IsFreeOfControls(std::string_view text) {
+    if (HasNoByteBelowSpace(text, false)) return !EndsInLoneLeadByte(text);
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t len = UnitLength(text, i);
         const unsigned char b = ByteAt(text, i);
@@ -95,6 +122,11 @@ bool IsFreeOfControls(std::string_view text) {
         i += len;
     }
     return true;
+}
+
+bool IsUnchangedByCleaning(std::string_view text) {
+    if (HasNoByteBelowSpace(text, true)) return !EndsInLoneLeadByte(text);
+    return IsFreeOfControls(text) && IsCleanForWrite(text);
 }
 
 }  // namespace morvane

@@ -45,4 +45,24 @@ std::string CleanTextForWriteUtf16(std::string_view units) {
     return kept;
 }
 
+bool IsFreeOfControlsUtf16(std::string_view units) {
+    if (units.size() % 2 != 0) return false;
+    for (std::size_t i = 0; i < units.size() / 2; ++i) {
+        if (UnitAt(units, i) < kFirstVisible) return false;
+    }
+    return true;
+}
+
+bool IsCleanForWriteUtf16(std::string_view units) {
+    if (units.size() % 2 != 0) return false;
+    const std::size_t n = units.size() / 2;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint16_t unit = UnitAt(units, i);
+        if (unit < kFirstVisible || (unit == kCaret && i + 1 < n && UnitAt(units, i + 1) == kSmallM)) return false;
+    }
+    return true;  // nothing dropped, so a non-empty text keeps something
+}
+
+bool IsUnchangedByCleaningUtf16(std::string_view units) { return IsCleanForWriteUtf16(units); }
+
 }  // namespace morvane

@@ -650,6 +650,24 @@ IoStatus JwsFigure::LoadFromFile(const std::filesystem::path& path) {
     }
 }
 
+IoStatus JwsFigure::LoadFromSource(ByteSource& source, const std::string& name) {
+    if (const std::span<const std::uint8_t> held = source.Held(); held.size() == source.Size()) {
+        return LoadFromBytes(held, name);
+    }
+    try {
+        Clear();
+        FileByteReader counting;
+        FileByteReader filling;
+        counting.Open(source);
+        filling.Open(source);
+        IoStatus status = LoadTwice(*this, counting, filling, name);
+        MarkUsedBlocks();
+        return status;
+    } catch (const std::exception& e) {  // allocation: nothing else throws here
+        return IoStatus::Thrown(e, name, MessageId::CannotReadBecause);
+    }
+}
+
 IoStatus JwsFigure::LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name) {
     try {
         Clear();

@@ -2,6 +2,7 @@
 // block-definition sections with their class tags, and the attribute normalisation.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "first_definition_index.h"
 #include "jww/jws_figure.h"
 #include "jww/jws_format.h"
+#include "jww/jws_write_rules.h"
 
 namespace morvane {
 
@@ -25,28 +27,11 @@ std::span<const std::uint8_t> RecordPart(const T& record, std::size_t from, std:
         .subspan(from, to - from);
 }
 
-// The version written: old versions are raised to the oldest the format still describes, 300 to
-// the first one with pen widths.
-std::int32_t AdjustedVersion(std::int32_t requested) {
-    if (requested <= 230) return 230;
-    if (requested == 300) return 351;
-    return requested;
-}
-
-// Pen styles 31..45 and pen colours 101..116 as targets below 420 know them.
-constexpr std::array<std::uint8_t, 15> kOldPenStyleFrom31 = {1, 4, 3, 6, 8, 8, 2, 5, 7, 6, 6, 8, 8, 17, 17};
-constexpr std::array<std::uint16_t, 16> kOldPenColorFrom101 = {2, 8, 3, 6, 4, 5, 1, 2, 5, 8, 4, 3, 6, 5, 2, 2};
-
-constexpr bool InRange(unsigned v, unsigned low, unsigned high) { return v >= low && v <= high; }
-
 // The position an order entry names (checked by CheckFigure before anything is written).
 std::size_t At(const JwwOrderEntry& entry) { return static_cast<std::size_t>(entry.index); }
 
 // Counts are written as 32-bit signed values at most.
 constexpr std::size_t kLargestCount = 0x7FFFFFFF;
-
-constexpr std::uint8_t kPointCodeStyle = 100;  // a point that carries its code part
-constexpr std::uint16_t kOwnColorPen = 10;     // a solid that carries its own colour
 
 // "^@BM%temp%name" refers to an image by a temporary path; it is written as "^@BMname".
 constexpr std::string_view kTempImagePrefix = "^@BM%temp%";
@@ -61,15 +46,11 @@ std::string Utf16Units(std::string_view ascii) {
     return units;
 }
 
-// Drops "%temp%" from a cleaned text that begins with kTempImagePrefix, comparing code units
-// for Unicode texts.
+// Drops "%temp%" from a cleaned text that begins with kTempImagePrefix.
 void DropTempImagePath(JwwString& text) {
-    const bool unicode = text.form == TextForm::Unicode;
-    static const std::string unicodePrefix = Utf16Units(kTempImagePrefix);
-    const std::string_view prefix = unicode ? std::string_view(unicodePrefix) : kTempImagePrefix;
-    if (!std::string_view(text.bytes).starts_with(prefix)) return;
-    const std::size_t unit = unicode ? 2 : 1;
-    text.bytes.erase(kImageMarkLength * unit, prefix.size() - kImageMarkLength * unit);
+    if (!IsTempImageReference(text.bytes, text.form)) return;
+    const std::size_t unit = text.form == TextForm::Unicode ? 2 : 1;
+    text.bytes.erase(kImageMarkLength * unit, (kTempImagePrefix.size() - kImageMarkLength) * unit);
 }
 
 // The state of one save: the target version, the class indexes and the next index.
@@ -89,7 +70,7 @@ private:
     void WriteObjects(const JwwEntitySet& set);
     void WriteObject(const JwwEntitySet& set, const JwwOrderEntry& entry);
     void WriteClassTag(std::int32_t kind);
-    JwwEntityHeader WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header);
+    HeaderAttributes WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header);
     void WriteString(const JwwString& source, bool imageReference = false);
     void WriteTextField(std::string_view bytes, bool unicode);
     void WriteCount(std::size_t n);
@@ -107,7 +88,6 @@ private:
 
     bool Wide() const { return version_ >= kFirstVersionWithPenWidth; }
     bool WritesTrailingBytes() const;
-    bool KeepsImageReferences() const;
 
     const JwsFigure& doc_;
     ByteWriter& out_;
@@ -196,18 +176,10 @@ bool JwsWriter::WritesTrailingBytes() const {
     return (version_ >= kFirstVersionWithImageSection) == (doc_.version >= kFirstVersionWithImageSection);
 }
 
-// A written image section that holds images names them by their "^@BM%temp%" references, which
-// must then stay; everywhere else the references are rewritten.
-bool JwsWriter::KeepsImageReferences() const {
-    if (version_ < kFirstVersionWithImageSection || !WritesTrailingBytes()) return false;
-    if (doc_.trailingBytes.size() < 4) return false;
-    std::uint32_t images = 0;
-    std::memcpy(&images, doc_.trailingBytes.data(), sizeof images);
-    return images > 0;
-}
-
 void JwsWriter::WriteEntities() {
-    rewriteImageReferences_ = !KeepsImageReferences();
+    // A written image section that holds images names them by their "^@BM%temp%" references,
+    // which must then stay; everywhere else the references are rewritten.
+    rewriteImageReferences_ = !(WritesTrailingBytes() && KeepsTempImageReferences(version_, doc_.trailingBytes));
 
     WriteCount(doc_.ElementCount());
     WriteObjects(doc_);
@@ -272,55 +244,30 @@ void JwsWriter::WriteCount(std::size_t n) {
 }
 
 // Normalises a copy of the header to values the target version knows, then writes it.
-// Returns the header as written.
-JwwEntityHeader JwsWriter::WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header) {
-    JwwEntityHeader h = header;
-    const std::uint8_t defaultStyle = options_.defaultPenStyle;
-    const std::uint16_t defaultColor = options_.defaultPenColor;
-    const bool lineOrArc = kind == kKindLine || kind == kKindArc;
-    if (version_ < kFirstVersionWithDimensionAux) {
-        if (lineOrArc) {
-            if (InRange(h.penStyle, 31, 45)) {
-                h.penStyle = kOldPenStyleFrom31[static_cast<std::size_t>(h.penStyle - 31)];
-            } else if (InRange(h.penStyle, 46, 62)) {
-                h.penStyle = defaultStyle;
-            }
-        }
-        if (InRange(static_cast<unsigned>(kind), kKindLine, kKindSolid)) {
-            if (InRange(h.penColor, 101, 116)) {
-                h.penColor = kOldPenColorFrom101[static_cast<std::size_t>(h.penColor - 101)];
-            } else if (InRange(h.penColor, 117, 356)) {
-                h.penColor = defaultColor;
-            }
-        }
-    }
-    if (lineOrArc) {
-        if (!InRange(h.penStyle, 1, 9) && !InRange(h.penStyle, 11, 19) && !InRange(h.penStyle, 31, 62))
-            h.penStyle = defaultStyle;
-    } else if (kind == kKindPoint) {
-        if (h.penStyle != 1 && h.penStyle != kPointCodeStyle) h.penStyle = 1;
-    } else if (kind == kKindText) {
-        if (!InRange(h.penStyle, 1, 9)) h.penStyle = 1;
-    }
-    if (InRange(static_cast<unsigned>(kind), kKindLine, kKindDimension)) {
-        if (!InRange(h.penColor, 1, 9) && !InRange(h.penColor, 101, 356)) h.penColor = defaultColor;
-    } else if (kind == kKindSolid) {
-        if (!InRange(h.penColor, 1, 10) && !InRange(h.penColor, 101, 356)) h.penColor = defaultColor;
-    }
-    if (h.layer > 15) h.layer = 0;
-    if (h.layerGroup > 15) h.layerGroup = 0;
-    if (h.penWidth > 30000) h.penWidth = 0;
-
+// Returns its attributes as written.
+HeaderAttributes JwsWriter::WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header) {
+    const HeaderAttributes h = NormalizedAttributes(
+        kind, {header.penColor, header.penWidth, header.layer, header.layerGroup, header.penStyle}, version_, options_);
+    // Assembled in place and written at once, as the wide header lies in the file.
+    std::array<std::uint8_t, sizeof(JwwEntityHeader)> bytes;
+    const auto put = [&bytes](std::size_t offset, const auto value) {
+        std::memcpy(bytes.data() + offset, &value, sizeof value);
+    };
+    put(offsetof(JwwEntityHeader, curveAttr), header.curveAttr);
+    put(offsetof(JwwEntityHeader, penStyle), h.penStyle);
+    put(offsetof(JwwEntityHeader, penColor), h.penColor);
+    put(offsetof(JwwEntityHeader, penWidth), h.penWidth);
+    put(offsetof(JwwEntityHeader, layer), h.layer);
+    put(offsetof(JwwEntityHeader, layerGroup), h.layerGroup);
+    put(offsetof(JwwEntityHeader, flags), header.flags);
     if (Wide()) {
-        out_.Block(h);
+        out_.Bytes(bytes.data(), bytes.size());
         return h;
     }
-    out_.U32(h.curveAttr);
-    out_.U8(h.penStyle);
-    out_.U16(h.penColor);
-    out_.U16(h.layer);
-    out_.U16(h.layerGroup);
-    out_.U16(h.flags);
+    // Below version 351 the pen width is not in the file.
+    constexpr std::size_t kWidthAt = offsetof(JwwEntityHeader, penWidth);
+    out_.Bytes(bytes.data(), kWidthAt);
+    out_.Bytes(bytes.data() + kWidthAt + kPenWidthSize, bytes.size() - kWidthAt - kPenWidthSize);
     return h;
 }
 
@@ -329,8 +276,7 @@ JwwEntityHeader JwsWriter::WriteEntityHeader(std::int32_t kind, const JwwEntityH
 void JwsWriter::WriteString(const JwwString& source, bool imageReference) {
     const bool unicode = source.form == TextForm::Unicode;
     const bool rewrite = imageReference && rewriteImageReferences_;
-    if (!unicode && IsCleanForWrite(source.bytes) &&
-        !(rewrite && std::string_view(source.bytes).starts_with(kTempImagePrefix))) {
+    if (!unicode && IsCleanForWrite(source.bytes) && !(rewrite && IsTempImageReference(source.bytes, TextForm::Ansi))) {
         return WriteTextField(source.bytes, false);
     }
     JwwString text(unicode ? CleanTextForWriteUtf16(source.bytes) : CleanTextForWrite(source.bytes), source.form);
@@ -384,7 +330,7 @@ void JwsWriter::WriteArc(const JwwArc& arc) {
 // file reads back whatever the writer's defaults are (a default pen colour of 10 marks a solid
 // that carries its colour).
 void JwsWriter::WritePoint(const JwwPoint& point) {
-    const bool withCode = WriteEntityHeader(kKindPoint, point.header).penStyle == kPointCodeStyle;
+    const bool withCode = WriteEntityHeader(kKindPoint, point.header).penStyle == kPointCodePenStyle;
     out_.Bytes(RecordPart(point, kHeaderSize, withCode ? kPointSize + kPointCodeSize : kPointSize));
 }
 
@@ -408,7 +354,7 @@ void JwsWriter::WriteDimension(const JwwDimension& dim) {
 }
 
 void JwsWriter::WriteSolid(const JwwSolid& solid) {
-    const bool withColor = WriteEntityHeader(kKindSolid, solid.header).penColor == kOwnColorPen;
+    const bool withColor = WriteEntityHeader(kKindSolid, solid.header).penColor == kOwnColorPenColor;
     out_.Bytes(RecordPart(solid, kHeaderSize, withColor ? kSolidSize + 4 : kSolidSize));
 }
 
@@ -433,6 +379,27 @@ void JwsWriter::WriteBlockDefinition(const JwwBlockDefinition& def) {
 }
 
 }  // namespace
+
+// The version written: old versions are raised to the oldest the format still describes, 300 to
+// the first one with pen widths.
+std::int32_t AdjustedVersion(std::int32_t requested) {
+    if (requested <= 230) return 230;
+    if (requested == 300) return 351;
+    return requested;
+}
+
+bool IsTempImageReference(std::string_view bytes, TextForm form) {
+    static const std::string unicodePrefix = Utf16Units(kTempImagePrefix);
+    return bytes.starts_with(form == TextForm::Unicode ? std::string_view(unicodePrefix) : kTempImagePrefix);
+}
+
+bool KeepsTempImageReferences(std::int32_t version, std::string_view trailingBytes) {
+    // An image section that holds images names them by their "^@BM%temp%" references.
+    if (version < kFirstVersionWithImageSection || trailingBytes.size() < 4) return false;
+    std::uint32_t images = 0;
+    std::memcpy(&images, trailingBytes.data(), sizeof images);
+    return images > 0;
+}
 
 IoStatus JwsFigure::SaveToSink(ByteSink& sink, std::int32_t requestedVersion, const JwsWriteOptions& options) const {
     try {

@@ -53,8 +53,10 @@ std::optional<std::uint64_t> TemporaryNameProcess(std::string_view name) {
 namespace {
 
 // Long enough for any name either system takes; a name is written before its slot is marked in
-// use (1), and a slot being filled (2) is left alone, so a handler never reads half a name.
-constexpr int kTemporarySlots = 4;
+// use (1), and a slot being filled (2) is left alone, so a handler never reads half a name. A
+// file under way holds at most two (its result and a backup being made), and a run converts up
+// to 32 files at once.
+constexpr int kTemporarySlots = 72;
 constexpr std::size_t kLongestName = 32768;
 struct TemporarySlot {
     std::atomic<int> state{0};

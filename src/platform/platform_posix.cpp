@@ -234,7 +234,11 @@ void FolderSync::Sync() const {
     if (handle_ >= 0) fsync(Descriptor(handle_));
 }
 
-std::uint64_t CurrentProcessId() { return static_cast<std::uint64_t>(getpid()); }
+// Asked for every temporary name; the program never forks without exec.
+std::uint64_t CurrentProcessId() {
+    static const auto id = static_cast<std::uint64_t>(getpid());
+    return id;
+}
 
 bool ProcessIsGone(std::uint64_t id) {
     if (id > static_cast<std::uint64_t>(INT_MAX)) return false;
@@ -251,16 +255,35 @@ Phrase SpecialKindText(const FileFacts& facts) {
 
 }  // namespace detail
 
-IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts) {
+namespace {
+
+// lstat or stat of the name: nothing there is a success with kind Missing.
+IoStatus Inspect(const std::filesystem::path& name, FileFacts& facts, bool followLinks) {
     facts = FileFacts{};
     struct stat info {};
-    if (lstat(name.c_str(), &info) == 0) {
+    if ((followLinks ? stat(name.c_str(), &info) : lstat(name.c_str(), &info)) == 0) {
         facts = FactsOf(info);
         return IoStatus::Success(detail::PathText(name));
     }
     // A plain file on the way ("plain/a.jws") leaves the name free too: creating it fails later.
     if (errno == ENOENT || errno == ENOTDIR) return IoStatus::Success(detail::PathText(name));
     return IoStatus::Failure(IoError::CannotOpen, detail::PathText(name), 0, detail::ErrorText(errno));
+}
+
+}  // namespace
+
+IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts) { return Inspect(name, facts, false); }
+
+IoStatus InspectFollowingLinks(const std::filesystem::path& name, FileFacts& facts) {
+    return Inspect(name, facts, true);
+}
+
+std::string NameKey(const std::filesystem::path& fileName) {
+    std::string key = fileName.native();
+    for (char& c : key) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return key;
 }
 
 IoStatus MakeFolder(const std::filesystem::path& folder) {

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -446,11 +447,16 @@ Phrase SpecialKindText(const FileFacts& facts) {
 
 }  // namespace detail
 
-IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts) {
+namespace {
+
+// The name's attributes (links followed or not): nothing there is a success with kind Missing.
+IoStatus Inspect(const std::filesystem::path& name, FileFacts& facts, bool followLinks) {
     facts = FileFacts{};
-    // Attributes only, links not followed: works on files others hold open, read-only ones too.
-    FileHandle handle(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    // Attributes only: works on files others hold open, read-only ones too.
+    DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;
+    if (!followLinks) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    FileHandle handle(
+        CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr));
     if (!handle.IsOpen()) {
         const DWORD error = GetLastError();
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
@@ -463,6 +469,26 @@ IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts) {
                                  detail::ErrorText(detail::LastError()));
     }
     return IoStatus::Success(detail::PathText(name));
+}
+
+}  // namespace
+
+IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts) { return Inspect(name, facts, false); }
+
+IoStatus InspectFollowingLinks(const std::filesystem::path& name, FileFacts& facts) {
+    return Inspect(name, facts, true);
+}
+
+std::string NameKey(const std::filesystem::path& fileName) {
+    const std::wstring& name = fileName.native();
+    if (name.empty() || name.size() > static_cast<std::size_t>(INT_MAX)) return WideToUtf8(name);
+    std::wstring upper(name.size(), L'\0');
+    const int length =
+        LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, name.c_str(), static_cast<int>(name.size()), upper.data(),
+                      static_cast<int>(upper.size()), nullptr, nullptr, 0);
+    if (length <= 0) return WideToUtf8(name);
+    upper.resize(static_cast<std::size_t>(length));
+    return WideToUtf8(upper);
 }
 
 IoStatus MakeFolder(const std::filesystem::path& folder) {

@@ -60,6 +60,7 @@ std::filesystem::path RunLedger::Key(const std::filesystem::path& name) {
 }
 
 const LedgerEntry* RunLedger::FindName(const NameBook& book, const std::filesystem::path& name) {
+    if (book.empty()) return nullptr;  // a conversion notes no names: no absolute path to make
     const auto found = book.find(Key(name));
     return found == book.end() ? nullptr : &found->second;
 }

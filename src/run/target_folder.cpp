@@ -44,12 +44,14 @@ IoStatus MakeSubfolders(const std::filesystem::path& base, const std::filesystem
         bool missing = false;
         Phrase refused = FolderNameRefusal(folder, missing);
         if (missing) {
-            if (const IoStatus made = platform::MakeFolder(folder); !made) {
+            const IoStatus made = platform::MakeFolder(folder);
+            missing = false;
+            refused = FolderNameRefusal(folder, missing);  // what stands there now, made by us or not
+            // A folder there after all was made meanwhile, by a file converted at the same time.
+            if (!made && (missing || !refused.Empty())) {
                 return IoStatus::Failure(IoError::CannotOpen, PathDisplayText(folder), 0,
                                          Phrase(MessageId::CannotMakeFolder, {PathDisplayText(folder), made.why}));
             }
-            missing = false;
-            refused = FolderNameRefusal(folder, missing);  // what stands there now, made by us or not
             if (missing)
                 refused = Phrase(MessageId::FolderNameIsKind, {PathDisplayText(folder), MessageId::KindMissing});
         }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/byte_source.h"
 #include "run/status_texts.h"
 
 namespace morvane {
@@ -13,13 +14,11 @@ constexpr std::size_t kComparePiece = std::size_t{64} * 1024;
 
 }  // namespace
 
-TargetOutput::TargetOutput(std::filesystem::path target, const platform::FileFacts& old,
-                           std::span<const std::uint8_t> oldBytes, std::function<IoStatus()> beforeCreate,
-                           Differing differing)
+TargetOutput::TargetOutput(std::filesystem::path target, const platform::FileFacts& old, ByteSource* oldContent,
+                           std::function<IoStatus()> beforeCreate, Differing differing)
     : target_(std::move(target)),
       old_(old),
-      oldBytes_(oldBytes),
-      oldInMemory_(old.kind == platform::FileKind::Regular && oldBytes.size() == old.size),
+      oldContent_(old.kind == platform::FileKind::Regular ? oldContent : nullptr),
       beforeCreate_(std::move(beforeCreate)),
       differing_(differing),
       state_(old.kind == platform::FileKind::Regular ? State::Comparing : State::Writing) {}
@@ -48,27 +47,40 @@ bool TargetOutput::Write(const void* data, std::size_t n) {
     return true;
 }
 
+void TargetOutput::StartOver() {
+    file_.Discard();
+    oldFile_.Close();
+    oldFileTried_ = false;
+    produced_ = 0;
+    unchanged_ = false;
+    error_ = {};
+    state_ = old_.kind == platform::FileKind::Regular ? State::Comparing : State::Writing;
+}
+
 bool TargetOutput::SameAsOld(const void* data, std::size_t n) {
     if (produced_ + n > old_.size) return false;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
-    if (oldInMemory_) return std::memcmp(oldBytes_.data() + produced_, bytes, n) == 0;
-    if (!oldFileOpened_) {
-        oldFileOpened_ = true;
+    if (oldContent_ != nullptr) {
+        const std::span<const std::uint8_t> held = oldContent_->Held();
+        if (held.size() == old_.size) return std::memcmp(held.data() + produced_, bytes, n) == 0;
+    } else if (!oldFileTried_) {
+        oldFileTried_ = true;
         // Another file than the one looked at is never taken as equal.
         if (!oldFile_.Open(target_) || oldFile_.Facts().identity != old_.identity) oldFile_.Close();
-        piece_.resize(kComparePiece);
     }
-    if (!oldFile_.IsOpen()) return false;
     for (std::size_t done = 0; done < n;) {
-        const std::size_t want = std::min(n - done, piece_.size());
-        std::size_t got = 0;
-        if (!oldFile_.ReadAt(produced_ + done, piece_.data(), want, got) || got != want ||
-            std::memcmp(piece_.data(), bytes + done, want) != 0) {
-            return false;
-        }
+        const std::size_t want = std::min(n - done, kComparePiece);
+        if (!ReadOld(produced_ + done, want) || std::memcmp(piece_.data(), bytes + done, want) != 0) return false;
         done += want;
     }
     return true;
+}
+
+bool TargetOutput::ReadOld(std::uint64_t offset, std::size_t n) {
+    piece_.resize(std::max(piece_.size(), n));
+    std::size_t got = 0;
+    if (oldContent_ != nullptr) return oldContent_->ReadAt(offset, piece_.data(), n, got) && got == n;
+    return oldFile_.IsOpen() && oldFile_.ReadAt(offset, piece_.data(), n, got) && got == n;
 }
 
 bool TargetOutput::StartWriting() {
@@ -83,20 +95,17 @@ bool TargetOutput::StartWriting() {
     }
     if (IoStatus created = file_.Create(target_); !created) return Fail(created.why);
     // The bytes so far equal the old ones: they come from there.
-    if (oldInMemory_) {
-        if (produced_ > 0 && !file_.Write(oldBytes_.data(), static_cast<std::size_t>(produced_))) {
-            return Fail(file_.ErrorText());
+    for (std::uint64_t done = 0; done < produced_;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(produced_ - done, kComparePiece));
+        const std::span<const std::uint8_t> held =
+            oldContent_ != nullptr ? oldContent_->Held() : std::span<const std::uint8_t>();
+        const std::uint8_t* bytes = held.size() == old_.size ? held.data() + done : nullptr;
+        if (bytes == nullptr) {
+            if (!ReadOld(done, want)) return Fail(MessageId::FileChangedWhileConverted);
+            bytes = piece_.data();
         }
-    } else {
-        for (std::uint64_t done = 0; done < produced_;) {
-            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(produced_ - done, piece_.size()));
-            std::size_t got = 0;
-            if (IoStatus read = oldFile_.ReadAt(done, piece_.data(), want, got); !read || got != want) {
-                return Fail(read ? Phrase(MessageId::FileChangedWhileConverted) : read.why);
-            }
-            if (!file_.Write(piece_.data(), want)) return Fail(file_.ErrorText());
-            done += want;
-        }
+        if (!file_.Write(bytes, want)) return Fail(file_.ErrorText());
+        done += want;
     }
     oldFile_.Close();
     return true;

@@ -703,11 +703,11 @@ TEST(CliUsage, HelpInEitherLanguageAndVersion) {
     const auto help = RunCli(kCli, dir.path(), {"--help"});
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_THAT(help.out, HasSubstr("Usage: morvane-cli [-d DIR | --beside | --desktop | --documents] [-r]\n"
-                                    "                   [-n | --check] [--json] [-q | -v] [--settings FILE]\n"
+                                    "                   [-n | --check] [--json] [-q | -v] [-j N] [--settings FILE]\n"
                                     "                   [--files-from LIST] [--] FILE|FOLDER...\n"));
     for (const char* option :
          {"-r, --recursive", "links to folders are not", "--files-from LIST", "-n, --dry-run", "--check", "--json",
-          "-q, --quiet", "-v, --verbose", "--settings FILE", "130 stopped by Ctrl-C", "standard error",
+          "-q, --quiet", "-v, --verbose", "-j, --jobs N", "--settings FILE", "130 stopped by Ctrl-C", "standard error",
           "morvane-cli --preview OUT.png [--size N] [--] FILE", "--size N"}) {
         EXPECT_THAT(help.out, HasSubstr(option));
     }
@@ -1083,7 +1083,7 @@ TEST_F(CliMidFile, TerminationAbandonsTheFileUnderWayAndLeavesNothingOfIt) {
     for (const Case& c : cases) {
         Example(dir.path(), "door-v420.jws", "out/large.jws");
         WriteText(dir / "out" / "large._JWS", "an older backup");
-        testing::CliProcess cli(kCli, dir.path(), {"-d", "out", "in/large.jws", "in/door.jws"});
+        testing::CliProcess cli(kCli, dir.path(), {"-j", "1", "-d", "out", "in/large.jws", "in/door.jws"});
         ASSERT_TRUE(WaitForTemporary(cli, dir / "out")) << c.status << ": the run ended before it wrote";
         for (const int signal : c.signals) {
             ASSERT_EQ(kill(cli.Pid(), signal), 0);
@@ -1100,9 +1100,10 @@ TEST_F(CliMidFile, TerminationAbandonsTheFileUnderWayAndLeavesNothingOfIt) {
     }
 }
 
-// One Ctrl-C while a file is under way: that file is finished, the next never starts.
+// One Ctrl-C while a file is under way: that file is finished, the next never starts (one file
+// at a time here; with several at once, those under way are finished).
 TEST_F(CliMidFile, CtrlCStopsBeforeTheNextFileWithStatus130) {
-    testing::CliProcess cli(kCli, dir.path(), {"-d", "out", "in/large.jws", "in/door.jws"});
+    testing::CliProcess cli(kCli, dir.path(), {"-j", "1", "-d", "out", "in/large.jws", "in/door.jws"});
     ASSERT_TRUE(WaitForTemporary(cli, dir / "out")) << "the run ended before it wrote";
     ASSERT_EQ(kill(cli.Pid(), SIGINT), 0);
     const auto result = cli.Wait();

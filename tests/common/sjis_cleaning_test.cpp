@@ -57,6 +57,7 @@ TEST(SjisCleaning, EachCleanerKeepsAndDropsItsOwnUnits) {
         // The tests that let reader and writer skip the copy agree with the cleaners.
         EXPECT_EQ(IsCleanForWrite(c.input), c.cleanForWrite == c.input);
         EXPECT_EQ(IsFreeOfControls(c.input), c.stripControls == c.input);
+        EXPECT_EQ(IsUnchangedByCleaning(c.input), c.stripControls == c.input && c.cleanForWrite == c.input);
     }
 }
 
@@ -64,6 +65,27 @@ TEST(SjisCleaning, LeadByteRangeIsWidenedByOneAtEachEnd) {
     for (int b = 0; b < 256; ++b) {
         const bool expected = (b >= 0x80 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFD);
         EXPECT_EQ(IsLeadByte(static_cast<unsigned char>(b)), expected) << "byte " << b;
+    }
+}
+
+// The tests take shortcuts for texts without control bytes or carets (one pass over the
+// bytes, the lead bytes at the end counted backwards); on texts made of the bytes that matter
+// they must still agree with the cleaners.
+TEST(SjisCleaning, TestsAgreeWithTheCleanersOnManyShortMixtures) {
+    const std::string alphabet = "a m^\x01\x1f\x81\x40\x9f\xe0\xfd\xa0\xfe";
+    std::uint64_t state = 12345;
+    const auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<std::size_t>(state >> 33);
+    };
+    for (int i = 0; i < 200000; ++i) {
+        std::string text;
+        for (std::size_t n = next() % 9; n > 0; --n) text.push_back(alphabet[next() % alphabet.size()]);
+        if (next() % 16 == 0) text.insert(0, std::string(1 + next() % 4, '\x82'));  // runs of lead bytes
+        ASSERT_EQ(IsCleanForWrite(text), CleanTextForWrite(text) == text) << testing::PrintToString(text);
+        ASSERT_EQ(IsFreeOfControls(text), StripControls(text) == text) << testing::PrintToString(text);
+        ASSERT_EQ(IsUnchangedByCleaning(text), StripControls(text) == text && CleanTextForWrite(text) == text)
+            << testing::PrintToString(text);
     }
 }
 

@@ -26,7 +26,10 @@ TEST(Utf16Cleaning, StripControlsDropsUnitsBelow0x20Only) {
         {u"^m", u"^m"},
         {u"\u0100\u2000\u3000", u"\u0100\u2000\u3000"},  // high bytes below 0x20 are not controls
     };
-    for (const auto& c : cases) EXPECT_EQ(StripControlsUtf16(U(c.in)), U(c.out));
+    for (const auto& c : cases) {
+        EXPECT_EQ(StripControlsUtf16(U(c.in)), U(c.out));
+        EXPECT_EQ(IsFreeOfControlsUtf16(U(c.in)), c.in == c.out);
+    }
 }
 
 TEST(Utf16Cleaning, CleanTextForWriteDropsControlsAndCaretM) {
@@ -42,12 +45,19 @@ TEST(Utf16Cleaning, CleanTextForWriteDropsControlsAndCaretM) {
         {u"\u5E00\u006D", u"\u5E00\u006D"},  // bytes 00 5E 6D 00: no caret unit
         {u"\u3000 ", u"\u3000 "},            // blanks are kept
     };
-    for (const auto& c : cases) EXPECT_EQ(CleanTextForWriteUtf16(U(c.in)), U(c.out));
+    for (const auto& c : cases) {
+        EXPECT_EQ(CleanTextForWriteUtf16(U(c.in)), U(c.out));
+        EXPECT_EQ(IsCleanForWriteUtf16(U(c.in)), c.in == c.out);
+        EXPECT_EQ(IsUnchangedByCleaningUtf16(U(c.in)), c.in == c.out && StripControlsUtf16(U(c.in)) == U(c.in));
+    }
 }
 
 TEST(Utf16Cleaning, AnOddTrailingByteIsNoCodeUnit) {
     EXPECT_EQ(StripControlsUtf16(U(u"ab") + "x"), U(u"ab"));
     EXPECT_EQ(CleanTextForWriteUtf16("x"), "");
+    EXPECT_FALSE(IsFreeOfControlsUtf16(U(u"ab") + "x"));
+    EXPECT_FALSE(IsCleanForWriteUtf16(U(u"ab") + "x"));
+    EXPECT_FALSE(IsUnchangedByCleaningUtf16(U(u"ab") + "x"));
 }
 
 }  // namespace

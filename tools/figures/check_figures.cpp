@@ -23,7 +23,7 @@
 #include <system_error>
 #include <vector>
 
-#include "common/byte_writer.h"
+#include "common/byte_source.h"
 #include "common/file_bytes.h"
 #include "figures/conversion_difference.h"
 #include "figures/figure_difference.h"
@@ -36,6 +36,7 @@
 #include "platform/platform.h"
 #include "run/jwk_route.h"
 #include "run/jws_route.h"
+#include "run/result_sink.h"
 
 namespace fs = std::filesystem;
 
@@ -48,10 +49,10 @@ template <class Produce>
 FigureStep ConvertFile(const fs::path& source, const fs::path& target, Produce produce) {
     std::vector<std::uint8_t> bytes;
     if (const IoStatus read = ReadFileBytes(source, bytes); !read) return {FileOutcome::Failed, read.Describe()};
-    std::vector<std::uint8_t> result;
-    MemorySink sink(result);
+    MemoryResult sink;
     FigureStep step = produce(bytes, platform::PathToStoredText(source), sink);
     if (step.outcome != FileOutcome::Converted) return step;
+    const std::vector<std::uint8_t>& result = sink.Bytes();
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(result.data()), static_cast<std::streamsize>(result.size()));
     out.close();
@@ -61,15 +62,16 @@ FigureStep ConvertFile(const fs::path& source, const fs::path& target, Produce p
 
 FigureStep ConvertJwsFile(const fs::path& source, const fs::path& target, JwsFigure& jws) {
     return ConvertFile(source, target,
-                       [&](std::span<const std::uint8_t> bytes, const std::string& name, ByteSink& sink) {
-                           return ProduceJwsResult(bytes, name, jws, sink);
+                       [&](std::span<const std::uint8_t> bytes, const std::string& name, ResultSink& sink) {
+                           MemorySource held(bytes);
+                           return ProduceJwsResult(held, name, jws, sink);
                        });
 }
 
 FigureStep ConvertJwkFile(const fs::path& source, const fs::path& target, JwkFigure& jwk, JwkTranslator& translator,
                           JwsFigure& jws) {
     return ConvertFile(source, target,
-                       [&](std::span<const std::uint8_t> bytes, const std::string& name, ByteSink& sink) {
+                       [&](std::span<const std::uint8_t> bytes, const std::string& name, ResultSink& sink) {
                            return ProduceJwkResult(bytes, name, jwk, translator, jws, sink);
                        });
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The bounds-checked little-endian cursor of ByteReader over a file read through a window of
-// fixed size, so that reading a large figure does not first copy the whole file into memory.
+// The bounds-checked little-endian cursor of ByteReader over a file, or any ByteSource, read
+// through a window of fixed size, so that reading a large figure does not first copy the whole
+// file into memory.
 // The getters and the sticky ok() flag are ByteCursor's, as for ByteReader: on a short read they
 // return 0, leave the cursor where it was and clear ok(). Only Peek is bounded by the window
 // (see there).
@@ -8,12 +9,13 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "common/byte_cursor.h"
+#include "common/byte_source.h"
 #include "common/io_status.h"
 
 namespace morvane {
@@ -22,10 +24,15 @@ class FileByteReader : public ByteCursor<FileByteReader> {
 public:
     static constexpr std::size_t kDefaultWindow = std::size_t{1024} * 1024;
 
-    explicit FileByteReader(std::size_t window = kDefaultWindow) : window_(window < 64 ? 64 : window) {}
+    explicit FileByteReader(std::size_t window = kDefaultWindow);
+    ~FileByteReader();
+    FileByteReader(const FileByteReader&) = delete;
+    FileByteReader& operator=(const FileByteReader&) = delete;
 
     // Opens the file and takes its size; a status that says why when it cannot be opened.
     IoStatus Open(const std::filesystem::path& path);
+    // Reads the source from its start; it must outlive the reader.
+    void Open(ByteSource& source);
 
     std::size_t Size() const { return size_; }
     std::size_t Offset() const { return start_ + begin_; }
@@ -51,12 +58,14 @@ public:
 
 private:
     bool ReadThroughWindow(void* dest, std::size_t n);
+    bool ReadPastWindow(std::uint8_t* dest, std::size_t n);
     // Makes at least n bytes (n <= window, n <= Remaining()) available from begin_; false, with
     // readFailed_ set, when the file cannot give them.
     bool Fill(std::size_t n);
 
     std::size_t window_;
-    std::ifstream file_;
+    std::unique_ptr<ByteSource> ownSource_;  // a file opened by path
+    ByteSource* source_ = nullptr;
     std::vector<std::uint8_t> buffer_;
     std::size_t size_ = 0;   // of the file
     std::size_t start_ = 0;  // file offset of buffer_[0]

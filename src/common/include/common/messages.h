@@ -190,6 +190,7 @@ enum class MessageId : std::uint16_t {
     CliFileMissing,         // {1} the option, {2} the argument
     CliFileListUnreadable,  // {1} the list, {2} why
     CliRecursiveNeedsFolder,
+    CliJobsRange,  // {1} the option, {2} the argument
     CliCheckAndDryRun,
     CliPreviewOneFile,
     CliPreviewSize,  // {1} the argument, {2} and {3} the smallest and the largest size

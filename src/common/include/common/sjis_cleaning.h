@@ -25,4 +25,8 @@ bool IsCleanForWrite(std::string_view text);
 // True when StripControls(text) is text itself, so a reader can keep text without a copy.
 bool IsFreeOfControls(std::string_view text);
 
+// True when neither StripControls nor CleanTextForWrite changes text: a text that is read and
+// written as it stands. Most texts take one pass over their bytes.
+bool IsUnchangedByCleaning(std::string_view text);
+
 }  // namespace morvane

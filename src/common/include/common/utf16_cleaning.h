@@ -14,4 +14,14 @@ std::string StripControlsUtf16(std::string_view units);
 // becomes a single blank U+0020.
 std::string CleanTextForWriteUtf16(std::string_view units);
 
+// True when StripControlsUtf16(units) is units itself.
+bool IsFreeOfControlsUtf16(std::string_view units);
+
+// True when CleanTextForWriteUtf16(units) is units itself.
+bool IsCleanForWriteUtf16(std::string_view units);
+
+// True when neither StripControlsUtf16 nor CleanTextForWriteUtf16 changes units. As "^m" is
+// made of units from 0x20 on, that is IsCleanForWriteUtf16.
+bool IsUnchangedByCleaningUtf16(std::string_view units);
+
 }  // namespace morvane

@@ -15,6 +15,7 @@
 namespace morvane {
 
 class ByteSink;
+class ByteSource;
 
 // What the writer puts in place of a pen style or pen colour that the written version or the
 // entity's kind cannot keep.
@@ -63,6 +64,9 @@ public:
     // block definitions above all: 32 bytes in the file, some 290 in memory) come near it.
     IoStatus LoadFromFile(const std::filesystem::path& path);
     IoStatus LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name = {});
+    // The same from any source (the run's open source file): one held in memory is read as it
+    // stands, any other through two windows of its own, never whole.
+    IoStatus LoadFromSource(ByteSource& source, const std::string& name = {});
     // Marks the block definitions that the main list's insertions reach, directly or through
     // other definitions (used, and usedIndex 0, 1, 2 ... in list order); all others get used 0
     // and usedIndex -1. The first definition of a number is the one an insertion reaches.

@@ -43,6 +43,10 @@ inline constexpr std::uint8_t kLongTextByte = 0xFF;
 inline constexpr std::uint16_t kUnicodeTextMarker = 0xFFFE;
 inline constexpr std::uint16_t kLongTextMarker = 0xFFFF;
 
+// A point of this pen style carries a code part; a solid of this pen colour its own colour.
+inline constexpr std::uint8_t kPointCodePenStyle = 100;
+inline constexpr std::uint16_t kOwnColorPenColor = 10;
+
 // Top bit of a block definition's stamp: an 8-byte stamp follows in the file.
 inline constexpr std::uint32_t kLongStampBit = 0x80000000u;
 inline constexpr std::size_t kLongStampSize = 8;

@@ -63,6 +63,16 @@ std::string KindText(const FileFacts& facts);
 // searched, a name too long).
 IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts);
 
+// What the name leads to, links followed: for a folder named through a link, the folder itself.
+// Nothing there is a success with kind Missing, as for InspectName.
+IoStatus InspectFollowingLinks(const std::filesystem::path& name, FileFacts& facts);
+
+// A file name as the file systems of this platform may compare names: two names of one folder
+// that can be one name have the same key. Windows compares names without regard to case, by the
+// system's own upper-case mapping; elsewhere ASCII letters are folded, for the file systems
+// without case that can be mounted there (FAT, exFAT, network shares).
+std::string NameKey(const std::filesystem::path& fileName);
+
 // Creates the folder itself (its parent must exist), never through a link in its last name: a
 // name that exists already, of whatever kind, is a failure (CannotOpen, "File exists"), as is any
 // other the system reports.

@@ -20,8 +20,17 @@
 // one at a time, only once the result is known to differ from what is there. A dry run takes
 // the same steps up to the comparison with the target and notes, by name, what it would have
 // written and kept, so that later entries meet what they would have met; a check only reads.
+//
+// A run converts one file after another (the window's run, with its pauses), or several files at
+// once (RunOptions::jobs), each thread with documents of its own. Files are then still decided in
+// list order, and two files whose names or files meet (two sources with one target, a source
+// that an earlier entry writes, a file listed twice) are never converted at the same time, so
+// the results, the ledger's refusals and the report are those of the run in list order.
+#include <cstddef>
 #include <memory>
+#include <mutex>
 #include <set>
+#include <vector>
 
 #include "run/destination.h"
 #include "run/figure_name.h"
@@ -29,17 +38,32 @@
 #include "run/run_host.h"
 #include "run/run_ledger.h"
 #include "run/run_outcome.h"
+#include "run/target_folder.h"
 
 namespace morvane {
 
 class JwsFigure;
-class JwkFigure;
-class JwkTranslator;
-class TargetOutput;
+
+namespace file_conversion {
+struct FileProbe;
+struct Workspace;
+}  // namespace file_conversion
+
+struct RunOptions {
+    RunMode mode = RunMode::Convert;
+    // Files converted at once. 1: one after another, with the host's pauses between them. More
+    // (for hosts without a window to keep painted): the host's list is taken at the start; its
+    // notices come on the calling thread in list order, FileStarting and FileFinished for each
+    // file once its result is known, without PauseBeforeFile; AbortKeyDown is sampled while files
+    // are under way and stops the run before its next file, the files under way finished first.
+    // 0: one per processor. At most kMostJobs.
+    std::size_t jobs = 1;
+    static constexpr std::size_t kMostJobs = 32;
+};
 
 class ConversionRun {
 public:
-    // Creates the JWS document, the JWK document and the translator.
+    // Creates the JWS document, the JWK document and the translator of the first thread.
     ConversionRun();
     ~ConversionRun();
     ConversionRun(const ConversionRun&) = delete;
@@ -51,7 +75,10 @@ public:
     // run goes on; only the abort key or RequestAbort stop it before its next file. Afterwards
     // Running() is false and the progress list hidden, whatever happened.
     // A dry run or a check (see RunMode) writes, creates and removes nothing.
-    bool ConvertAll(RunHost& host, const DestinationChoice& destination, RunMode mode = RunMode::Convert);
+    bool ConvertAll(RunHost& host, const DestinationChoice& destination, const RunOptions& options = {});
+    bool ConvertAll(RunHost& host, const DestinationChoice& destination, RunMode mode) {
+        return ConvertAll(host, destination, RunOptions{mode});
+    }
 
     // True from the start of a run to its end.
     bool Running() const { return running_; }
@@ -63,38 +90,25 @@ public:
     // What became of each entry in the last run.
     const RunSummary& LastSummary() const { return summary_; }
 
-    JwsFigure& JwsDocument() { return *jws_; }
+    JwsFigure& JwsDocument();
 
-private:
-    // Where a result goes: the subfolder (made when missing) under the base folder.
-    struct TargetFolder {
-        std::filesystem::path base;
-        std::filesystem::path subfolder;
-    };
-
-    FileResult ConvertEntry(RunHost& host, const ResolvedDestination& destination, std::size_t position,
-                            const std::filesystem::path& entry, const std::filesystem::path& subfolder);
-    // The source opened, met for the first time in this run, and read into bytes.
-    FigureStep OpenSource(platform::InputFile& source, FigureKind kind, const FileResult& result,
-                          std::vector<std::uint8_t>& bytes);
-    // The steps of one figure file; result has the entry and target, and takes the backup.
-    FigureStep ConvertFile(RunHost& host, FigureKind kind, const TargetFolder& folder, FileResult& result);
-    // A check of one figure file: read completely, and its entities counted.
-    FigureStep CheckFile(FigureKind kind, FileResult& result);
-    // The last step: the sealed result renamed over the target, whose file (old) becomes the
-    // backup when there is one.
-    FigureStep PutInPlace(RunHost& host, FileResult& result, const platform::FileFacts& old, TargetOutput& out,
-                          bool inPlace);
-    // Before the run first writes into a folder: what killed runs left there goes.
+    // Before the run first writes into a folder: what killed runs left there goes. Any thread.
     void ClearAbandonedTemporaries(const std::filesystem::path& folder);
 
-    std::unique_ptr<JwsFigure> jws_;
-    std::unique_ptr<JwkFigure> jwk_;
-    std::unique_ptr<JwkTranslator> trans_;
+private:
+    FileResult ConvertEntry(RunHost& host, const ResolvedDestination& destination, std::size_t position,
+                            const std::filesystem::path& entry, const std::filesystem::path& subfolder);
+    // The steps of one figure file; result has the entry and target, and takes the backup.
+    FigureStep ConvertFile(RunHost& host, FigureKind kind, const TargetFolder& folder, FileResult& result);
+    void ConvertInParallel(RunHost& host, const ResolvedDestination& destination, std::size_t jobs);
+
+    std::vector<std::unique_ptr<file_conversion::Workspace>> workspaces_;  // one per thread; the first made at once
+    std::unique_ptr<file_conversion::FileProbe> probe_;                    // of the file under way, one at a time
     bool running_ = false;
     bool abortRequested_ = false;
     RunSummary summary_;
-    RunLedger ledger_;                                // of the run under way
+    RunLedger ledger_;  // of the run under way
+    std::mutex clearedMutex_;
     std::set<std::filesystem::path> clearedFolders_;  // likewise
 };
 

@@ -8,6 +8,12 @@
 
 namespace morvane {
 
+// Where a result goes: the subfolder (made when missing) under the base folder.
+struct TargetFolder {
+    std::filesystem::path base;
+    std::filesystem::path subfolder;
+};
+
 // Why results cannot go into base/relative: a name on the way that is a file, a symbolic link or
 // a special file, or that cannot be looked at ("the folder name out/a is a symbolic link"); empty
 // when they can. missing becomes true when a folder on the way does not exist yet (then neither
