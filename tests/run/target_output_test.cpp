@@ -87,6 +87,16 @@ TEST(TargetOutput, StartingOverForgetsTheTemporaryFileAndTheComparison) {
     }
 }
 
+std::vector<std::uint8_t> WithLastByteChanged(std::vector<std::uint8_t> bytes) {
+    bytes.back() ^= 0x01;
+    return bytes;
+}
+
+std::vector<std::uint8_t> WithMore(std::vector<std::uint8_t> bytes) {
+    bytes.resize(bytes.size() + 3, 0x2E);
+    return bytes;
+}
+
 // A figure of some megabytes whose last text the reader cleans: the copy streams nearly all of it
 // into the run's output and gives up at the end, and the full road writes the result. Whatever
 // the target held, it ends with the full road's bytes (unchanged when it held them already), with
@@ -120,6 +130,10 @@ TEST(TargetOutput, ACopyGivenUpAtTheEndOfALargeFigureLeavesNothingBehind) {
         {"no target", std::nullopt, FileOutcome::Converted},
         {"the source as the target", source, FileOutcome::Converted},
         {"the result as the target", result, FileOutcome::Unchanged},
+        // The same as the result for more than a piece of comparison, then not: what matched is
+        // taken from the old file into the new one.
+        {"the result with its last byte changed as the target", WithLastByteChanged(result), FileOutcome::Converted},
+        {"the result and more as the target", WithMore(result), FileOutcome::Converted},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -138,6 +152,9 @@ TEST(TargetOutput, ACopyGivenUpAtTheEndOfALargeFigureLeavesNothingBehind) {
                                                    ? std::vector<std::string>{"a._JWS", "a.jws"}
                                                    : std::vector<std::string>{"a.jws"};
         EXPECT_EQ(NamesIn(dir / "out"), names);
+        if (names.size() == 2) {
+            EXPECT_EQ(ReadAll(dir / "out" / "a._JWS"), *c.old);
+        }
     }
 }
 
