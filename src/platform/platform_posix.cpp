@@ -171,7 +171,7 @@ std::filesystem::path ProgramModulePath(std::string_view name) {
 
 ModuleSymbol LoadModuleSymbol(const std::filesystem::path& module, const char* symbol) {
     // An absolute path, so that dlopen searches nowhere.
-    if (!module.is_absolute()) return {nullptr, module.string() + ": not an absolute path"};
+    if (!module.is_absolute()) return {nullptr, "not an absolute path"};
     void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         // dlerror begins with the file's name, which the caller says already.
