@@ -3,8 +3,9 @@
 # also runs lintian), then checks that the package and `cmake --install` give the same tree of
 # expected files, that the desktop entry validates, the manual pages render without a warning,
 # the file types compile with their magic, the committed icons are those the SVG renders to, and
-# that the unpacked programs run: `morvane-cli --version`, a conversion by each program and a
-# picture of each example by the thumbnailer its entry names.
+# that the unpacked programs run: `morvane-cli --version`, a conversion by each program, a
+# --preview picture through the installed picture module and a picture of each example by the
+# thumbnailer its entry names.
 # Usage: tools/check-packaging.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,6 +26,7 @@ expected="$scratch/expected"
   echo usr/bin/morvane
   echo usr/bin/morvane-cli
   echo usr/bin/morvane-thumbnailer
+  echo "usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/morvane/morvane-picture.so"
   echo "usr/share/applications/$id.desktop"
   for f in README.ja.md README.md changelog.gz copyright docs/main-window.png docs/door-thumbnail.png \
     docs/window-thumbnail.png; do echo "usr/share/doc/morvane/$f"; done
@@ -86,6 +88,11 @@ HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
   "$root/usr/bin/morvane-cli" -q -d "$work/out" "$work/door-v420.jws" "$work/window.jwk" ||
   fail "the unpacked morvane-cli did not convert the examples"
 { [ -f "$work/out/door-v420.jws" ] && [ -f "$work/out/window.JWS" ]; } || fail "morvane-cli wrote no results"
+# --preview finds the picture module in the package's private library folder.
+env -u QT_QPA_PLATFORM -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/home" \
+  "$root/usr/bin/morvane-cli" --preview "$work/out/preview.png" --size 64 "$work/window.jwk" 2>"$work/preview.log" ||
+  fail "the unpacked morvane-cli --preview failed: $(cat "$work/preview.log")"
+file -b "$work/out/preview.png" | grep -q "PNG image data, 64 x 64," || fail "no 64-pixel picture from morvane-cli --preview"
 # Command-line mode of the window: the default destination is the desktop folder of this home.
 # (Without one it would ask before writing beside the source; a timeout keeps a question from
 # holding CI.)

@@ -2,8 +2,8 @@
 # Builds the release preset with Debian's build flags (dpkg-buildflags: fortified, stack
 # protector, read-only relocations, bind now) into build/deb and makes the Debian package
 # dist/morvane_<version>_<arch>.deb with CPack: the programs with their menu entry, icon, file
-# types, thumbnailer entry, manual pages and documents. The package's Depends come from the libraries the programs
-# link (dpkg-shlibdeps). lintian then looks the package over; the script fails on any error or
+# types, thumbnailer entry, manual pages and documents, and morvane-cli's picture module. The
+# package's Depends come from the libraries the programs and the module link (dpkg-shlibdeps). lintian then looks the package over; the script fails on any error or
 # warning it reports.
 # Usage: tools/make-deb.sh
 set -euo pipefail
@@ -12,10 +12,15 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh build package
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 build=build/deb
-cmake --preset release -B "$build" \
+# Configured for /usr, where the package installs, so that the private library folder is the
+# multiarch one (usr/lib/<triplet>/morvane), which is not on the loader's path and calls for no
+# ldconfig.
+cmake --preset release -B "$build" -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
-cmake --build "$build" -j "${MORVANE_JOBS:-6}" --target morvane morvane-cli morvane-thumbnailer morvane-packaging-files
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+cmake --build "$build" -j "${MORVANE_JOBS:-6}" --target morvane morvane-cli morvane-picture morvane-thumbnailer \
+  morvane-packaging-files
 
 rm -rf "$build/package"
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$build/package"

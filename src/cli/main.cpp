@@ -188,8 +188,12 @@ int Preview(const Options& options, Language language) {
     // cmd and PowerShell hand "*.jws" over as it is; it may still name one file.
     const std::vector<std::string> files = morvane::platform::ExpandWildcards(options.files);
     if (files.size() != 1) return UsageError(language, MessageId::CliPreviewOneFile);
-    if (!morvane::PreviewAvailable()) return UsageError(language, MessageId::CliPreviewUnavailable);
-    const Phrase failed = morvane::WritePreview(ArgumentPath(files.front()), size, ArgumentPath(options.preview));
+    morvane::PicturePainter painter;
+    if (const Phrase unavailable = morvane::LoadPicturePainter(painter); !unavailable.Empty()) {
+        return UsageError(language, unavailable);
+    }
+    const Phrase failed =
+        morvane::WritePreview(painter, ArgumentPath(files.front()), size, ArgumentPath(options.preview));
     if (failed.Empty()) return kExitConverted;
     morvane::platform::WriteText(stderr,
                                  "morvane-cli: " + morvane::TerminalText(morvane::Text(language, failed)) + "\n");

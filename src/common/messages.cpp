@@ -271,6 +271,12 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
     {MessageId::CliPreviewUnavailable, "--preview is not available in this build of morvane-cli",
      "この morvane-cli では --preview は使えません"},
     {MessageId::CliPreviewNotWritten, "no picture written: {1}: {2}", "図を書き込んでいません：{1}：{2}"},
+    {MessageId::CliPicturesNotLoaded, "pictures are not available: cannot load {1}: {2}",
+     "図は使えません：{1} を読み込めません：{2}"},
+    {MessageId::CliPicturesOtherModule,
+     "pictures are not available: {1} belongs to another version of Morvane (interface {2}, this morvane-cli "
+     "needs {3})",
+     "図は使えません：{1} は別の版の Morvane のものです（インターフェース {2}、この morvane-cli には {3} が必要です）"},
     {MessageId::CliHelp,
      "Gives every entity of Jw_cad figure files (.jws, .jwk) curve attribute 1.\n"
      "Results are Jww figure files: a.jws keeps its name, b.jwk becomes b.JWS. A file\n"
@@ -410,6 +416,8 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "図形ファイルが壊れているか、途中で切れています"},
     {MessageId::PreviewCannotDraw, "cannot draw: {1}", "描けません：{1}"},
     {MessageId::PictureNotEncoded, "the picture could not be made into a PNG", "図を PNG にできませんでした"},
+    {MessageId::PictureNoMemory, "not enough memory for the picture", "図のためのメモリが足りません"},
+    {MessageId::PictureModuleFailed, "the picture module failed", "図のモジュールが失敗しました"},
 }};
 
 constexpr bool InIdOrder() {

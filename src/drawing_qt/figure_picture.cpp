@@ -1,14 +1,12 @@
 #include "drawing_qt/figure_picture.h"
 
 #include <QBuffer>
-#include <QByteArray>
 #include <QPainter>
 #include <exception>
 #include <optional>
 
 #include "drawing_qt/figure_painter.h"
 #include "drawing_qt/offscreen_application.h"
-#include "platform/files.h"
 
 namespace morvane {
 
@@ -20,23 +18,19 @@ QImage PaintPicture(const FigureDrawing& drawing, int size) {
     return image;
 }
 
-IoStatus WritePng(const QImage& image, const std::filesystem::path& path) {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-        return IoStatus::Failure(IoError::Unexpected, path.string(), 0, MessageId::PictureNotEncoded);
-    }
-    return platform::ReplaceWithBytes(path, png.constData(), static_cast<std::size_t>(png.size()));
-}
-
-IoStatus WriteFigurePicture(const FigureDrawing& drawing, int size, const std::filesystem::path& path) {
+IoStatus FigurePng(const FigureDrawing& drawing, int size, QByteArray& png) {
     try {
         std::optional<OffscreenApplication> application;  // fonts and painting, without a display
         if (QGuiApplication::instance() == nullptr) application.emplace();
-        return WritePng(PaintPicture(drawing, size), path);
+        png.clear();
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        if (!PaintPicture(drawing, size).save(&buffer, "PNG")) {
+            return IoStatus::Failure(IoError::Unexpected, {}, 0, MessageId::PictureNotEncoded);
+        }
+        return IoStatus::Success();
     } catch (const std::exception& e) {
-        return IoStatus::Thrown(e, path.string());
+        return IoStatus::Thrown(e, {});
     }
 }
 

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <algorithm>
 #include <atomic>
@@ -21,6 +22,7 @@
 
 #include "file_calls.h"
 #include "platform/files.h"
+#include "platform/modules.h"
 
 namespace morvane::platform {
 
@@ -153,6 +155,38 @@ bool ReadStandardInput(std::string& bytes) {
         if (got == 0) return true;
         bytes.append(piece, static_cast<std::size_t>(got));
     }
+}
+
+// Modules (modules.h).
+
+std::filesystem::path ProgramModulePath(std::string_view name) {
+    const std::filesystem::path exe = ExecutablePath();
+    if (exe.empty()) return {};
+    const std::string file = std::string(name) + ".so";
+    const std::filesystem::path beside = exe.parent_path() / file;
+    const std::filesystem::path installed = (exe.parent_path() / MORVANE_MODULES_FROM_BINDIR / file).lexically_normal();
+    std::error_code ec;
+    return std::filesystem::is_regular_file(beside, ec) ? beside : installed;
+}
+
+ModuleSymbol LoadModuleSymbol(const std::filesystem::path& module, const char* symbol) {
+    // An absolute path, so that dlopen searches nowhere.
+    if (!module.is_absolute()) return {nullptr, "not an absolute path"};
+    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        // dlerror begins with the file's name, which the caller says already.
+        const char* said = dlerror();
+        std::string why = said != nullptr ? said : "cannot load";
+        if (const std::string lead = module.string() + ": "; why.starts_with(lead)) why.erase(0, lead.size());
+        return {nullptr, why};
+    }
+    dlerror();
+    void* address = dlsym(handle, symbol);
+    if (address == nullptr) {
+        const char* why = dlerror();
+        return {nullptr, why != nullptr ? why : std::string("no ") + symbol};
+    }
+    return {address, {}};
 }
 
 // Files (files.h).

@@ -1,5 +1,6 @@
 // morvane-cli --preview OUT.png [--size N] FILE: the PNG it writes (its size, not its pixels), the
-// nothing it writes for a file it cannot draw, and its usage errors.
+// nothing it writes for a file it cannot draw, its usage errors, and where it finds its picture
+// module on Linux.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -121,6 +122,68 @@ TEST(CliPreview, ReplacesALinkAtTheOutputRatherThanWritingThroughIt) {
 #endif
 
 #endif  // MORVANE_CLI_PREVIEW
+
+#ifdef MORVANE_PICTURE_MODULE
+// morvane-cli loads its picture module from beside itself or from the installed place relative to
+// its folder, and from nowhere else: not from the current folder or the library path. A module it
+// cannot load, or one of another interface, means no pictures (a usage error, as in a build
+// without them), and nothing is written.
+TEST(CliPreview, LoadsThePictureModuleOnlyFromItsOwnPlacesAndRefusesOneOfAnotherVersion) {
+    const fs::path installed = fs::path("bin") / MORVANE_MODULES_FROM_BINDIR / "morvane-picture.so";
+    const struct {
+        const char* what;
+        fs::path module;  // where the picture module is put, in the program's tree
+        fs::path copyOf;  // what is put there
+        int exitStatus;
+        std::string said;  // in the message, after the program tree's path
+    } cases[] = {
+        {"none", {}, {}, 2, "pictures are not available: cannot load {}/" + installed.lexically_normal().string()},
+        {"installed", installed, MORVANE_PICTURE_MODULE, 0, ""},
+        {"beside, not a module", "bin/morvane-picture.so", kExamples / "door-v420.jws", 2,
+         "pictures are not available: cannot load {}/bin/morvane-picture.so: "},
+        {"beside, of another version", "bin/morvane-picture.so", MORVANE_STALE_PICTURE_MODULE, 2,
+         "pictures are not available: {}/bin/morvane-picture.so belongs to another version of Morvane "
+         "(interface 0, this morvane-cli needs 1)"},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder tree, work;
+        const fs::path root = fs::canonical(tree.path());
+        fs::create_directories(root / "bin");
+        fs::copy_file(kCli, root / "bin/morvane-cli");
+        if (!c.module.empty()) {
+            fs::create_directories((root / c.module).parent_path());
+            fs::copy_file(c.copyOf, root / c.module);
+        }
+        // A working module where the program must not look: the current folder and the library path.
+        fs::copy_file(MORVANE_PICTURE_MODULE, work / "morvane-picture.so");
+        WriteAll(work / "door.jws", ReadAll(kExamples / "door-v420.jws"));
+        const testing::CliInput input{{{"LD_LIBRARY_PATH", work.path().string()}}, {}};
+        const auto result = RunCli(root / "bin/morvane-cli", work.path(), {"--preview", "out.png", "door.jws"}, input);
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << c.what << ": " << result.err;
+        if (c.exitStatus == 0) {
+            EXPECT_EQ(PngSizeOf(work / "out.png"), (PngSize{512, 512})) << c.what;
+            continue;
+        }
+        std::string said = c.said;
+        said.replace(said.find("{}"), 2, root.string());
+        EXPECT_THAT(result.err, HasSubstr(said)) << c.what;
+        EXPECT_THAT(result.err, HasSubstr("morvane-cli --help")) << c.what;
+        EXPECT_EQ(work.Names(), (std::vector<std::string>{"door.jws", "morvane-picture.so"})) << c.what;
+        // Conversions do not need the module.
+        EXPECT_EQ(RunCli(root / "bin/morvane-cli", work.path(), {"-q", "-n", "--beside", "door.jws"}).exitStatus, 0)
+            << c.what;
+    }
+    ScratchFolder tree, work;
+    fs::create_directories(tree / "bin");
+    fs::copy_file(kCli, tree / "bin/morvane-cli");
+    WriteAll(work / "door.jws", ReadAll(kExamples / "door-v420.jws"));
+    const auto japanese = RunCli(tree / "bin/morvane-cli", work.path(), {"--preview", "out.png", "door.jws"},
+                                 {{{"LC_ALL", "ja_JP.UTF-8"}}, {}});
+    EXPECT_EQ(japanese.exitStatus, 2);
+    EXPECT_THAT(japanese.err, HasSubstr("図は使えません："));
+    EXPECT_THAT(japanese.err, HasSubstr("morvane-picture.so を読み込めません："));
+}
+#endif
 
 TEST(CliPreview, UsageErrorsExitWithTwoAndWriteNothing) {
     struct Case {

@@ -196,8 +196,10 @@ enum class MessageId : std::uint16_t {
     CliPreviewSize,  // {1} the argument, {2} and {3} the smallest and the largest size
     CliSizeWithoutPreview,
     CliPreviewUnavailable,
-    CliPreviewNotWritten,  // {1} the file, {2} why
-    CliHelp,               // the whole help text
+    CliPreviewNotWritten,    // {1} the file, {2} why
+    CliPicturesNotLoaded,    // {1} the picture module's file, {2} the system's words
+    CliPicturesOtherModule,  // {1} the picture module's file, {2} its interface, {3} the one needed
+    CliHelp,                 // the whole help text
     // The window's preview pane: its hint, while a file is read, a note under a partial drawing,
     // and why a file shows no figure.
     PreviewNothingSelected,
@@ -213,7 +215,9 @@ enum class MessageId : std::uint16_t {
     // A picture of a figure that could not be encoded as PNG (the thumbnailer, morvane-cli
     // --preview).
     PictureNotEncoded,
-    Count,  // not a message: the number of ids
+    PictureNoMemory,
+    PictureModuleFailed,  // morvane-cli's picture module failed for no reason it names
+    Count,                // not a message: the number of ids
 };
 
 // The message in the language with {1}, {2}, … replaced by the arguments in order; a place without

@@ -23,27 +23,32 @@ struct PenOf {
     DrawColour colour;
     std::uint16_t penColor = 0;  // the number colour came from (10 on a solid of its own colour)
     std::uint8_t penStyle = 0;   // the line type number, for toolkits that dash
+    bool operator==(const PenOf&) const = default;
 };
 
 struct DrawnLine {
     Point2 from, to;
     PenOf pen;
+    bool operator==(const DrawnLine&) const = default;
 };
 
 struct DrawnArc {
     EllipticArc arc;  // canonical (plane_geometry.h)
     PenOf pen;
+    bool operator==(const DrawnArc&) const = default;
 };
 
 struct DrawnPoint {
     Point2 at;
     PenOf pen;
+    bool operator==(const DrawnPoint&) const = default;
 };
 
 // A filled quadrilateral, corners in the order the solid gives them (a triangle repeats one).
 struct DrawnSolid {
     std::array<Point2, 4> corners;
     PenOf pen;
+    bool operator==(const DrawnSolid&) const = default;
 };
 
 // A line of lettering: the characters stand on the base line that starts at origin and runs in
@@ -61,6 +66,7 @@ struct DrawnText {
 
     // The four corners of the box the lettering fills: origin, end of the base line, then the top.
     std::array<Point2, 4> Corners() const;
+    bool operator==(const DrawnText&) const = default;
 };
 
 using DrawingPrimitive = std::variant<DrawnLine, DrawnArc, DrawnPoint, DrawnSolid, DrawnText>;

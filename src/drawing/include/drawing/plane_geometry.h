@@ -52,6 +52,7 @@ struct EllipticArc {
     double start = 0;
     double sweep = 0;
     bool full = false;
+    bool operator==(const EllipticArc&) const = default;
 
     // The same points in canonical form: a flatness above 1 or below 0, a negative radius or
     // sweep, a sweep of 2 pi or more (or full set) are all brought into the form above.

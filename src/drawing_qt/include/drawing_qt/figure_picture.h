@@ -2,6 +2,7 @@
 // A figure's drawing as a picture: painted on white and written as a PNG file (the figure file is
 // read by run/figure_preview.h). The thumbnailer's pictures and morvane-cli --preview's are made
 // here, so that both show the same.
+#include <QByteArray>
 #include <QImage>
 #include <filesystem>
 
@@ -16,14 +17,15 @@ namespace morvane {
 // application.
 QImage PaintPicture(const FigureDrawing& drawing, int size);
 
-// Writes the image as a PNG file. The file appears complete or not at all: it is written under a
-// temporary name beside it and renamed when done, and any previous file stays as it was on
-// failure.
-IoStatus WritePng(const QImage& image, const std::filesystem::path& path);
+// The drawing painted by PaintPicture and encoded as PNG into png, for a program without a Qt
+// application of its own: one on Qt's offscreen platform is made for the painting (no display is
+// needed) and ended afterwards, so that only the programs that make a picture start Qt at all.
+// Writes no file. Never throws.
+IoStatus FigurePng(const FigureDrawing& drawing, int size, QByteArray& png);
 
-// PaintPicture and WritePng, for a program without a Qt application of its own: one on Qt's
-// offscreen platform is made for the painting (no display is needed) and ended afterwards, so
-// that only the programs that make a picture start Qt at all. Never throws.
+// FigurePng written as a PNG file. The file appears complete or not at all: it is written under a
+// temporary name beside it and renamed when done, and any previous file stays as it was on
+// failure. Never throws.
 IoStatus WriteFigurePicture(const FigureDrawing& drawing, int size, const std::filesystem::path& path);
 
 }  // namespace morvane
