@@ -149,6 +149,8 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
     {MessageId::FileChangedWhileConverted, "the file changed while it was converted",
      "変換の間にファイルが変わりました"},
     {MessageId::NoFileToPutInPlace, "no file to put in its place", "置き換えるファイルがありません"},
+    {MessageId::NameTakenMeanwhile, "a file took the name while the figure was converted; it was left as it is",
+     "変換の間に同じ名前のファイルができました。そのファイルはそのままです"},
     {MessageId::NameTooLong, "the name is too long", "名前が長すぎます"},
     {MessageId::NoFreeTemporaryName, "no free temporary name", "一時ファイルの名前が空いていません"},
     {MessageId::CannotKeepPermissions, "cannot keep the file's permissions: {1}",

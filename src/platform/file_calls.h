@@ -24,6 +24,12 @@ bool IsNameTaken(int error);
 
 // Renames from over to (whatever to names is replaced, a link itself); false with error set.
 bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, int& error);
+// Renames from to to only while nothing has that name (IsNameTaken otherwise); where the file
+// system cannot rename on that condition, as RenameReplacing. False with error set.
+bool RenameToFreeName(const std::filesystem::path& from, const std::filesystem::path& to, int& error);
+// Gives an open unnamed file (Linux O_TMPFILE) the name in its open folder, never over anything
+// (IsNameTaken); false with error set. Elsewhere no file is unnamed, and this always fails.
+bool LinkUnnamed(std::intptr_t file, std::intptr_t folder, const std::filesystem::path& name, int& error);
 // Gives existing a second name; false with error set.
 bool MakeHardLink(const std::filesystem::path& existing, const std::filesystem::path& link, int& error);
 // Removes a name (a plain file's); failures are ignored.
@@ -33,10 +39,13 @@ void RemoveName(const std::filesystem::path& name);
 class FolderSync {
 public:
     explicit FolderSync(const std::filesystem::path& name);
+    // Takes over a folder opened already (and closes it), or none (-1).
+    explicit FolderSync(std::intptr_t openFolder) : handle_(openFolder) {}
     ~FolderSync();
     FolderSync(const FolderSync&) = delete;
     FolderSync& operator=(const FolderSync&) = delete;
     void Sync() const;
+    std::intptr_t Handle() const { return handle_; }
 
 private:
     std::intptr_t handle_ = -1;

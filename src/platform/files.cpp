@@ -3,6 +3,7 @@
 #include <atomic>
 #include <charconv>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "file_calls.h"
@@ -174,8 +175,9 @@ std::string KindText(const FileFacts& facts) { return Text(Language::English, Ki
 
 void TemporaryFile::Discard() {
     CloseFile();
-    if (created_) detail::RemoveName(path_);
+    if (created_ && !unnamed_) detail::RemoveName(path_);
     created_ = false;
+    unnamed_ = false;
     detail::ReleaseTemporarySlot(slot_);
     slot_ = -1;
 }
@@ -183,7 +185,7 @@ void TemporaryFile::Discard() {
 IoStatus TemporaryFile::RenameOver(const std::filesystem::path& name) {
     CloseFile();
     int error = 0;
-    if (!created_ || !detail::RenameReplacing(path_, name, error)) {
+    if (!created_ || unnamed_ || !detail::RenameReplacing(path_, name, error)) {
         Discard();
         return IoStatus::Failure(IoError::CannotReplace, detail::PathText(name), 0,
                                  error != 0 ? detail::ErrorText(error) : Phrase(MessageId::NoFileToPutInPlace));
@@ -194,7 +196,37 @@ IoStatus TemporaryFile::RenameOver(const std::filesystem::path& name) {
     return IoStatus::Success(detail::PathText(name));
 }
 
+IoStatus TemporaryFile::PlaceUnderFreeName(const std::filesystem::path& name) {
+    int error = 0;
+    bool placed = false;
+    if (created_ && unnamed_) {
+        const detail::FolderSync folder(std::exchange(folder_, -1));
+        placed = detail::LinkUnnamed(handle_, folder.Handle(), name, error);
+        // Durable already (MakeDurable); the descriptor only held the unnamed file.
+        CloseFile();
+        if (placed) folder.Sync();
+    } else if (created_) {
+        CloseFile();
+        const detail::FolderSync folder(name);
+        placed = detail::RenameToFreeName(path_, name, error);
+        if (placed) folder.Sync();
+    }
+    if (!placed) {
+        Discard();
+        Phrase why = MessageId::NoFileToPutInPlace;
+        if (error != 0)
+            why = detail::IsNameTaken(error) ? Phrase(MessageId::NameTakenMeanwhile) : detail::ErrorText(error);
+        return IoStatus::Failure(IoError::CannotReplace, detail::PathText(name), 0, std::move(why));
+    }
+    detail::ReleaseTemporarySlot(slot_);
+    slot_ = -1;
+    created_ = false;
+    unnamed_ = false;
+    return IoStatus::Success(detail::PathText(name));
+}
+
 IoStatus Replace(TemporaryFile& file, const std::filesystem::path& target) {
+    if (file.IsForFreeName()) return file.PlaceUnderFreeName(target);
     detail::FolderSync folder(target);
     IoStatus renamed = file.RenameOver(target);
     if (renamed) folder.Sync();

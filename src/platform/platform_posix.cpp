@@ -247,6 +247,45 @@ bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::p
     return false;
 }
 
+bool RenameToFreeName(const std::filesystem::path& from, const std::filesystem::path& to, int& error) {
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    // Only a file system (or kernel) without the flag renames as before.
+    if (errno != EINVAL && errno != ENOSYS) {
+        error = errno;
+        return false;
+    }
+#endif
+    return RenameReplacing(from, to, error);
+}
+
+bool LinkUnnamed(std::intptr_t file, std::intptr_t folder, const std::filesystem::path& name, int& error) {
+#ifdef O_TMPFILE
+    const std::string leaf = name.filename().native();
+    // The descriptor itself where the kernel lets its opener link it (AT_EMPTY_PATH: since Linux
+    // 6.10, before only with CAP_DAC_READ_SEARCH); else its name in /proc, followed. Once refused,
+    // /proc from then on.
+    static std::atomic<bool> emptyPathRefused{false};
+    if (!emptyPathRefused.load(std::memory_order_relaxed)) {
+        if (linkat(Descriptor(file), "", Descriptor(folder), leaf.c_str(), AT_EMPTY_PATH) == 0) return true;
+        if (errno != ENOENT && errno != EPERM) {
+            error = errno;
+            return false;
+        }
+        emptyPathRefused.store(true, std::memory_order_relaxed);
+    }
+    const std::string proc = "/proc/self/fd/" + std::to_string(Descriptor(file));
+    if (linkat(AT_FDCWD, proc.c_str(), Descriptor(folder), leaf.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    error = errno;
+#else
+    (void)file;
+    (void)folder;
+    (void)name;
+    error = ENOTSUP;
+#endif
+    return false;
+}
+
 bool MakeHardLink(const std::filesystem::path& existing, const std::filesystem::path& link, int& error) {
     // linkat without AT_SYMLINK_FOLLOW: a link is never followed.
     if (linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, link.c_str(), 0) == 0) return true;
@@ -378,11 +417,54 @@ IoStatus InputFile::ReadAt(std::uint64_t offset, void* dest, std::size_t n, std:
     return IoStatus::Success(name_);
 }
 
+namespace {
+
+// An unnamed file (O_TMPFILE) in target's folder, and the folder, both open; false with nothing
+// open where there is none: a file system without unnamed files (EOPNOTSUPP, EISDIR before Linux
+// 3.11, EINVAL), no /proc to link one through, or a folder that refuses (the named file then
+// tries, and reports what the folder says).
+bool OpenUnnamed(const std::filesystem::path& target, int& file, int& folder) {
+#ifdef O_TMPFILE
+    static const bool procFds = access("/proc/self/fd", X_OK) == 0;
+    if (!procFds) return false;
+    const std::filesystem::path where = target.parent_path();
+    folder = open(where.empty() ? "." : where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) return false;
+    file = openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+    if (file >= 0) return true;
+    close(folder);
+    folder = -1;
+#else
+    (void)target;
+    (void)file;
+    (void)folder;
+#endif
+    return false;
+}
+
+}  // namespace
+
 TemporaryFile::~TemporaryFile() { Discard(); }
 
-IoStatus TemporaryFile::Create(const std::filesystem::path& target) {
+IoStatus TemporaryFile::Create(const std::filesystem::path& target, TargetName targetName) {
     Discard();
     error_ = {};
+    forFreeName_ = targetName != TargetName::MayBeTaken;
+    // Nothing to name, so nothing for the stop handlers or a later run to remove, and one change
+    // of the folder (the link) instead of two (the create and the rename).
+    int file = -1;
+    int folder = -1;
+    if (targetName == TargetName::SeenFree && OpenUnnamed(target, file, folder)) {
+        struct stat info {};
+        fstat(file, &info);
+        handle_ = file;
+        folder_ = folder;
+        created_ = true;
+        unnamed_ = true;
+        path_ = target;
+        own_ = FactsOf(info);
+        return IoStatus::Success(detail::PathText(target));
+    }
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::filesystem::path name = detail::NextTemporaryPath(target);
         slot_ = detail::ClaimTemporarySlot(name);
@@ -455,7 +537,6 @@ IoStatus TemporaryFile::TakeOver(const FileFacts& from, bool keepTime) {
 
 IoStatus TemporaryFile::MakeDurable() {
     const int fd = Descriptor(handle_);
-    handle_ = -1;
     int error = 0;
     while (fsync(fd) != 0) {
         if (errno != EINTR) {
@@ -463,7 +544,11 @@ IoStatus TemporaryFile::MakeDurable() {
             break;
         }
     }
-    if (close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    // An unnamed file lives by its descriptor until it is linked in (PlaceUnderFreeName).
+    if (!unnamed_) {
+        handle_ = -1;
+        if (close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    }
     if (error != 0) {
         error_ = detail::ErrorText(error);
         return IoStatus::Failure(IoError::WriteFailed, detail::PathText(path_), 0, error_);
@@ -471,7 +556,10 @@ IoStatus TemporaryFile::MakeDurable() {
     return IoStatus::Success(detail::PathText(path_));
 }
 
-void TemporaryFile::CloseFile() { CloseDescriptor(handle_); }
+void TemporaryFile::CloseFile() {
+    CloseDescriptor(handle_);
+    CloseDescriptor(folder_);
+}
 
 void InstallStopHandlers(FirstInterrupt first) {
     firstInterruptEnds = first == FirstInterrupt::EndsProgram ? 1 : 0;

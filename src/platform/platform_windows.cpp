@@ -412,6 +412,18 @@ bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::p
     return false;
 }
 
+bool RenameToFreeName(const std::filesystem::path& from, const std::filesystem::path& to, int& error) {
+    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    error = LastError();
+    return false;
+}
+
+// No file is made unnamed here (TemporaryFile::Create).
+bool LinkUnnamed(std::intptr_t, std::intptr_t, const std::filesystem::path&, int& error) {
+    error = ERROR_NOT_SUPPORTED;
+    return false;
+}
+
 bool MakeHardLink(const std::filesystem::path& existing, const std::filesystem::path& link, int& error) {
     if (CreateHardLinkW(link.c_str(), existing.c_str(), nullptr)) return true;
     error = LastError();
@@ -556,7 +568,9 @@ IoStatus InputFile::ReadAt(std::uint64_t offset, void* dest, std::size_t n, std:
 
 TemporaryFile::~TemporaryFile() { Discard(); }
 
-IoStatus TemporaryFile::Create(const std::filesystem::path& target) {
+// Always a named file, renamed over the target whatever the name holds then (TargetName is for
+// the unnamed files of Linux).
+IoStatus TemporaryFile::Create(const std::filesystem::path& target, TargetName) {
     Discard();
     error_ = {};
     const std::string targetText = detail::PathText(target);

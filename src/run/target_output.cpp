@@ -93,7 +93,10 @@ bool TargetOutput::StartWriting() {
     if (beforeCreate_) {
         if (IoStatus ready = beforeCreate_(); !ready) return Fail(ready.why);
     }
-    if (IoStatus created = file_.Create(target_); !created) return Fail(created.why);
+    // A target seen missing is made so that it never replaces a file that takes the name meanwhile.
+    const platform::TargetName name =
+        old_.kind == platform::FileKind::Missing ? platform::TargetName::SeenFree : platform::TargetName::MayBeTaken;
+    if (IoStatus created = file_.Create(target_, name); !created) return Fail(created.why);
     // The bytes so far equal the old ones: they come from there.
     for (std::uint64_t done = 0; done < produced_;) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(produced_ - done, kComparePiece));

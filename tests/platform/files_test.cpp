@@ -193,6 +193,56 @@ TEST(TemporaryFiles, ReplaceWhateverHasTheTargetsName) {
 #endif
 }
 
+#ifdef __linux__
+// A target whose name was free: the file made for it (unnamed where the file system can, named
+// where it cannot) gets the name with its content, the mode a new file gets and the identity it
+// had while written, and never takes the place of a file or a link that took the name meanwhile.
+TEST(TemporaryFiles, AFreeNameIsTakenOnlyWhileItIsStillFree) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    for (const platform::TargetName made : {platform::TargetName::SeenFree, platform::TargetName::SeenFreeNamedFile}) {
+        const bool unnamed = made == platform::TargetName::SeenFree;
+        SCOPED_TRACE(unnamed ? "unnamed" : "named");
+        ScratchFolder dir;
+        platform::TemporaryFile file;
+        ASSERT_THAT(file.Create(dir / "a.jws", made), testing::Succeeds());
+        EXPECT_EQ(file.IsUnnamed(), unnamed);
+        EXPECT_THAT(Temporaries(dir.path()), ::testing::SizeIs(unnamed ? 0 : 1));
+        ASSERT_TRUE(file.Write("content", 7));
+        ASSERT_THAT(file.MakeDurable(), testing::Succeeds());
+        const platform::FileIdentity written = file.Identity();
+        ASSERT_THAT(platform::Replace(file, dir / "a.jws"), testing::Succeeds());
+        EXPECT_EQ(ReadText(dir / "a.jws"), "content");
+        const FileFacts placed = Inspect(dir / "a.jws");
+        EXPECT_EQ(placed.identity, written);
+        EXPECT_EQ(placed.mode & 07777, 0666u & ~mask);
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws"}));
+
+        // Something takes the name between the look and the link: a file, or a link to nothing.
+        WriteText(dir / "b.jws", "appeared meanwhile");
+        fs::create_symlink("nowhere", dir / "c.jws");
+        for (const char* name : {"b.jws", "c.jws"}) {
+            platform::TemporaryFile late;
+            ASSERT_THAT(late.Create(dir / name, made), testing::Succeeds());
+            ASSERT_TRUE(late.Write("result", 6));
+            ASSERT_THAT(late.MakeDurable(), testing::Succeeds());
+            const IoStatus refused = platform::Replace(late, dir / name);
+            EXPECT_THAT(refused, testing::FailsWith(IoError::CannotReplace)) << name;
+            EXPECT_EQ(refused.why.id, MessageId::NameTakenMeanwhile) << name;
+        }
+        EXPECT_EQ(ReadText(dir / "b.jws"), "appeared meanwhile");
+        EXPECT_EQ(fs::read_symlink(dir / "c.jws"), "nowhere");
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws", "b.jws", "c.jws"})) << "nothing left beside them";
+
+        platform::TemporaryFile dropped;
+        ASSERT_THAT(dropped.Create(dir / "d.jws", made), testing::Succeeds());
+        ASSERT_TRUE(dropped.Write("half", 4));
+        dropped.Discard();
+        EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a.jws", "b.jws", "c.jws"})) << "discarded";
+    }
+}
+#endif
+
 class Backups : public ::testing::TestWithParam<platform::BackupMethod> {
 protected:
     // dir/a.jws with "old" from a time with a fraction of a second (and mode 0640 on POSIX), and
@@ -347,6 +397,9 @@ TEST(StopHandlersDeathTest, SignalsEndTheProgramWithoutLeavingTemporaryFiles) {
             platform::InstallStopHandlers(platform::FirstInterrupt::RequestsStop);
             platform::TemporaryFile file;
             if (!file.Create(dir / "a.jws") || !file.Write("half", 4)) _exit(1);
+            // A new target's file, unnamed on Linux: nothing to remove, nothing left.
+            platform::TemporaryFile fresh;
+            if (!fresh.Create(dir / "b.jws", platform::TargetName::SeenFree) || !fresh.Write("half", 4)) _exit(1);
             for (const int signal : c.signals) {
                 raise(signal);
                 if (signal == SIGINT && !platform::StopRequested()) _exit(2);

@@ -77,7 +77,13 @@ TEST(TargetOutput, StartingOverForgetsTheTemporaryFileAndTheComparison) {
         EXPECT_EQ(out.Unchanged(), same);
         if (!same) {
             ASSERT_THAT(out.Seal(), Succeeds());
-            EXPECT_EQ(ReadAll(out.File().Path()), Bytes(c.result));
+            if (c.old == nullptr) {
+                // A new target's file may have no name until it is put in place.
+                ASSERT_THAT(platform::Replace(out.File(), target), Succeeds());
+                EXPECT_EQ(ReadAll(target), Bytes(c.result));
+            } else {
+                EXPECT_EQ(ReadAll(out.File().Path()), Bytes(c.result));
+            }
         } else {
             EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.jws"});
         }

@@ -109,6 +109,7 @@ enum class MessageId : std::uint16_t {
     OutputTookFewerBytes,
     FileChangedWhileConverted,
     NoFileToPutInPlace,
+    NameTakenMeanwhile,
     NameTooLong,
     NoFreeTemporaryName,
     CannotKeepPermissions,  // {1} the system's words

@@ -5,7 +5,9 @@
 // and new content always goes to a new file of the process's own (created exclusively, never
 // through a link) that is renamed over the target once it is complete and on the disk. What a
 // name held before stays whole until the rename, and a backup is the old file itself, moved to
-// its backup name by a rename of its own.
+// its backup name by a rename of its own. A target whose name was free gets its file on Linux
+// without a temporary name at all (O_TMPFILE, then linked in), and never over a file that took
+// the name meanwhile.
 #include <compare>
 #include <cstddef>
 #include <cstdint>
@@ -109,10 +111,25 @@ private:
 // exFAT, some network shares). CopyOnly: always the copy (for tests of that path).
 enum class BackupMethod : std::uint8_t { LinkOrCopy, CopyOnly };
 
+// What TemporaryFile::Create is told of the target's name.
+enum class TargetName : std::uint8_t {
+    // The file is renamed over whatever has the name in the end (Replace, ReplaceKeepingBackup).
+    MayBeTaken,
+    // Nothing had the name when it was looked at. On Linux the file is made unnamed where the
+    // file system can (O_TMPFILE; else named, silently), and Replace puts it in place only while
+    // the name is still free: a file that took the name meanwhile is never replaced (CannotReplace,
+    // NameTakenMeanwhile). Elsewhere as MayBeTaken.
+    SeenFree,
+    // SeenFree with a named file always, as on a file system without unnamed files (for tests).
+    SeenFreeNamedFile,
+};
+
 // A new file beside a target that takes the target's place as a whole (Replace,
 // ReplaceKeepingBackup) or vanishes: the destructor, Discard, and the stop handlers (see
 // InstallStopHandlers) remove it. Its name, ".morvane-PID-N.tmp" in the target's folder, tells
 // which process made it, so that RemoveAbandonedTemporaries can clear what a killed process left.
+// An unnamed file (TargetName::SeenFree) has nothing to remove: the system drops it with its
+// last descriptor, also when the process is killed.
 class TemporaryFile final : public ByteSink {
 public:
     TemporaryFile() = default;
@@ -121,8 +138,10 @@ public:
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
     // Creates the file in target's folder (CannotOpen when the folder takes no new file).
-    IoStatus Create(const std::filesystem::path& target);
+    IoStatus Create(const std::filesystem::path& target, TargetName targetName = TargetName::MayBeTaken);
     bool IsCreated() const { return created_; }
+    // Made without a name (Linux, TargetName::SeenFree): Replace links it in under the target's.
+    bool IsUnnamed() const { return unnamed_; }
     bool Write(const void* data, std::size_t n) override;
     // The system's words for the first failed write ("No space left on device"), else empty.
     const Phrase& ErrorText() const { return error_; }
@@ -133,17 +152,24 @@ public:
     // write. Failures to keep the owner are not reported: the file then belongs to the user who
     // runs the program, as any file the user creates.
     IoStatus TakeOver(const FileFacts& from, bool keepTime);
-    // Puts the content on the disk (fsync, FlushFileBuffers) and closes the file; a failure here
-    // is a failed write.
+    // Puts the content on the disk (fsync, FlushFileBuffers) and closes the file (an unnamed one
+    // stays open until Replace gives it its name); a failure here is a failed write.
     IoStatus MakeDurable();
     // Removes the file (nothing when it was not created or has taken a target's place).
     void Discard();
 
     // Renames the durable file over name (whatever has the name is replaced, a link itself); from
     // then on the file is no longer this object's to remove. The rename is not yet durable (see
-    // Replace). On failure (CannotReplace) the file is discarded.
+    // Replace). On failure (CannotReplace) the file is discarded; an unnamed file always fails
+    // here (it never replaces anything).
     IoStatus RenameOver(const std::filesystem::path& name);
+    // For a file made for a free name (TargetName::SeenFree): gives it name, only if nothing has
+    // it, and makes that durable (the folder synced). CannotReplace on failure (NameTakenMeanwhile
+    // when something has the name), the file then discarded and the name's holder untouched.
+    IoStatus PlaceUnderFreeName(const std::filesystem::path& name);
+    bool IsForFreeName() const { return forFreeName_; }
 
+    // Its name; for an unnamed file the target it is made for (nothing has it until Replace).
     const std::filesystem::path& Path() const { return path_; }
     // Of the file itself, the same under the target's name once it replaced the target.
     const FileIdentity& Identity() const { return own_.identity; }
@@ -152,8 +178,11 @@ private:
     void CloseFile();
 
     std::intptr_t handle_ = -1;
-    int slot_ = -1;  // in the table the stop handlers clear
+    std::intptr_t folder_ = -1;  // the target's folder, open from Create on for an unnamed file
+    int slot_ = -1;              // in the table the stop handlers clear; none for an unnamed file
     bool created_ = false;
+    bool unnamed_ = false;
+    bool forFreeName_ = false;
     std::filesystem::path path_;
     FileFacts own_;  // as created
     Phrase error_;
@@ -162,6 +191,7 @@ private:
 // Renames the durable file over target, replacing whatever has that name (a link itself, never
 // what it points to), then makes the rename durable (the folder synced on POSIX, a write-through
 // rename on Windows). CannotReplace on failure, the file then discarded and target untouched.
+// A file made for a free name goes in by PlaceUnderFreeName instead: it never replaces anything.
 IoStatus Replace(TemporaryFile& file, const std::filesystem::path& target);
 
 // The bytes as a new file that takes target's place whole (TemporaryFile, MakeDurable, Replace):
