@@ -1,5 +1,6 @@
 // The JWK road of a run from a DOS figure's bytes to the Jww figure it writes: version 420,
-// every entity stamped, the translation's numbers and texts kept through the file.
+// every entity stamped, the translation's numbers and texts kept through the file; and a DOS
+// figure larger than the first piece a run reads of a file.
 #include "run/jwk_route.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +14,10 @@
 #include "jwk/jwk_translator.h"
 #include "jww/figure_matchers.h"
 #include "jww/jws_figure.h"
+#include "recording_host.h"
+#include "run/conversion_run.h"
 #include "support/io_status_matchers.h"
+#include "support/scratch_folder.h"
 
 namespace morvane {
 namespace {
@@ -68,6 +72,39 @@ TEST(JwkRoute, ADosFigureBecomesAStampedVersion420FigureThatReadsBackCompletely)
     std::vector<std::uint8_t> again;
     ASSERT_THAT(back.SaveToBytes(again, 420), Succeeds());
     EXPECT_EQ(again, written);
+}
+
+// A run reads the first 64 KiB of a file to tell its kind and the rest only for a .jwk: a figure
+// of some hundred kilobytes must convert and check as its bytes do in memory.
+TEST(JwkRoute, ADosFigureLargerThanTheFirstPieceIsReadWhole) {
+    JwkFixtureBuilder figure;
+    for (int i = 0; i < 6000; ++i) figure.Add(LineRecord{0, static_cast<float>(i), 1000, static_cast<float>(i)});
+    figure.Scale("1");
+    const std::vector<std::uint8_t> source = figure.Bytes();
+    ASSERT_GT(source.size(), std::size_t{2 * 64 * 1024});
+    std::vector<std::uint8_t> expected;
+    {
+        JwkFigure jwk;
+        JwkTranslator translator;
+        JwsFigure jws;
+        MemorySink sink(expected);
+        ASSERT_EQ(ProduceJwkResult(source, "big.jwk", jwk, translator, jws, sink).outcome, FileOutcome::Converted);
+    }
+
+    ScratchFolder dir;
+    WriteAll(dir / "big.jwk", source);
+    std::filesystem::create_directory(dir / "out");
+    for (const RunMode mode : {RunMode::Convert, RunMode::Check}) {
+        RecordingHost host;
+        host.entries = {dir / "big.jwk"};
+        ConversionRun run;
+        ASSERT_TRUE(run.ConvertAll(host, {Destination::TypedFolder, dir / "out"}, mode));
+        ASSERT_EQ(run.LastSummary().files.size(), 1u);
+        const FileResult& result = run.LastSummary().files[0];
+        EXPECT_EQ(result.outcome, mode == RunMode::Convert ? FileOutcome::Converted : FileOutcome::NotStamped)
+            << result.reason;
+    }
+    EXPECT_EQ(ReadAll(dir / "out" / "big.JWS"), expected);
 }
 
 }  // namespace
