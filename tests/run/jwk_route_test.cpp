@@ -81,7 +81,7 @@ TEST(JwkRoute, ADosFigureLargerThanTheFirstPieceIsReadWhole) {
     for (int i = 0; i < 6000; ++i) figure.Add(LineRecord{0, static_cast<float>(i), 1000, static_cast<float>(i)});
     figure.Scale("1");
     const std::vector<std::uint8_t> source = figure.Bytes();
-    ASSERT_GT(source.size(), std::size_t{2 * 64 * 1024});
+    ASSERT_GT(source.size(), std::size_t{2} * 64 * 1024);
     std::vector<std::uint8_t> expected;
     {
         JwkFigure jwk;
