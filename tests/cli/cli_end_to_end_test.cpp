@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #ifndef _WIN32
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 #endif
 
 #include <algorithm>

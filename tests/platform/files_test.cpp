@@ -19,7 +19,7 @@
 
 #include <csignal>
 
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 #endif
 
 #include "support/io_status_matchers.h"

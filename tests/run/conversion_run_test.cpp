@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 using testing::Door;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using testing::Into;
 using testing::ReadAll;
 using testing::RecordingHost;
 using testing::ScratchFolder;
@@ -28,8 +29,6 @@ using testing::WriteText;
 
 class ConversionRunTest : public ::testing::Test {
 protected:
-    static DestinationChoice Into(const fs::path& folder) { return {Destination::TypedFolder, folder}; }
-
     ScratchFolder dir;
     RecordingHost host;
     ConversionRun run;

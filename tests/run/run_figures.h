@@ -9,6 +9,7 @@
 #include "example_figures.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
+#include "run/destination.h"
 #include "support/scratch_folder.h"
 
 namespace morvane::testing {
@@ -18,6 +19,9 @@ inline std::filesystem::path Door(const std::filesystem::path& path, std::int32_
     WriteAll(path, examples::DoorFigureBytes(version));
     return path;
 }
+
+// The results into folder, as the user typed it.
+inline DestinationChoice Into(const std::filesystem::path& folder) { return {Destination::TypedFolder, folder}; }
 
 // What a conversion of source must write: read, stamped, written at its own version.
 inline std::vector<std::uint8_t> Stamped(const std::filesystem::path& source) {

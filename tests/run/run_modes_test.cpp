@@ -18,14 +18,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Door;
+using testing::Into;
 using testing::ReadAll;
 using testing::RecordingHost;
 using testing::ScratchFolder;
 using testing::Snapshot;
 using testing::Stamped;
 using testing::WriteText;
-
-DestinationChoice Into(const fs::path& folder) { return {Destination::TypedFolder, folder}; }
 
 // What each entry came to: its outcome, target, backup and reason.
 struct Seen {

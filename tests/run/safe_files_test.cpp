@@ -11,7 +11,7 @@
 #include <vector>
 
 #ifndef _WIN32
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 #endif
 
 #include "example_figures.h"
@@ -27,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::Door;
+using testing::Into;
 using testing::ReadAll;
 using testing::RecordingHost;
 using testing::ScratchFolder;
@@ -41,7 +42,6 @@ platform::FileFacts Facts(const fs::path& name) {
     return facts;
 }
 
-DestinationChoice Into(const fs::path& folder) { return {Destination::TypedFolder, folder}; }
 const DestinationChoice kBeside{Destination::SourceFolder, {}};
 
 std::vector<FileOutcome> Outcomes(const RunSummary& summary) {

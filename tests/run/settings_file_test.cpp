@@ -11,7 +11,7 @@
 
 #include <csignal>
 
-#include "support/special_files.h"
+#include "support/non_regular_files.h"
 #endif
 
 #include "platform/platform.h"
