@@ -406,10 +406,17 @@ bool IsNameTaken(int error) {
     return static_cast<DWORD>(error) == ERROR_FILE_EXISTS || static_cast<DWORD>(error) == ERROR_ALREADY_EXISTS;
 }
 
+// A file that another program (a virus scanner, the search indexer, a preview) holds open for a
+// moment cannot be replaced meanwhile: the rename is tried again for up to about a second.
 bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, int& error) {
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-    error = LastError();
-    return false;
+    for (DWORD wait = 1;; wait *= 2) {
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        error = LastError();
+        const DWORD code = static_cast<DWORD>(error);
+        const bool held = code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED;
+        if (!held || wait > 512) return false;
+        Sleep(wait);
+    }
 }
 
 bool RenameToFreeName(const std::filesystem::path& from, const std::filesystem::path& to, int& error) {

@@ -90,6 +90,19 @@ FigureStep PutInPlace(const FileProbe& probe, FileResult& result, TargetOutput& 
     return {};
 }
 
+// What a name of the target's folder holds: missing, when the folder's names say so.
+IoStatus LookAt(FileProbe& probe, const std::filesystem::path& name, platform::FileFacts& facts) {
+    if (probe.folderNames != nullptr) {
+        const FolderNames* names = probe.folderNames->Names(name.parent_path());
+        if (names != nullptr && names->SurelyMissing(name.filename())) {
+            facts = {};
+            probe.missingByNames = true;
+            return IoStatus::Success();
+        }
+    }
+    return platform::InspectName(name, facts);
+}
+
 }  // namespace
 
 void Probe(FileProbe& probe) {
@@ -101,15 +114,16 @@ void Probe(FileProbe& probe) {
     probe.old = {};
     probe.backupSeen = {};
     probe.kept = {};
+    probe.missingByNames = false;
     probe.opened = probe.source.Open(probe.entry);
     if (!probe.opened) return;
     probe.begun = probe.content.Begin(probe.source, probe.kind);
     if (probe.begun.outcome != FileOutcome::Converted || probe.mode == RunMode::Check) return;
     probe.folderRefused = SubfolderRefusal(probe.folder.base, probe.folder.subfolder, probe.folderMissing);
     if (!probe.folderRefused.Empty() || probe.folderMissing) return;
-    probe.targetSeen = platform::InspectName(probe.target, probe.old);
+    probe.targetSeen = LookAt(probe, probe.target, probe.old);
     if (probe.targetSeen && probe.old.kind == platform::FileKind::Regular) {
-        probe.backupSeen = platform::InspectName(BackupPathFor(probe.target), probe.kept);
+        probe.backupSeen = LookAt(probe, BackupPathFor(probe.target), probe.kept);
     }
 }
 

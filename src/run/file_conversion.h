@@ -18,6 +18,7 @@
 #include <string>
 
 #include "common/io_status.h"
+#include "folder_names.h"
 #include "jwk/jwk_figure.h"
 #include "jwk/jwk_translator.h"
 #include "jww/jws_figure.h"
@@ -49,6 +50,9 @@ struct FileProbe {
     RunMode mode = RunMode::Convert;
     TargetFolder folder;
     std::filesystem::path target;
+    // What the target folders held when the run read them (folder_names.h), or null: a name
+    // missing there is not looked at.
+    FolderNameBook* folderNames = nullptr;
     // Found.
     platform::InputFile source;
     SourceFile content;  // what is read of the open source
@@ -59,7 +63,8 @@ struct FileProbe {
     IoStatus targetSeen;
     platform::FileFacts old;  // what the target's name holds
     IoStatus backupSeen;
-    platform::FileFacts kept;  // what the backup's name holds, looked at when the target is a plain file
+    platform::FileFacts kept;     // what the backup's name holds, looked at when the target is a plain file
+    bool missingByNames = false;  // the target or the backup taken as missing from folderNames
 };
 
 // Forgets what was found of the last entry (closing its source) and looks at the one the probe's

@@ -12,16 +12,20 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
 #include "file_conversion.h"
+#include "folder_names.h"
 #include "run/conversion_run.h"
 #include "run/status_texts.h"
 
@@ -38,25 +42,55 @@ struct NameKey {
     platform::FileIdentity folder;
     std::filesystem::path folderPath;
     std::string name;
+    std::uint64_t hash = 0;  // of the name alone: names that compare equal have equal hashes
 
     bool operator==(const NameKey& other) const {
-        if (name != other.name) return false;
+        if (hash != other.hash || name != other.name) return false;
         if (folderKnown && other.folderKnown) return folder == other.folder;
         return folderPath == other.folderPath;
     }
 };
+
+// One bit of 64 for a hash: two footprints whose bits do not meet have nothing in common, so most
+// pairs are told apart without comparing a name.
+std::uint64_t BitOf(std::uint64_t hash) { return std::uint64_t{1} << (hash % 64); }
+
+std::uint64_t BitOf(const platform::FileIdentity& file) {
+    return BitOf(((file.index ^ (file.volume << 32)) * 0x9E3779B97F4A7C15ULL) >> 58);
+}
 
 // What one file touches: its names (source, target, backup; the last two written) and the files
 // found under them, with its result once that is about to take the target's name.
 struct Footprint {
     std::vector<NameKey> names;
     std::vector<platform::FileIdentity> files;
+    std::uint64_t nameBits = 0;     // of every name
+    std::uint64_t writtenBits = 0;  // of the names written
+    std::uint64_t fileBits = 0;     // of the files
 
     static constexpr std::size_t kFirstWritten = 1;  // names[1], names[2]: the target and the backup
+
+    void AddName(NameKey key) {
+        nameBits |= BitOf(key.hash);
+        if (names.size() >= kFirstWritten) writtenBits |= BitOf(key.hash);
+        names.push_back(std::move(key));
+    }
+    void SetFiles(std::vector<platform::FileIdentity> found) {
+        files = std::move(found);
+        fileBits = 0;
+        for (const platform::FileIdentity& file : files) fileBits |= BitOf(file);
+    }
+    bool HasFile(const platform::FileIdentity& file) const {
+        return (fileBits & BitOf(file)) != 0 && std::ranges::find(files, file) != files.end();
+    }
 
     // True when the two may not be decided on one probe and produced at the same time: either
     // writes a name the other uses, or both found one file.
     bool Meets(const Footprint& other) const {
+        if ((writtenBits & other.nameBits) == 0 && (other.writtenBits & nameBits) == 0 &&
+            (fileBits & other.fileBits) == 0) {
+            return false;
+        }
         const auto writes = [](const Footprint& writer, const Footprint& user) {
             for (std::size_t w = kFirstWritten; w < writer.names.size(); ++w) {
                 for (const NameKey& name : user.names) {
@@ -66,9 +100,8 @@ struct Footprint {
             return false;
         };
         if (writes(*this, other) || writes(other, *this)) return true;
-        return std::ranges::any_of(files, [&other](const platform::FileIdentity& file) {
-            return std::ranges::find(other.files, file) != other.files.end();
-        });
+        return (fileBits & other.fileBits) != 0 &&
+               std::ranges::any_of(files, [&other](const platform::FileIdentity& file) { return other.HasFile(file); });
     }
 };
 
@@ -79,6 +112,7 @@ public:
         NameKey key;
         key.folderPath = name.parent_path().lexically_normal();
         key.name = platform::NameKey(name.filename());
+        key.hash = std::hash<std::string>{}(key.name);
         auto found = folders_.find(key.folderPath);
         if (found == folders_.end()) {
             platform::FileFacts facts;
@@ -112,6 +146,7 @@ struct Slot {
     bool figure = false;              // a figure file by its name
     Footprint footprint;
     fc::FileProbe* probe = nullptr;  // the worker's, while the entry is under way
+    bool probedBefore = false;       // then every name is looked at: the folders' names may be older
     std::size_t seen = 0;            // files finished when the probe began
     fc::Decision decision;
     std::vector<std::size_t> blockers;
@@ -132,17 +167,23 @@ struct ParallelSchedule {
 
     std::mutex mutex;
     std::vector<Slot> slots;
-    std::atomic<std::size_t> next{0};      // the next entry to take
-    std::atomic<bool> stop{false};         // take no more entries
-    std::size_t turn = 0;                  // the next entry to decide
-    bool deciding = false;                 // a thread decides entries in turn
-    std::mutex ledgerMutex;                // taken without the mutex
-    std::size_t reported = 0;              // the next result the calling thread reports
-    std::size_t done = 0;                  // entries done
-    std::condition_variable allDone;       // for the calling thread
-    std::vector<std::size_t> underWay;     // decided, being produced
+    std::atomic<std::size_t> next{0};   // the next entry to take
+    std::atomic<bool> stop{false};      // take no more entries
+    std::size_t turn = 0;               // the next entry to decide
+    bool deciding = false;              // a thread decides entries in turn
+    std::mutex ledgerMutex;             // taken without the mutex
+    std::size_t reported = 0;           // the next result the calling thread reports
+    std::size_t done = 0;               // entries done
+    std::condition_variable allDone;    // for the calling thread
+    std::vector<std::size_t> underWay;  // decided, being produced
+    // Of the names of the entries under way, all and those written: read without the mutex.
+    std::atomic<std::uint64_t> underWayNameBits{0};
+    std::atomic<std::uint64_t> underWayWrittenBits{0};
     std::vector<std::size_t> finishedLog;  // produced, in the order they finished
     std::atomic<std::size_t> finished{0};  // finishedLog's length, read without the mutex
+    std::vector<Worker*> toWake;           // asleep, with an entry that moved on: woken once the mutex is let go
+    fc::FolderNameBook folderNames;        // what the target folders held before the run wrote there
+    std::unordered_set<std::uint64_t> writtenNames;  // name hashes of the targets and backups decided so far
 };
 
 namespace {
@@ -166,13 +207,23 @@ bool MeetsProduced(const ParallelSchedule& schedule, std::size_t other, const Fo
     const Slot& slot = schedule.slots[other];
     if (slot.footprint.Meets(footprint)) return true;
     if (!slot.resultKnown.load(std::memory_order_acquire)) return false;
-    return std::find(footprint.files.begin(), footprint.files.end(), slot.resultFile) != footprint.files.end();
+    return footprint.HasFile(slot.resultFile);
 }
 
 void Move(Slot& slot, Stage stage);
+void NoteUnderWay(ParallelSchedule& schedule);
 void MarkDone(ParallelSchedule& schedule, Slot& slot);
 void HoldBack(Slot& slot, std::vector<std::size_t> blockers);
 void DecideInTurn(std::unique_lock<std::mutex>& lock, ParallelSchedule& schedule, RunLedger& ledger);
+
+// Lets the processor's other thread on the core run while this one waits a moment.
+inline void CpuPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
 
 // Takes entries in list order and keeps a few of its own under way at once: while one waits for
 // its turn to be decided, the next is probed, so that a worker waits only when all of its
@@ -194,9 +245,15 @@ public:
                 Advance(*decided);
             } else if (mine_.size() < kUnderWay && Take()) {
             } else if (!mine_.empty()) {
+                if (SpinUntilMoved()) continue;
                 std::unique_lock lock(schedule_.mutex);
                 asleep_ = true;
-                moved_.wait(lock, [this] { return AnyMoved(); });
+                // Each wake takes the worker off the list to wake: it may be woken for an entry
+                // held back, and must be woken again when that one moves on.
+                moved_.wait(lock, [this] {
+                    waking_ = false;
+                    return AnyMoved();
+                });
                 asleep_ = false;
             } else {
                 return;
@@ -206,14 +263,21 @@ public:
 
     // With the schedule's mutex held: one of this worker's entries moved on.
     void Moved() {
-        if (asleep_) moved_.notify_one();
+        if (asleep_ && !waking_) {
+            waking_ = true;
+            schedule_.toWake.push_back(this);
+        }
     }
+    // Without the mutex, after Moved.
+    void Wake() { moved_.notify_one(); }
 
-private:
+    // The entry is for its worker to take further.
     static bool HasMoved(const Slot& slot) {
         const Stage stage = slot.stage.load(std::memory_order_acquire);
         return stage == Stage::Producing || stage == Stage::Done || stage == Stage::ProbeAgain;
     }
+
+private:
     bool AnyMoved() const {
         return std::any_of(mine_.begin(), mine_.end(),
                            [this](std::size_t index) { return HasMoved(schedule_.slots[index]); });
@@ -223,6 +287,17 @@ private:
             if (HasMoved(schedule_.slots[index])) return index;
         }
         return std::nullopt;
+    }
+    // A decision usually comes within microseconds, sooner than a thread put to sleep wakes.
+    bool SpinUntilMoved() const {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+        for (;;) {
+            for (int look = 0; look < 64; ++look) {
+                if (AnyMoved()) return true;
+                CpuPause();
+            }
+            if (std::chrono::steady_clock::now() >= until) return false;
+        }
     }
 
     // A new entry, probed and left to its turn; false when there is none.
@@ -245,11 +320,11 @@ private:
             }
             slot.folder = {destination_.besideSource ? result.entry.parent_path() : destination_.folder,
                            destination_.besideSource ? std::filesystem::path() : slot.subfolder};
-            slot.footprint.names = {folders_.KeyOf(result.entry)};
+            slot.footprint.AddName(folders_.KeyOf(result.entry));
             if (mode_ != RunMode::Check) {  // a check has no target
                 result.target = TargetPathFor(slot.folder.base / slot.folder.subfolder, result.entry);
-                slot.footprint.names.push_back(folders_.KeyOf(result.target));
-                slot.footprint.names.push_back(folders_.KeyOf(BackupPathFor(result.target)));
+                slot.footprint.AddName(folders_.KeyOf(result.target));
+                slot.footprint.AddName(folders_.KeyOf(BackupPathFor(result.target)));
             }
             slot.probe = FreeProbe();
             ProbeAndPost(slot);
@@ -271,7 +346,27 @@ private:
         return nullptr;  // never: a worker has a probe for each entry it keeps under way
     }
 
+    // Whether a file under way meets the entry: it may be replacing the entry's source, so the
+    // entry waits for it, its source not opened (Windows cannot replace a file held open).
+    bool HeldBackUnopened(Slot& slot) {
+        const Footprint& footprint = slot.footprint;
+        if (footprint.files.empty() &&
+            (footprint.writtenBits & schedule_.underWayNameBits.load(std::memory_order_acquire)) == 0 &&
+            (footprint.nameBits & schedule_.underWayWrittenBits.load(std::memory_order_acquire)) == 0) {
+            return false;
+        }
+        const std::lock_guard lock(schedule_.mutex);
+        std::vector<std::size_t> blockers;
+        for (const std::size_t other : schedule_.underWay) {
+            if (MeetsProduced(schedule_, other, footprint)) blockers.push_back(other);
+        }
+        if (blockers.empty()) return false;
+        HoldBack(slot, std::move(blockers));
+        return true;
+    }
+
     void ProbeAndPost(Slot& slot) {
+        if (HeldBackUnopened(slot)) return;
         const std::size_t seen = schedule_.finished.load(std::memory_order_acquire);
         fc::FileProbe& probe = *slot.probe;
         probe.entry = slot.result.entry;
@@ -279,11 +374,14 @@ private:
         probe.mode = mode_;
         probe.folder = slot.folder;
         probe.target = slot.result.target;
+        probe.folderNames = slot.probedBefore ? nullptr : &schedule_.folderNames;
+        slot.probedBefore = true;
         fc::Probe(probe);
-        slot.footprint.files.clear();
-        if (probe.opened) slot.footprint.files.push_back(probe.source.Facts().identity);
-        if (probe.old.kind != platform::FileKind::Missing) slot.footprint.files.push_back(probe.old.identity);
-        if (probe.kept.kind != platform::FileKind::Missing) slot.footprint.files.push_back(probe.kept.identity);
+        std::vector<platform::FileIdentity> files;
+        if (probe.opened) files.push_back(probe.source.Facts().identity);
+        if (probe.old.kind != platform::FileKind::Missing) files.push_back(probe.old.identity);
+        if (probe.kept.kind != platform::FileKind::Missing) files.push_back(probe.kept.identity);
+        slot.footprint.SetFiles(std::move(files));
         slot.seen = seen;
         Post(slot);
     }
@@ -300,6 +398,16 @@ private:
             if (!blockers.empty()) HoldBack(slot, std::move(blockers));
         }
         DecideInTurn(lock, schedule_, ledger_);
+        WakeAfterUnlock(lock);
+    }
+
+    // Lets the mutex go and wakes the workers whose entries moved on meanwhile: woken under it,
+    // they would only wait for it again.
+    void WakeAfterUnlock(std::unique_lock<std::mutex>& lock) {
+        wake_.clear();
+        wake_.swap(schedule_.toWake);  // the two lists' room goes round
+        lock.unlock();
+        for (Worker* worker : wake_) worker->Wake();
     }
 
     // An entry of this worker's that moved on: produced, probed again, or let go.
@@ -344,10 +452,12 @@ private:
         }
         std::unique_lock lock(schedule_.mutex);
         std::erase(schedule_.underWay, index);
+        NoteUnderWay(schedule_);
         schedule_.finishedLog.push_back(index);
         schedule_.finished.store(schedule_.finishedLog.size(), std::memory_order_release);
         MarkDone(schedule_, slot);
         DecideInTurn(lock, schedule_, ledger_);
+        WakeAfterUnlock(lock);
     }
 
     // An error the steps do not contain: the entry fails, in its turn when it was not decided.
@@ -358,12 +468,14 @@ private:
         fc::SetReason(slot.result, std::move(reason));
         if (slot.stage == Stage::Producing) {  // decided, nothing produced
             std::erase(schedule_.underWay, static_cast<std::size_t>(&slot - schedule_.slots.data()));
+            NoteUnderWay(schedule_);
             MarkDone(schedule_, slot);
         } else if (slot.stage != Stage::Probed) {  // not yet in the hands of its turn
             slot.figure = false;
             slot.stage.store(Stage::Probed, std::memory_order_release);
         }
         DecideInTurn(lock, schedule_, ledger_);
+        WakeAfterUnlock(lock);
     }
 
     ConversionRun& run_;
@@ -376,13 +488,27 @@ private:
     std::array<std::unique_ptr<fc::FileProbe>, kUnderWay> probes_;
     std::vector<std::size_t> mine_;  // the entries this worker took and has not let go
     bool asleep_ = false;            // with the schedule's mutex
+    bool waking_ = false;            // with the schedule's mutex: on the list to wake
+    std::vector<Worker*> wake_;      // the workers this one wakes
     std::condition_variable moved_;
 };
 
 // With the mutex held: the entry moves on, and its worker hears of it.
 void Move(Slot& slot, Stage stage) {
     slot.stage.store(stage, std::memory_order_release);
-    if (slot.owner != nullptr) slot.owner->Moved();
+    if (slot.owner != nullptr && Worker::HasMoved(slot)) slot.owner->Moved();
+}
+
+// With the mutex held, after the entries under way changed.
+void NoteUnderWay(ParallelSchedule& schedule) {
+    std::uint64_t names = 0;
+    std::uint64_t written = 0;
+    for (const std::size_t index : schedule.underWay) {
+        names |= schedule.slots[index].footprint.nameBits;
+        written |= schedule.slots[index].footprint.writtenBits;
+    }
+    schedule.underWayNameBits.store(names, std::memory_order_release);
+    schedule.underWayWrittenBits.store(written, std::memory_order_release);
 }
 
 void MarkDone(ParallelSchedule& schedule, Slot& slot) {
@@ -433,6 +559,12 @@ void DecideInTurn(std::unique_lock<std::mutex>& lock, ParallelSchedule& schedule
             for (std::size_t at = slot.seen; at < schedule.finishedLog.size() && !stale; ++at) {
                 stale = meetsAll || MeetsProduced(schedule, schedule.finishedLog[at], slot.footprint);
             }
+            // A name taken as missing from its folder's names, which an earlier entry may have
+            // written since they were read, is looked at.
+            stale = stale ||
+                    (slot.probe->missingByNames &&
+                     std::any_of(slot.footprint.names.begin() + Footprint::kFirstWritten, slot.footprint.names.end(),
+                                 [&](const NameKey& name) { return schedule.writtenNames.contains(name.hash); }));
             if (stale) {
                 Move(slot, Stage::ProbeAgain);
                 break;
@@ -456,6 +588,10 @@ void DecideInTurn(std::unique_lock<std::mutex>& lock, ParallelSchedule& schedule
                 MarkDone(schedule, slot);
             } else {
                 schedule.underWay.push_back(index);
+                NoteUnderWay(schedule);
+                for (std::size_t n = Footprint::kFirstWritten; n < slot.footprint.names.size(); ++n) {
+                    schedule.writtenNames.insert(slot.footprint.names[n].hash);
+                }
                 Move(slot, Stage::Producing);
                 // The later entries probed already that it meets let go of their sources.
                 const std::size_t taken = std::min(schedule.next.load(), schedule.slots.size());
@@ -512,12 +648,25 @@ void ConversionRun::ConvertInParallel(RunHost& host, const ResolvedDestination& 
     if (host.AbortKeyDown()) abortRequested_ = true;
     if (abortRequested_) return;
     while (workspaces_.size() < jobs) workspaces_.push_back(std::make_unique<file_conversion::Workspace>());
+    if (summary_.mode != RunMode::Check) {
+        for (const Slot& slot : schedule.slots) {
+            const std::filesystem::path& entry = slot.result.entry;
+            if (FigureKindOf(entry) == FigureKind::None) continue;
+            const std::filesystem::path folder =
+                destination.besideSource ? entry.parent_path() : destination.folder / slot.subfolder;
+            schedule.folderNames.Expect(TargetPathFor(folder, entry).parent_path(), 1);
+        }
+        schedule.folderNames.Settle();
+    }
 
-    Workers workers(schedule);
+    // The workers outlive their threads: one may be woken just after its thread has left.
+    std::vector<std::unique_ptr<Worker>> team;
     for (std::size_t w = 0; w < jobs; ++w) {
-        workers.Start([this, &schedule, &destination, work = workspaces_[w].get()] {
-            Worker(*this, schedule, ledger_, *work, destination, summary_.mode).Run();
-        });
+        team.push_back(std::make_unique<Worker>(*this, schedule, ledger_, *workspaces_[w], destination, summary_.mode));
+    }
+    Workers workers(schedule);
+    for (const auto& worker : team) {
+        workers.Start([worker = worker.get()] { worker->Run(); });
     }
 
     // The results, in list order, as they become known.

@@ -143,6 +143,54 @@ TEST(ParallelRun, TheTreeMeetsItselfInEveryWay) {
     EXPECT_TRUE(has(20, "cannot open")) << record.results.at(19);
 }
 
+// The target folder's names are read once, when the first file goes there: a later entry whose
+// target an earlier one made after that reading still finds that result, however long after.
+TEST(ParallelRun, AnEntryFindsTheResultAnEarlierOneMadeAfterTheFolderWasRead) {
+    ScratchFolder dir;
+    const auto outcomes = [&](std::size_t jobs) {
+        std::error_code ec;
+        fs::remove_all(dir / "t", ec);
+        fs::create_directories(dir / "t" / "out");
+        RecordingHost host;
+        host.entries.push_back(Door(dir / "t" / "in" / "x.jws"));
+        for (int i = 0; i < 60; ++i)
+            host.entries.push_back(Door(dir / "t" / "in" / ("d" + std::to_string(i) + ".jws")));
+        host.entries.push_back(Door(dir / "t" / "other" / "x.jws"));
+        ConversionRun run;
+        EXPECT_TRUE(run.ConvertAll(host, {Destination::TypedFolder, dir / "t" / "out"}, RunOptions{.jobs = jobs}));
+        std::vector<std::string> said;
+        for (const FileResult& file : run.LastSummary().files) said.push_back(file.reason);
+        return said;
+    };
+    const std::vector<std::string> inOrder = outcomes(1);
+    ASSERT_THAT(inOrder.back(), ::testing::HasSubstr("holds this run's result for entry 1"));
+    for (int attempt = 0; attempt < 4; ++attempt) EXPECT_EQ(outcomes(2), inOrder) << "attempt " << attempt;
+}
+
+// A file that something else puts under a target's name while the run goes on is never lost: it
+// is either kept as the backup or left as it is, the conversion then failing.
+TEST(ParallelRun, AFileMadeUnderATargetsNameDuringTheRunIsNeverLost) {
+    ScratchFolder dir;
+    RecordingHost host;
+    for (int i = 0; i < 400; ++i) host.entries.push_back(Door(dir / "in" / ("door-" + std::to_string(i) + ".jws")));
+    fs::create_directories(dir / "out");
+    const fs::path late = dir / "out" / "door-399.jws";
+    bool made = false;
+    host.onStatus = [&](const std::string&) {
+        if (!made) WriteText(late, "made meanwhile");
+        made = true;
+    };
+    ConversionRun run;
+    ASSERT_TRUE(run.ConvertAll(host, {Destination::TypedFolder, dir / "out"}, RunOptions{.jobs = 2}));
+    const FileResult& last = run.LastSummary().files.back();
+    if (last.outcome == FileOutcome::Converted) {
+        EXPECT_EQ(ReadText(dir / "out" / "door-399._JWS"), "made meanwhile");
+    } else {
+        EXPECT_EQ(ReadText(late), "made meanwhile") << last.reason;
+        EXPECT_THAT(last.reason, ::testing::HasSubstr("a file took the name while the figure was converted"));
+    }
+}
+
 // A stop while files are under way: the files taken are finished and reported, in list order,
 // none after them is started, and nothing is left half-written.
 TEST(ParallelRun, AStopFinishesAndReportsTheFilesUnderWayAndStartsNoMore) {
