@@ -575,11 +575,11 @@ IoStatus InputFile::ReadAt(std::uint64_t offset, void* dest, std::size_t n, std:
 
 TemporaryFile::~TemporaryFile() { Discard(); }
 
-// Always a named file, renamed over the target whatever the name holds then (TargetName is for
-// the unnamed files of Linux).
-IoStatus TemporaryFile::Create(const std::filesystem::path& target, TargetName) {
+// Always a named file; for a name seen free it takes the name only while nothing has it.
+IoStatus TemporaryFile::Create(const std::filesystem::path& target, TargetName targetName) {
     Discard();
     error_ = {};
+    forFreeName_ = targetName != TargetName::MayBeTaken;
     const std::string targetText = detail::PathText(target);
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::filesystem::path name = detail::NextTemporaryPath(target);

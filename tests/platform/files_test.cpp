@@ -193,6 +193,22 @@ TEST(TemporaryFiles, ReplaceWhateverHasTheTargetsName) {
 #endif
 }
 
+// On every platform a file made for a name seen free never takes the place of a file that took
+// the name meanwhile, and leaves nothing beside it.
+TEST(TemporaryFiles, AFileForAFreeNameNeverReplacesOneThatTookTheName) {
+    ScratchFolder dir;
+    platform::TemporaryFile late;
+    ASSERT_THAT(late.Create(dir / "b.jws", platform::TargetName::SeenFree), testing::Succeeds());
+    ASSERT_TRUE(late.Write("result", 6));
+    ASSERT_THAT(late.MakeDurable(), testing::Succeeds());
+    WriteText(dir / "b.jws", "appeared meanwhile");
+    const IoStatus refused = platform::Replace(late, dir / "b.jws");
+    EXPECT_THAT(refused, testing::FailsWith(IoError::CannotReplace));
+    EXPECT_EQ(refused.why.id, MessageId::NameTakenMeanwhile);
+    EXPECT_EQ(ReadText(dir / "b.jws"), "appeared meanwhile");
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"b.jws"}));
+}
+
 #ifdef __linux__
 // A target whose name was free: the file made for it (unnamed where the file system can, named
 // where it cannot) gets the name with its content, the mode a new file gets and the identity it

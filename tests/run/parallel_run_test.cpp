@@ -182,11 +182,13 @@ TEST(ParallelRun, AFileMadeUnderATargetsNameDuringTheRunIsNeverLost) {
     };
     ConversionRun run;
     ASSERT_TRUE(run.ConvertAll(host, {Destination::TypedFolder, dir / "out"}, RunOptions{.jobs = 2}));
+    // Kept as the backup when it came before the entry's look at the name; left as it is when it
+    // came after that look (the entry then fails) or after the entry was converted.
+    const fs::path backup = dir / "out" / "door-399._JWS";
+    const bool kept = fs::exists(backup) && ReadText(backup) == "made meanwhile";
+    EXPECT_TRUE(kept || ReadText(late) == "made meanwhile");
     const FileResult& last = run.LastSummary().files.back();
-    if (last.outcome == FileOutcome::Converted) {
-        EXPECT_EQ(ReadText(dir / "out" / "door-399._JWS"), "made meanwhile");
-    } else {
-        EXPECT_EQ(ReadText(late), "made meanwhile") << last.reason;
+    if (last.outcome != FileOutcome::Converted) {
         EXPECT_THAT(last.reason, ::testing::HasSubstr("a file took the name while the figure was converted"));
     }
 }

@@ -115,10 +115,10 @@ enum class BackupMethod : std::uint8_t { LinkOrCopy, CopyOnly };
 enum class TargetName : std::uint8_t {
     // The file is renamed over whatever has the name in the end (Replace, ReplaceKeepingBackup).
     MayBeTaken,
-    // Nothing had the name when it was looked at. On Linux the file is made unnamed where the
-    // file system can (O_TMPFILE; else named, silently), and Replace puts it in place only while
-    // the name is still free: a file that took the name meanwhile is never replaced (CannotReplace,
-    // NameTakenMeanwhile). Elsewhere as MayBeTaken.
+    // Nothing had the name when it was looked at. Replace puts the file in place only while the
+    // name is still free: a file that took the name meanwhile is never replaced (CannotReplace,
+    // NameTakenMeanwhile). On Linux the file is made unnamed where the file system can
+    // (O_TMPFILE; else named, silently).
     SeenFree,
     // SeenFree with a named file always, as on a file system without unnamed files (for tests).
     SeenFreeNamedFile,
