@@ -385,7 +385,12 @@ TEST(StampedCopy, AgreesOnEveryOneByteChangeOfSmallFigures) {
                 changed[i] = static_cast<std::uint8_t>(changed[i] + delta);
                 JwsCopyOutcome outcome;
                 ASSERT_EQ(StampedCopyDifference(changed, {}, {}, &outcome), "") << "byte " << i << " + " << +delta;
-                ASSERT_EQ(StampedCopyDifference(changed, CopyTuningsToCompare()[2]), "") << "byte " << i;
+                ASSERT_EQ(StampedCopyDifference(changed, CopyTuningsToCompare()[1]), "") << "byte " << i;
+                // The threads see the same walk in other hands: once per byte is enough, and
+                // starting threads for each change is slow under Wine.
+                if (delta == 0x80u) {
+                    ASSERT_EQ(StampedCopyDifference(changed, CopyTuningsToCompare()[2]), "") << "byte " << i;
+                }
                 copied += outcome.Copied() ? 1u : 0u;
             }
         }
