@@ -69,9 +69,15 @@ for type in x-jww-figure:JwsData:jws x-jwcad-dos-figure:'jw_cad(c)sym':jwk; do
   grep -q "application/$name;" "$desktop" || fail "the desktop entry does not open $name"
 done
 
+# The committed icons hold the pixels the SVG renders to, layer by layer; their bytes may differ
+# with the converters' versions (Debian 12's ImageMagick 6.9.11.60+dfsg-1.6+deb12u17 stores the
+# 256-pixel layer of an .ico uncompressed, where the one that made the committed file stored it
+# as PNG).
 bash tools/render-icons.sh "$scratch/icons" >/dev/null
+pixels() { identify -format '%wx%h ' "$1" && convert "$1" rgba:- | md5sum; }
 for file in packaging/icons/morvane-*.png packaging/icons/morvane.ico; do
-  cmp -s "$file" "$scratch/icons/$(basename "$file")" || fail "$file is not what morvane.svg renders to (run tools/render-icons.sh)"
+  [ "$(pixels "$file")" = "$(pixels "$scratch/icons/$(basename "$file")")" ] ||
+    fail "$file is not what morvane.svg renders to (run tools/render-icons.sh)"
 done
 for png in "$root"/usr/share/icons/hicolor/*/apps/*.png; do
   size=$(basename "$(dirname "$(dirname "$png")")")
