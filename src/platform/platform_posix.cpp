@@ -511,8 +511,10 @@ IoStatus TemporaryFile::TakeOver(const FileFacts& from, bool keepTime) {
     bool ownerKept = own_.owner == from.owner && own_.group == from.group;
     if (!ownerKept) {
         ownerKept = fchown(fd, from.owner, from.group) == 0;
-        // Not root: at least the group, where the user is one of it.
-        if (!ownerKept && own_.group != from.group) (void)fchown(fd, static_cast<uid_t>(-1), from.group);
+        // Not root: at least the group, where the user is one of it (not reported otherwise).
+        if (!ownerKept && own_.group != from.group) {
+            [[maybe_unused]] const bool groupKept = fchown(fd, static_cast<uid_t>(-1), from.group) == 0;
+        }
     }
     // Set-id bits only with the owner and group they were given for.
     const mode_t mode = static_cast<mode_t>(from.mode) & (ownerKept ? 07777 : 0777);
