@@ -129,8 +129,7 @@ FileResult ConversionRun::ConvertEntry(RunHost& host, const ResolvedDestination&
     host.FileStarting(position, host.EntryCount(), entry);
     host.PauseBeforeFile();
 
-    const TargetFolder folder{destination.besideSource ? entry.parent_path() : destination.folder,
-                              destination.besideSource ? std::filesystem::path() : subfolder};
+    const TargetFolder folder = destination.FolderFor(entry, subfolder);
     if (summary_.mode != RunMode::Check) result.target = TargetPathFor(folder.base / folder.subfolder, entry);
 
     // Any error none of the steps contains ends this file only.

@@ -318,8 +318,7 @@ private:
                 Post(slot);
                 return true;
             }
-            slot.folder = {destination_.besideSource ? result.entry.parent_path() : destination_.folder,
-                           destination_.besideSource ? std::filesystem::path() : slot.subfolder};
+            slot.folder = destination_.FolderFor(result.entry, slot.subfolder);
             slot.footprint.AddName(folders_.KeyOf(result.entry));
             if (mode_ != RunMode::Check) {  // a check has no target
                 result.target = TargetPathFor(slot.folder.base / slot.folder.subfolder, result.entry);
@@ -652,9 +651,8 @@ void ConversionRun::ConvertInParallel(RunHost& host, const ResolvedDestination& 
         for (const Slot& slot : schedule.slots) {
             const std::filesystem::path& entry = slot.result.entry;
             if (FigureKindOf(entry) == FigureKind::None) continue;
-            const std::filesystem::path folder =
-                destination.besideSource ? entry.parent_path() : destination.folder / slot.subfolder;
-            schedule.folderNames.Expect(TargetPathFor(folder, entry).parent_path(), 1);
+            const TargetFolder folder = destination.FolderFor(entry, slot.subfolder);
+            schedule.folderNames.Expect(TargetPathFor(folder.base / folder.subfolder, entry).parent_path(), 1);
         }
         schedule.folderNames.Settle();
     }

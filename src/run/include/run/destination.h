@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "run/target_folder.h"
+
 namespace morvane {
 
 class RunHost;
@@ -36,6 +38,13 @@ struct ResolvedDestination {
     std::optional<std::filesystem::path> missingFolder;
 
     bool FellBack() const { return missingFolder.has_value(); }
+
+    // Where the result of entry goes: the folder, or the entry's own folder. subfolder is the
+    // entry's under a folder of the list (RunHost::EntrySubfolder); none beside the source.
+    TargetFolder FolderFor(const std::filesystem::path& entry, const std::filesystem::path& subfolder) const {
+        if (besideSource) return {entry.parent_path(), {}};
+        return {folder, subfolder};
+    }
 };
 
 // Settles the destination for a run. A desktop or documents folder the host cannot name or that
