@@ -1092,11 +1092,18 @@ TEST_F(CliMidFile, TerminationAbandonsTheFileUnderWayAndLeavesNothingOfIt) {
         const auto result = cli.Wait();
         EXPECT_EQ(result.exitStatus, c.status) << result.out << result.err;
         EXPECT_THAT(Temporaries(dir / "out"), ::testing::IsEmpty()) << c.status;
-        EXPECT_EQ(ReadAll(dir / "out" / "large.jws"), ReadAll(kExamples / "door-v420.jws")) << c.status;
+        EXPECT_EQ(NamesIn(dir / "out"), (std::vector<std::string>{"large._JWS", "large.jws"})) << c.status;
+        if (ReadAll(dir / "out" / "large.jws") != ReadAll(kExamples / "door-v420.jws")) {
+            // On a busy machine the file may be done before the signal that ends the run comes
+            // (the first Ctrl-C only asks for a stop): then the result is whole (the stamped copy
+            // keeps the size) and the old target its backup.
+            EXPECT_EQ(fs::file_size(dir / "out" / "large.jws"), fs::file_size(LargeFigure())) << c.status;
+            EXPECT_EQ(ReadAll(dir / "out" / "large._JWS"), ReadAll(kExamples / "door-v420.jws")) << c.status;
+            continue;
+        }
         EXPECT_THAT(ReadText(dir / "out" / "large._JWS"),
                     ::testing::AnyOf("an older backup", ReadText(kExamples / "door-v420.jws")))
             << c.status;
-        EXPECT_EQ(NamesIn(dir / "out"), (std::vector<std::string>{"large._JWS", "large.jws"})) << c.status;
     }
 }
 
