@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/files.h"
 #include "win32/dialogs.h"
 #include "win32/dpi_scale.h"
 #include "win32/wide_text.h"
@@ -560,6 +561,15 @@ void MainWindow::OnClose() {
     DestroyWindow(window_);
 }
 
+// Windows ends the program once this returns, without a question to ask. The file under way of
+// a run is abandoned as the console's log-off and shut-down events abandon it (its temporary
+// file removed, its target as it was); without a run the window closes as at the close box.
+void MainWindow::OnEndSession() {
+    if (logic_->Running()) platform::AbandonTemporariesAndExit(129);
+    logic_->OnClose();
+    DestroyWindow(window_);
+}
+
 LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_NCCREATE:
@@ -608,6 +618,9 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
             return 0;
         case WM_CLOSE:
             if (logic_ != nullptr) OnClose();
+            return 0;
+        case WM_ENDSESSION:
+            if (wParam != FALSE && logic_ != nullptr) OnEndSession();
             return 0;
         case WM_DPICHANGED: {
             // The suggested place, then the fixed client size at the new DPI.

@@ -517,6 +517,21 @@ TEST_F(Win32MainWindow, SettingsWrittenAtTheCloseAreReadAtTheNextStart) {
     EXPECT_EQ(form.Progress().Bounds(), (WindowBounds{20, 30, 500, 260}));
 }
 
+// A session that ends (log-off, shut-down) with the window open keeps the settings, as the close
+// box does.
+TEST_F(Win32MainWindow, TheEndOfTheSessionKeepsTheSettingsAsACloseDoes) {
+    MainWindow& form = Open();
+    Click(Control(MainControl::SourceFolderChoice));
+    SendMessageW(form.Handle(), WM_ENDSESSION, FALSE, 0);  // another program refused: nothing happens
+    ASSERT_NE(form.Handle(), nullptr);
+    EXPECT_FALSE(fs::exists(SettingsFile()));
+    SendMessageW(form.Handle(), WM_ENDSESSION, TRUE, 0);
+    EXPECT_EQ(form.Handle(), nullptr);
+    Settings saved;
+    LoadSettings(SettingsFile(), scratch / "bin", saved);
+    EXPECT_EQ(saved.destination, Destination::SourceFolder);
+}
+
 TEST_F(Win32MainWindow, SettingsWithNoChoiceLeaveEveryDestinationUnchecked) {
     Settings settings;
     settings.destination.reset();

@@ -128,6 +128,8 @@ private:
     void OnCommand(int id);
     void OnDropFiles(HDROP drop);
     void OnClose();
+    // Log-off or shut-down: the settings kept as at a close, or a run under way given up.
+    void OnEndSession();
     // The list's horizontal scroll range: the widest entry.
     void FitListWidth();
     int TextWidthInList(const std::wstring& text) const;
