@@ -210,6 +210,15 @@ bool MeetsProduced(const ParallelSchedule& schedule, std::size_t other, const Fo
     return footprint.HasFile(slot.resultFile);
 }
 
+// With the mutex held: the entries under way that meet the footprint.
+std::vector<std::size_t> UnderWayMeeting(const ParallelSchedule& schedule, const Footprint& footprint) {
+    std::vector<std::size_t> meeting;
+    for (const std::size_t other : schedule.underWay) {
+        if (MeetsProduced(schedule, other, footprint)) meeting.push_back(other);
+    }
+    return meeting;
+}
+
 void Move(Slot& slot, Stage stage);
 void NoteUnderWay(ParallelSchedule& schedule);
 void MarkDone(ParallelSchedule& schedule, Slot& slot);
@@ -355,10 +364,7 @@ private:
             return false;
         }
         const std::lock_guard lock(schedule_.mutex);
-        std::vector<std::size_t> blockers;
-        for (const std::size_t other : schedule_.underWay) {
-            if (MeetsProduced(schedule_, other, footprint)) blockers.push_back(other);
-        }
+        std::vector<std::size_t> blockers = UnderWayMeeting(schedule_, footprint);
         if (blockers.empty()) return false;
         HoldBack(slot, std::move(blockers));
         return true;
@@ -390,10 +396,7 @@ private:
         slot.stage.store(Stage::Probed, std::memory_order_release);
         // Probed while a file it meets was under way: its source is not held open meanwhile.
         if (slot.figure && slot.probe->opened) {
-            std::vector<std::size_t> blockers;
-            for (const std::size_t other : schedule_.underWay) {
-                if (MeetsProduced(schedule_, other, slot.footprint)) blockers.push_back(other);
-            }
+            std::vector<std::size_t> blockers = UnderWayMeeting(schedule_, slot.footprint);
             if (!blockers.empty()) HoldBack(slot, std::move(blockers));
         }
         DecideInTurn(lock, schedule_, ledger_);

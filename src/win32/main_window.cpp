@@ -556,9 +556,7 @@ void MainWindow::OnCommand(int id) {
 void MainWindow::OnDropFiles(HDROP drop) { logic_->OnFilesDropped(DroppedNames(drop)); }
 
 void MainWindow::OnClose() {
-    if (!logic_->OnCloseRequested()) return;
-    logic_->OnClose();
-    DestroyWindow(window_);
+    if (logic_->OnCloseRequested()) CloseNow();
 }
 
 // Windows ends the program once this returns, without a question to ask. The file under way of
@@ -566,6 +564,10 @@ void MainWindow::OnClose() {
 // file removed, its target as it was); without a run the window closes as at the close box.
 void MainWindow::OnEndSession() {
     if (logic_->Running()) platform::AbandonTemporariesAndExit(129);
+    CloseNow();
+}
+
+void MainWindow::CloseNow() {
     logic_->OnClose();
     DestroyWindow(window_);
 }
