@@ -194,7 +194,7 @@ TEST(TemporaryFiles, ReplaceWhateverHasTheTargetsName) {
 }
 
 // On every platform a file made for a name seen free never takes the place of a file that took
-// the name meanwhile, and leaves nothing beside it.
+// the name meanwhile; it stays for a comparison, readable, and leaves nothing once discarded.
 TEST(TemporaryFiles, AFileForAFreeNameNeverReplacesOneThatTookTheName) {
     ScratchFolder dir;
     platform::TemporaryFile late;
@@ -203,8 +203,13 @@ TEST(TemporaryFiles, AFileForAFreeNameNeverReplacesOneThatTookTheName) {
     ASSERT_THAT(late.MakeDurable(), testing::Succeeds());
     WriteText(dir / "b.jws", "appeared meanwhile");
     const IoStatus refused = platform::Replace(late, dir / "b.jws");
-    EXPECT_THAT(refused, testing::FailsWith(IoError::CannotReplace));
+    EXPECT_THAT(refused, testing::FailsWith(IoError::ChangedMeanwhile));
     EXPECT_EQ(refused.why.id, MessageId::NameTakenMeanwhile);
+    char back[6]{};
+    std::size_t got = 0;
+    ASSERT_THAT(late.ReadAt(0, back, sizeof back, got), testing::Succeeds());
+    EXPECT_EQ(std::string(back, got), "result");
+    EXPECT_THAT(late.Discard(), testing::Succeeds());
     EXPECT_EQ(ReadText(dir / "b.jws"), "appeared meanwhile");
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"b.jws"}));
 }
@@ -243,8 +248,9 @@ TEST(TemporaryFiles, AFreeNameIsTakenOnlyWhileItIsStillFree) {
             ASSERT_TRUE(late.Write("result", 6));
             ASSERT_THAT(late.MakeDurable(), testing::Succeeds());
             const IoStatus refused = platform::Replace(late, dir / name);
-            EXPECT_THAT(refused, testing::FailsWith(IoError::CannotReplace)) << name;
+            EXPECT_THAT(refused, testing::FailsWith(IoError::ChangedMeanwhile)) << name;
             EXPECT_EQ(refused.why.id, MessageId::NameTakenMeanwhile) << name;
+            late.Discard();
         }
         EXPECT_EQ(ReadText(dir / "b.jws"), "appeared meanwhile");
         EXPECT_EQ(fs::read_symlink(dir / "c.jws"), "nowhere");
