@@ -12,6 +12,9 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#endif
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -548,33 +551,39 @@ void InputFile::Close() { CloseDescriptor(handle_); }
 namespace {
 
 // The plain file name in folder (AT_FDCWD: a path), looked at before it is opened and opened
-// without ever waiting; with followLinks false never through a link.
+// without ever waiting; with followLinks false never through a link. A file renamed over the name
+// between the look and the open (another program replacing it) is looked at again, a few times.
 IoStatus OpenPlainFile(int folder, const std::filesystem::path& name, const std::string& shown, bool followLinks,
                        std::intptr_t& handle, FileFacts& facts) {
-    struct stat seen {};
-    if (fstatat(folder, name.c_str(), &seen, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
-        return IoStatus::Failure(IoError::CannotOpen, shown, 0,
-                                 Phrase(MessageId::CannotOpenBecause, {detail::ErrorText(errno)}));
-    }
-    if (S_ISDIR(seen.st_mode)) return IoStatus::Failure(IoError::IsFolder, shown, 0, MessageId::CannotOpenIsFolder);
-    if (!S_ISREG(seen.st_mode)) {
-        return IoStatus::Failure(IoError::NotRegularFile, shown, 0,
-                                 Phrase(MessageId::CannotOpenIsKind, {KindPhrase(FactsOf(seen))}));
-    }
-    const int fd =
-        OpenAt(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
-    if (fd < 0)
-        return IoStatus::Failure(IoError::CannotOpen, shown, 0,
-                                 Phrase(MessageId::CannotOpenBecause, {detail::ErrorText(errno)}));
-    struct stat opened {};
-    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != seen.st_dev ||
-        opened.st_ino != seen.st_ino) {
+    for (int attempt = 0;; ++attempt) {
+        struct stat seen {};
+        if (fstatat(folder, name.c_str(), &seen, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+            return IoStatus::Failure(IoError::CannotOpen, shown, 0,
+                                     Phrase(MessageId::CannotOpenBecause, {detail::ErrorText(errno)}));
+        }
+        if (S_ISDIR(seen.st_mode)) return IoStatus::Failure(IoError::IsFolder, shown, 0, MessageId::CannotOpenIsFolder);
+        if (!S_ISREG(seen.st_mode)) {
+            return IoStatus::Failure(IoError::NotRegularFile, shown, 0,
+                                     Phrase(MessageId::CannotOpenIsKind, {KindPhrase(FactsOf(seen))}));
+        }
+        const int fd =
+            OpenAt(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+        if (fd < 0) {
+            return IoStatus::Failure(IoError::CannotOpen, shown, 0,
+                                     Phrase(MessageId::CannotOpenBecause, {detail::ErrorText(errno)}));
+        }
+        struct stat opened {};
+        const bool same = fstat(fd, &opened) == 0 && opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino;
+        if (same) {
+            handle = fd;
+            facts = FactsOf(opened);
+            return IoStatus::Success(shown);
+        }
         close(fd);
-        return IoStatus::Failure(IoError::NotRegularFile, shown, 0, MessageId::CannotOpenChanged);
+        if (attempt == 3 || !S_ISREG(opened.st_mode)) {
+            return IoStatus::Failure(IoError::NotRegularFile, shown, 0, MessageId::CannotOpenChanged);
+        }
     }
-    handle = fd;
-    facts = FactsOf(opened);
-    return IoStatus::Success(shown);
 }
 
 }  // namespace
