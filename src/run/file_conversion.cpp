@@ -244,7 +244,13 @@ FigureStep Produce(FileProbe& probe, const Decision& decision, Workspace& work, 
         // What the conversion needs of the folder (the one to be made in, when folders are
         // missing), as far as it can be told without writing.
         if (IoStatus writable = probe.targetFolder.CheckTakesNewFiles(); !writable) {
-            return CannotWrite(targetText, writable.why, decision.replacing);
+            if (!probe.folderMissing) return CannotWrite(targetText, writable.why, decision.replacing);
+            // Said as the conversion says it: of the first folder it would make.
+            const std::filesystem::path below =
+                (probe.folder.base / probe.folder.subfolder).lexically_relative(probe.targetFolder.Path());
+            const std::filesystem::path first = probe.targetFolder.Path() / *below.begin();
+            return CannotWrite(targetText, Phrase(MessageId::CannotMakeFolder, {PathDisplayText(first), writable.why}),
+                               false);
         }
         if (decision.replacing) {
             if (IoStatus may = probe.targetFolder.CheckReplaceable(result.target.filename(), probe.old); !may)
