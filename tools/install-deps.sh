@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build needs, and only when one is missing.
+# Installs the Debian 12 packages the build needs, and only when one is missing. build includes acl
+# and attr, whose setfacl and setfattr the tests of what a replaced file keeps use.
 # Usage: tools/install-deps.sh [build] [locale] [windows] [screenshot] [release] [lint] [package]
 #        [icons] [coverage] [timing]   (default: build)
 # locale: a German locale, whose decimal mark is ",", for the tests that prove "." is read anyway.
@@ -19,7 +20,7 @@ for group in "${groups[@]}"; do
   case "$group" in
     build)
       packages+=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-                 nlohmann-json3-dev
+                 nlohmann-json3-dev acl attr
                  qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic clang libclang-rt-14-dev) ;;
     locale)
       packages+=(locales) ;;

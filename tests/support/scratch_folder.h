@@ -17,11 +17,12 @@ namespace morvane::testing {
 
 class ScratchFolder {
 public:
-    ScratchFolder() {
+    ScratchFolder() : ScratchFolder(std::filesystem::temp_directory_path()) {}
+    // In another folder than the system's temporary one.
+    explicit ScratchFolder(const std::filesystem::path& under) {
         static std::atomic<unsigned> serial{0};
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path_ = std::filesystem::temp_directory_path() /
-                ("morvane-test-" + std::to_string(stamp) + "-" + std::to_string(serial.fetch_add(1)));
+        path_ = under / ("morvane-test-" + std::to_string(stamp) + "-" + std::to_string(serial.fetch_add(1)));
         std::filesystem::create_directories(path_);
     }
     ~ScratchFolder() {
