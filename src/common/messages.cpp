@@ -183,6 +183,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
     {MessageId::SystemNotAFolder, "Not a directory", "フォルダではありません"},
     {MessageId::SystemIsAFolder, "Is a directory", "フォルダです"},
     {MessageId::SystemIoError, "Input/output error", "入出力エラーです"},
+    {MessageId::SystemBusy, "Device or resource busy", "デバイスかリソースが使用中です"},
     {MessageId::SystemInUse, "the file is in use by another program", "ほかのプログラムがファイルを使用中です"},
     {MessageId::SystemWindowsError, "Windows error {1}", "Windows のエラー {1}"},
     {MessageId::NotAFigureExtension, "not a figure file (extension)", "図形ファイルではありません（拡張子）"},

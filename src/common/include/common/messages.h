@@ -139,6 +139,7 @@ enum class MessageId : std::uint16_t {
     SystemNotAFolder,
     SystemIsAFolder,
     SystemIoError,
+    SystemBusy,
     SystemInUse,
     SystemWindowsError,  // {1} the code
     NotAFigureExtension,
