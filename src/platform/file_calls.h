@@ -66,7 +66,8 @@ void RemoveIfAbandoned(const Folder& folder, const std::filesystem::path& name);
 // While it lives, the folder's replacements are this process's: other processes (and other
 // handles of this one) that ask wait (flock of the folder on Linux; on Windows LockFileEx of a
 // lock file in it that vanishes with its last handle). Where the folder cannot be locked (some
-// network file systems) it is not: the checks under the lock still hold for each file.
+// network file systems) it is not: the checks under the lock still hold for each file. files.cpp
+// shares one among the threads of the process.
 class FolderLock {
 public:
     explicit FolderLock(const Folder& folder);
@@ -77,6 +78,9 @@ public:
 private:
     std::intptr_t handle_ = -1;
 };
+
+// The folder's own identity (the folder, not a name of it); false when the system does not say.
+bool FolderIdentity(const Folder& folder, FileIdentity& identity);
 
 std::uint64_t CurrentProcessId();
 

@@ -1,6 +1,10 @@
 // The replacements of files.h, written once over the system calls of file_calls.h.
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -104,6 +108,72 @@ namespace {
 
 constexpr std::size_t kCopyPiece = std::size_t{256} * 1024;
 
+// A folder's turn among processes (detail::FolderLock), shared by this process's threads: the run
+// never has two files under way that meet, so its replacements in one folder may overlap (and
+// their syncs with them), while another process's wait until none of this one's is under way. A
+// sweep of leftovers waits for this process's replacements too: their backup links hold no lock
+// of their own.
+class FolderTurn {
+public:
+    enum class Kind { Replacement, Sweep };
+
+    FolderTurn(const Folder& folder, Kind kind) : shared_(For(folder)), kind_(kind) {
+        std::unique_lock hold(shared_->mutex);
+        if (kind_ == Kind::Replacement) {
+            shared_->changed.wait(hold, [this] { return !shared_->sweeping && shared_->sweepsWaiting == 0; });
+            if (!shared_->lock) shared_->lock = std::make_unique<detail::FolderLock>(folder);
+            ++shared_->replacing;
+        } else {
+            ++shared_->sweepsWaiting;
+            shared_->changed.wait(hold, [this] { return !shared_->sweeping && shared_->replacing == 0; });
+            --shared_->sweepsWaiting;
+            shared_->sweeping = true;
+            if (!shared_->lock) shared_->lock = std::make_unique<detail::FolderLock>(folder);
+        }
+    }
+    ~FolderTurn() {
+        const std::lock_guard hold(shared_->mutex);
+        if (kind_ == Kind::Replacement) {
+            --shared_->replacing;
+        } else {
+            shared_->sweeping = false;
+        }
+        if (shared_->replacing == 0 && !shared_->sweeping) shared_->lock.reset();
+        shared_->changed.notify_all();
+    }
+    FolderTurn(const FolderTurn&) = delete;
+    FolderTurn& operator=(const FolderTurn&) = delete;
+
+private:
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int replacing = 0;
+        bool sweeping = false;
+        int sweepsWaiting = 0;
+        std::unique_ptr<detail::FolderLock> lock;  // while any of the above holds the turn
+    };
+
+    // The one of the folder, by its identity (any name of it); one of its own when that is unknown.
+    static std::shared_ptr<Shared> For(const Folder& folder) {
+        FileIdentity identity;
+        if (!detail::FolderIdentity(folder, identity)) return std::make_shared<Shared>();
+        static std::mutex registryMutex;
+        static std::map<FileIdentity, std::weak_ptr<Shared>> registry;
+        const std::lock_guard hold(registryMutex);
+        if (registry.size() > 64) std::erase_if(registry, [](const auto& entry) { return entry.second.expired(); });
+        std::shared_ptr<Shared> shared = registry[identity].lock();
+        if (!shared) {
+            shared = std::make_shared<Shared>();
+            registry[identity] = shared;
+        }
+        return shared;
+    }
+
+    std::shared_ptr<Shared> shared_;
+    Kind kind_;
+};
+
 // The file open now is the one that was looked at: the same file, neither written nor cut since.
 bool SameAsLookedAt(const FileFacts& now, const FileFacts& seen) {
     return now.identity == seen.identity && now.size == seen.size && now.modified == seen.modified;
@@ -176,27 +246,25 @@ public:
 
     // Gives the new backup its name: the older one, when there is one, is exchanged with it (its
     // temporary name then holds the older) or, where names cannot be exchanged, renamed aside
-    // first. CannotKeepBackup when it cannot be done; nothing has changed then.
-    IoStatus Swap(bool olderExists) {
+    // first. CannotKeepBackup when it cannot be done, or when what the name held is no plain
+    // file; Undo then puts everything back.
+    IoStatus Swap() {
         int error = 0;
-        if (olderExists) {
-            if (detail::ExchangeIn(folder_, made_, name_, error)) {
-                way_ = Way::Exchanged;
-                return Swapped();
-            }
-            if (!detail::IsNotSupported(error)) return Failed(IoError::CannotKeepBackup, detail::ErrorText(error));
-            aside_ = detail::NextTemporaryName();
-            if (!detail::RenameIn(folder_, name_, aside_, false, error)) {
-                return Failed(IoError::CannotKeepBackup, detail::ErrorText(error));
-            }
+        if (detail::ExchangeIn(folder_, made_, name_, error)) {
+            way_ = Way::Exchanged;
+            if (IoStatus plain = OlderIsPlain(made_); !plain) return plain;
+            return Swapped();
         }
-        if (IoStatus placed = Place(); !placed) {
-            if (olderExists && !detail::RenameIn(folder_, aside_, name_, false, error)) {
-                leftovers_.Note(folder_, aside_, error);
-            }
-            return placed;
+        if (detail::IsMissing(error)) return PlaceUnderFreeName();
+        if (!detail::IsNotSupported(error)) return Failed(IoError::CannotKeepBackup, detail::ErrorText(error));
+        aside_ = detail::NextTemporaryName();
+        if (!detail::RenameIn(folder_, name_, aside_, false, error)) {
+            if (detail::IsMissing(error)) return PlaceUnderFreeName();
+            return Failed(IoError::CannotKeepBackup, detail::ErrorText(error));
         }
-        way_ = olderExists ? Way::Aside : Way::FreeName;
+        way_ = Way::Aside;
+        if (IoStatus plain = OlderIsPlain(aside_); !plain) return plain;
+        if (IoStatus placed = Place(); !placed) return placed;
         return Swapped();
     }
 
@@ -220,9 +288,13 @@ public:
                     leftovers_.Note(folder_, made_, error);  // the older backup, kept under that name
                 }
                 break;
-            case Way::Aside:
-                if (!detail::RenameIn(folder_, aside_, name_, true, error)) leftovers_.Note(folder_, aside_, error);
+            case Way::Aside: {
+                // The older back under its name: over the new backup once that took it.
+                const bool placed = made_.empty();
+                if (!placed) Drop();
+                if (!detail::RenameIn(folder_, aside_, name_, placed, error)) leftovers_.Note(folder_, aside_, error);
                 break;
+            }
             case Way::FreeName:
                 // The name holds the new backup: the old file itself (or its copy), still the target too.
                 leftovers_.Remove(folder_, name_);
@@ -247,16 +319,38 @@ private:
         return IoStatus::Success(detail::PathText(backup_));
     }
 
+    // With no older backup: the new one takes the free name.
+    IoStatus PlaceUnderFreeName() {
+        if (IoStatus placed = Place(); !placed) return placed;
+        way_ = Way::FreeName;
+        return Swapped();
+    }
+
+    // What the backup name held, now under name: an older backup, to go once the target is
+    // replaced, must be a plain file (a folder or a link swapped in meanwhile is not removed).
+    IoStatus OlderIsPlain(const std::filesystem::path& name) const {
+        FileFacts older;
+        if (IoStatus seen = folder_.Inspect(name, older); !seen) return Failed(IoError::CannotKeepBackup, seen.why);
+        if (older.kind == FileKind::Regular) return IoStatus::Success();
+        return Failed(IoError::CannotKeepBackup, Phrase(MessageId::IsKind, {KindPhrase(older)}));
+    }
+
     // The new backup under the free backup name.
     IoStatus Place() {
         if (copy_.IsCreated()) {
             IoStatus placed = copy_.PlaceUnderFreeName(backup_);
-            if (placed) return placed;
+            if (placed) {
+                made_.clear();
+                return placed;
+            }
             if (copy_.IsCreated()) leftovers_.Note(copy_.Discard());
             return Failed(IoError::CannotKeepBackup, placed.why);
         }
         int error = 0;
-        if (detail::RenameIn(folder_, made_, name_, false, error)) return IoStatus::Success();
+        if (detail::RenameIn(folder_, made_, name_, false, error)) {
+            made_.clear();
+            return IoStatus::Success();
+        }
         Drop();
         return Failed(IoError::CannotKeepBackup, detail::ErrorText(error));
     }
@@ -452,7 +546,7 @@ IoStatus ReplaceKeepingBackup(TemporaryFile& file, const std::filesystem::path& 
     }
     const Folder& folder = file.folder_;
     const std::filesystem::path targetName = target.filename();
-    const detail::FolderLock lock(folder);
+    const FolderTurn turn(folder, FolderTurn::Kind::Replacement);
 
     // The very file that was looked at, still under the target's name; else nothing is touched.
     InputFile old;
@@ -474,26 +568,15 @@ IoStatus ReplaceKeepingBackup(TemporaryFile& file, const std::filesystem::path& 
         if (IoStatus durable = file.MakeDurable(); !durable) return fail(durable);
     }
 
-    // The backup: already the old file itself (another name of it), or made now and swapped in.
-    FileFacts older;
-    const std::filesystem::path backupName = backup.filename();
-    if (IoStatus seen = folder.Inspect(backupName, older); !seen) {
-        return fail(IoStatus::Failure(IoError::CannotKeepBackup, detail::PathText(backup), 0, seen.why));
-    }
-    if (older.kind != FileKind::Missing && older.kind != FileKind::Regular) {
-        return fail(IoStatus::Failure(IoError::CannotKeepBackup, detail::PathText(backup), 0,
-                                      Phrase(MessageId::IsKind, {KindPhrase(older)})));
-    }
+    // The backup: the open old file itself under a temporary name, swapped in for the older one.
     NewBackup made(folder, backup, leftovers);
-    if (older.kind != FileKind::Regular || older.identity != targetFacts.identity) {
-        if (IoStatus kept = made.Make(old, targetFacts, targetName, method); !kept) {
-            if (kept.code == IoError::ChangedMeanwhile) return IoStatus::Failure(kept.code, targetText, 0, kept.why);
-            return fail(kept);
-        }
-        if (IoStatus swapped = made.Swap(older.kind == FileKind::Regular); !swapped) {
-            made.Undo();
-            return fail(swapped);
-        }
+    if (IoStatus kept = made.Make(old, targetFacts, targetName, method); !kept) {
+        if (kept.code == IoError::ChangedMeanwhile) return IoStatus::Failure(kept.code, targetText, 0, kept.why);
+        return fail(kept);
+    }
+    if (IoStatus swapped = made.Swap(); !swapped) {
+        made.Undo();
+        return fail(swapped);
     }
     old.Close();  // a file held open cannot be replaced on Windows
     detail::AtStep(ReplacementStep::BackupKept, target);
@@ -516,7 +599,7 @@ IoStatus ReplaceKeepingBackup(TemporaryFile& file, const std::filesystem::path& 
 
 void RemoveAbandonedTemporaries(const Folder& folder) {
     // Not while a replacement is under way there: its backup link holds no lock of its own.
-    const detail::FolderLock lock(folder);
+    const FolderTurn turn(folder, FolderTurn::Kind::Sweep);
     for (const std::filesystem::path& name : detail::NamesIn(folder)) {
         const std::u8string text = name.u8string();
         if (detail::IsTemporaryName(std::string_view(reinterpret_cast<const char*>(text.data()), text.size()))) {

@@ -419,6 +419,13 @@ FolderLock::FolderLock(const Folder& folder) {
 
 FolderLock::~FolderLock() { CloseDescriptor(handle_); }
 
+bool FolderIdentity(const Folder& folder, FileIdentity& identity) {
+    struct stat info {};
+    if (fstat(Descriptor(folder.Handle()), &info) != 0) return false;
+    identity = FactsOf(info).identity;
+    return true;
+}
+
 // Asked for every temporary name; the program never forks without exec.
 std::uint64_t CurrentProcessId() {
     static const auto id = static_cast<std::uint64_t>(getpid());
@@ -474,10 +481,23 @@ std::string NameKey(const std::filesystem::path& fileName) {
     return key;
 }
 
+namespace {
+
+// A folder opened for its handle; one the user may write to but not list (no read permission)
+// is held as a path (O_PATH): names are made in it all the same, only its own fsync, lock and
+// listing are not to be had.
+int OpenFolderAt(int parent, const char* name, int flags) {
+    const int fd = OpenAt(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
+    if (fd >= 0 || errno != EACCES) return fd;
+    return OpenAt(parent, name, O_PATH | O_DIRECTORY | O_CLOEXEC | flags);
+}
+
+}  // namespace
+
 IoStatus Folder::Open(const std::filesystem::path& path) {
     Close();
     path_ = path;
-    const int fd = OpenAt(AT_FDCWD, path.empty() ? "." : path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = OpenFolderAt(AT_FDCWD, path.empty() ? "." : path.c_str(), 0);
     if (fd < 0) return IoStatus::Failure(IoError::CannotOpen, detail::PathText(path), 0, detail::ErrorText(errno));
     handle_ = fd;
     return IoStatus::Success(detail::PathText(path));
@@ -487,7 +507,7 @@ IoStatus Folder::OpenChild(const Folder& parent, const std::filesystem::path& na
     Close();
     facts = {};
     path_ = parent.path_ / name;
-    const int fd = OpenAt(Descriptor(parent.handle_), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = OpenFolderAt(Descriptor(parent.handle_), name.c_str(), O_NOFOLLOW);
     if (fd >= 0) {
         struct stat info {};
         if (fstat(fd, &info) == 0) facts = FactsOf(info);
@@ -740,6 +760,16 @@ constexpr const char* kAccessAcl = "system.posix_acl_access";
 
 // The names of the file's extended attributes, each ended by a zero; false with error set.
 bool AttributeNames(int fd, std::vector<char>& names, int& error) {
+    // Most files have none or a few: one call, in room that is usually enough.
+    names.resize(1024);
+    if (const ssize_t got = flistxattr(fd, names.data(), names.size()); got >= 0) {
+        names.resize(static_cast<std::size_t>(got));
+        return true;
+    }
+    if (errno != ERANGE) {
+        error = errno;
+        return false;
+    }
     for (int attempt = 0; attempt < 8; ++attempt) {
         const ssize_t size = flistxattr(fd, nullptr, 0);
         if (size < 0) break;

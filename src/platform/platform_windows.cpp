@@ -679,6 +679,13 @@ FolderLock::FolderLock(const Folder& folder) {
 
 FolderLock::~FolderLock() { CloseNumber(handle_); }
 
+bool FolderIdentity(const Folder& folder, FileIdentity& identity) {
+    FileFacts facts;
+    if (!FactsOf(AsHandle(folder.Handle()), facts)) return false;
+    identity = facts.identity;
+    return true;
+}
+
 std::uint64_t CurrentProcessId() { return GetCurrentProcessId(); }
 
 std::intptr_t HandlerFolder(const Folder&) { return kNoHandle; }

@@ -84,7 +84,8 @@ std::vector<Figure> Figures(const std::vector<std::pair<std::string, fs::path>>&
     std::vector<Figure> figures;
     for (const auto& [name, from] : sources) {
         fs::copy_file(from, reference / name);
-        const std::string target = fs::path(name).extension() == ".jwk" ? fs::path(name).stem().string() + ".JWS" : name;
+        const std::string target =
+            fs::path(name).extension() == ".jwk" ? fs::path(name).stem().string() + ".JWS" : name;
         figures.push_back({name, target, ReadAll(from), {}});
     }
     const auto converted = RunCli(kCli, reference.path(), {"-q", "--beside", "."});

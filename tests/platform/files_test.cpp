@@ -399,8 +399,8 @@ TEST_P(Backups, ATargetThatChangedSinceItWasLookedAtIsLeftAsItIs) {
     }
 }
 
-// A backup name that is another name of the target already holds the backup: nothing is made,
-// and nothing is left beside the two names.
+// A backup name that is another name of the target already holds the backup (the old file
+// itself, where it is not always a copy), and nothing is left beside the two names.
 TEST_P(Backups, ABackupNameThatIsAnotherNameOfTheTargetIsTheBackupAlready) {
     fs::remove(Backup());
     fs::create_hard_link(Target(), Backup());
@@ -410,7 +410,9 @@ TEST_P(Backups, ABackupNameThatIsAnotherNameOfTheTargetIsTheBackupAlready) {
                 testing::Succeeds());
     EXPECT_EQ(ReadText(Target()), "new content");
     EXPECT_EQ(ReadText(Backup()), "old content");
-    EXPECT_EQ(Inspect(Backup()).identity, old.identity);
+    if (GetParam() == platform::BackupMethod::LinkOrCopy) {
+        EXPECT_EQ(Inspect(Backup()).identity, old.identity);
+    }
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a._JWS", "a.jws"}));
 }
 
