@@ -42,6 +42,9 @@ bool ExchangeIn(const Folder& folder, const std::filesystem::path& a, const std:
 // to about a second while another program holds to for a moment. False with error set, both
 // names then as they were.
 bool ReplaceIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to, int& error);
+// True where ReplaceIn needs both files closed first (Windows); elsewhere the new file stays open,
+// and locked, until it has the target's name.
+bool ReplaceNeedsClosedFiles();
 // Gives the open file a second name, link, in the folder, never over anything: the descriptor
 // itself on Linux (an unnamed file too); on Windows the file under fileName, its name in the
 // folder (the caller checks that the link is the open file). False with error set.

@@ -218,7 +218,7 @@ public:
 
     // The open old file (facts: as looked at; targetName: its name in the folder) under a
     // temporary name: a hard link, or (no hard links here, or CopyOnly) a durable copy.
-    IoStatus Make(const InputFile& old, const FileFacts& facts, const std::filesystem::path& targetName,
+    IoStatus Make(InputFile& old, const FileFacts& facts, const std::filesystem::path& targetName,
                   BackupMethod method) {
         if (method == BackupMethod::LinkOrCopy) {
             for (int attempt = 0; attempt < 16; ++attempt) {
@@ -368,17 +368,16 @@ private:
     }
 
     // A complete copy of the open file, with its attributes, mode, owner and date, durable.
-    IoStatus Copy(const InputFile& old, const FileFacts& facts) {
+    IoStatus Copy(InputFile& old, const FileFacts& facts) {
         const auto failed = [this](const Phrase& why) {
             if (copy_.IsCreated()) leftovers_.Note(copy_.Discard());
             return Failed(IoError::CannotKeepBackup, why);
         };
         if (IoStatus created = copy_.Create(folder_, backup_); !created) return failed(created.why);
-        InputFile& in = const_cast<InputFile&>(old);  // reading moves nothing the caller keeps
         std::vector<std::uint8_t> piece(kCopyPiece);
         for (std::uint64_t offset = 0;;) {
             std::size_t got = 0;
-            if (IoStatus read = in.ReadAt(offset, piece.data(), piece.size(), got); !read) return failed(read.why);
+            if (IoStatus read = old.ReadAt(offset, piece.data(), piece.size(), got); !read) return failed(read.why);
             if (got == 0) break;
             if (!copy_.Write(piece.data(), got)) return failed(copy_.ErrorText());
             offset += got;
@@ -583,12 +582,13 @@ IoStatus ReplaceKeepingBackup(TemporaryFile& file, const std::filesystem::path& 
 
     // The backup is on the disk before the target's name moves on to the new file.
     detail::SyncFolder(folder);
-    file.CloseFile();
+    if (detail::ReplaceNeedsClosedFiles()) file.CloseFile();
     int error = 0;
     if (!detail::ReplaceIn(folder, file.OwnName(), targetName, error)) {
         made.Undo();
         return fail(IoStatus::Failure(IoError::CannotReplace, targetText, 0, detail::ErrorText(error)));
     }
+    file.CloseFile();
     detail::ReleaseTemporarySlot(file.slot_);
     file.slot_ = -1;
     file.created_ = false;

@@ -315,6 +315,8 @@ bool ReplaceIn(const Folder& folder, const std::filesystem::path& from, const st
     return RenameIn(folder, from, to, true, error);
 }
 
+bool ReplaceNeedsClosedFiles() { return false; }
+
 bool LinkOpenFile(std::intptr_t file, const Folder& folder, const std::filesystem::path& /*fileName*/,
                   const std::filesystem::path& link, int& error) {
     const int into = Descriptor(folder.Handle());

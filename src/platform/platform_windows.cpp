@@ -568,6 +568,9 @@ bool ReplaceIn(const Folder& folder, const std::filesystem::path& from, const st
     return false;
 }
 
+// ReplaceFileW opens the new file in a way that a handle of it held open refuses.
+bool ReplaceNeedsClosedFiles() { return true; }
+
 bool LinkOpenFile(std::intptr_t, const Folder& folder, const std::filesystem::path& fileName,
                   const std::filesystem::path& link, int& error) {
     // No link by handle: by the name, which the caller checks to be the open file.

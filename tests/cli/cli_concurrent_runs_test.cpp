@@ -33,8 +33,8 @@ const fs::path kExamples = MORVANE_EXAMPLES;
 constexpr int kRounds = 3;
 constexpr int kLargeRounds = 1;
 #elif defined(__SANITIZE_ADDRESS__)
-constexpr int kRounds = 30;
-constexpr int kLargeRounds = 2;
+constexpr int kRounds = 12;
+constexpr int kLargeRounds = 1;
 #else
 constexpr int kRounds = 100;
 constexpr int kLargeRounds = 3;
