@@ -268,7 +268,8 @@ bool IsNameTaken(int error) { return error == EEXIST; }
 
 bool IsMissing(int error) { return error == ENOENT; }
 
-bool IsNotSupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP; }
+// EOPNOTSUPP is ENOTSUP on Linux.
+bool IsNotSupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
 
 bool RenameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to, bool replacing,
               int& error) {
