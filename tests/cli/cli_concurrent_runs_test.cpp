@@ -54,16 +54,6 @@ std::map<std::string, std::multiset<std::string>> Outcomes(const std::vector<tes
     return outcomes;
 }
 
-// The names in the folder that are this program's temporary files.
-std::vector<std::string> Leftovers(const fs::path& folder) {
-    std::vector<std::string> left;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with(".morvane")) left.push_back(name);
-    }
-    return left;
-}
-
 // Where the rounds go: a folder in memory where the system has one, since they try how runs meet,
 // not how fast the disk is.
 fs::path InMemory() {
@@ -139,7 +129,7 @@ TEST(CliConcurrentRuns, TwoRunsBesideTheSourcesNeverLoseAnOriginal) {
             ASSERT_NE(found, outcomes.end()) << figure.source;
             EXPECT_EQ(found->second, (std::multiset<std::string>{"converted", "unchanged"})) << figure.source;
         }
-        EXPECT_TRUE(Leftovers(dir.path()).empty());
+        EXPECT_TRUE(testing::TemporaryNames(dir.path()).empty());
     }
 }
 
@@ -175,7 +165,7 @@ TEST(CliConcurrentRuns, TwoRunsIntoOneFolderKeepEachOlderTargetAsItsBackup) {
                 ASSERT_NE(found, outcomes.end()) << figure.source;
                 EXPECT_EQ(found->second, (std::multiset<std::string>{"converted", "unchanged"})) << figure.source;
             }
-            EXPECT_TRUE(Leftovers(dir / "out").empty());
+            EXPECT_TRUE(testing::TemporaryNames(dir / "out").empty());
         }
     }
 }

@@ -61,16 +61,6 @@ FileFacts Inspect(const fs::path& name) {
     return facts;
 }
 
-// The names of the folder that are temporary files of this program.
-std::vector<std::string> Temporaries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) {
-        const std::string name = entry.path().filename().string();
-        if (name.starts_with(".morvane-")) names.push_back(name);
-    }
-    return names;
-}
-
 // A new file of content beside target, ready to take its place.
 void Prepare(platform::TemporaryFile& file, const fs::path& target, const std::string& content) {
     ASSERT_THAT(file.Create(target), testing::Succeeds());
@@ -183,7 +173,7 @@ TEST(TemporaryFiles, VanishUnlessTheyTakeATargetsPlace) {
         platform::TemporaryFile file;
         ASSERT_THAT(file.Create(dir / "a.jws"), testing::Succeeds());
         EXPECT_EQ(file.Path().parent_path(), dir.path());
-        EXPECT_THAT(Temporaries(dir.path()), ::testing::SizeIs(1));
+        EXPECT_THAT(testing::TemporaryNames(dir.path()), ::testing::SizeIs(1));
         ASSERT_TRUE(file.Write("abc", 3));
     }
     EXPECT_TRUE(dir.Names().empty()) << "removed when dropped";
@@ -254,7 +244,7 @@ TEST(TemporaryFiles, AFreeNameIsTakenOnlyWhileItIsStillFree) {
         platform::TemporaryFile file;
         ASSERT_THAT(file.Create(dir / "a.jws", made), testing::Succeeds());
         EXPECT_EQ(file.IsUnnamed(), unnamed);
-        EXPECT_THAT(Temporaries(dir.path()), ::testing::SizeIs(unnamed ? 0 : 1));
+        EXPECT_THAT(testing::TemporaryNames(dir.path()), ::testing::SizeIs(unnamed ? 0 : 1));
         ASSERT_TRUE(file.Write("content", 7));
         ASSERT_THAT(file.MakeDurable(), testing::Succeeds());
         const platform::FileIdentity written = file.Identity();
@@ -616,6 +606,11 @@ int InChild(const std::function<int()>& work) {
 
 constexpr int kCannotTry = 77;  // the child could not set up what it tries
 
+// In a child, without the test's checks: a durable new file for target, which is looked at.
+bool NewFileFor(platform::TemporaryFile& file, const fs::path& target, FileFacts& old) {
+    return platform::InspectName(target, old) && file.Create(target) && file.Write("new", 3) && file.MakeDurable();
+}
+
 // The target a mount point (the last rename fails with EBUSY once the backup stands), in a mount
 // namespace of the child's own: target and older backup are exactly as they were.
 TEST(Backups, AMountPointAsTheTargetLeavesTargetAndOlderBackupAsTheyWere) {
@@ -631,10 +626,7 @@ TEST(Backups, AMountPointAsTheTargetLeavesTargetAndOlderBackupAsTheyWere) {
         }
         FileFacts old;
         platform::TemporaryFile file;
-        if (!platform::InspectName(dir / "a.jws", old) || !file.Create(dir / "a.jws") || !file.Write("new", 3) ||
-            !file.MakeDurable()) {
-            return 2;
-        }
+        if (!NewFileFor(file, dir / "a.jws", old)) return 2;
         const IoStatus replaced = platform::ReplaceKeepingBackup(file, dir / "a.jws", old, dir / "a._JWS");
         if (replaced.code != IoError::CannotReplace) return 3;
         if (ReadText(dir / "a._JWS") != "older backup" || ReadText(dir / "a.jws") != "old content") return 4;
@@ -689,10 +681,7 @@ TEST(Backups, AnotherUsersFileInAStickyFolderIsRefusedBeforeAnythingIsMade) {
         if (setgid(65534) != 0 || setuid(65534) != 0) return kCannotTry;
         FileFacts old;
         platform::TemporaryFile file;
-        if (!platform::InspectName(shared / "a.jws", old) || !file.Create(shared / "a.jws") || !file.Write("new", 3) ||
-            !file.MakeDurable()) {
-            return 2;
-        }
+        if (!NewFileFor(file, shared / "a.jws", old)) return 2;
         const IoStatus replaced = platform::ReplaceKeepingBackup(file, shared / "a.jws", old, shared / "a._JWS");
         return replaced.code == IoError::CannotReplace && replaced.why.id == MessageId::SystemNotPermitted ? 0 : 3;
     });

@@ -78,6 +78,16 @@ inline std::filesystem::path WriteText(const std::filesystem::path& file, std::s
     return WriteAll(file, std::vector<std::uint8_t>(text.begin(), text.end()));
 }
 
+// The names directly in the folder that are the program's temporary files (".morvane-…").
+inline std::vector<std::string> TemporaryNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".morvane-")) names.push_back(name);
+    }
+    return names;
+}
+
 // What a folder holds, its subfolders included, sorted: each entry's relative name with, for a
 // file, its bytes, for a link where it points, for a folder "/", for anything else "(special)".
 // Nothing is opened but plain files, so a named pipe in it cannot stop the test.
