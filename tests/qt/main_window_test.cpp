@@ -265,8 +265,8 @@ private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Q
             });
             QTest::mouseClick(Button(form, MainControl::ConvertButton), Qt::LeftButton);
             QCOMPARE(title, QStringLiteral("確認"));
-            QCOMPARE(text, QStringLiteral("1 個のファイルを ") + QString::fromStdString(out_) +
-                               QStringLiteral(" に変換します。よろしいですか？"));
+            QCOMPARE(text, QStringLiteral("1 個のファイルを変換して、") + QString::fromStdString(out_) +
+                               QStringLiteral(" に保存します。よろしいですか？"));
             QCOMPARE(icon, QMessageBox::Question);
             captions.sort();
             QCOMPARE(captions, (QStringList{QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)")}));
@@ -317,7 +317,8 @@ private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Q
         QCOMPARE(converted->toolTip(), QStringLiteral("変換しました：") + QString::fromStdString(out_ + "good.jws"));
         QVERIFY(!converted->data(Qt::ForegroundRole).isValid());
         QCOMPARE(failed->text(), QStringLiteral("× ") + QString::fromStdString(wrong));
-        QVERIFY2(failed->toolTip().startsWith(QStringLiteral("失敗：Jww の図形ファイルではありません（識別子）")),
+        QVERIFY2(failed->toolTip().startsWith(
+                     QStringLiteral("失敗：Jww の図形ファイルではありません（ファイルの先頭のバイトが違います）")),
                  qPrintable(failed->toolTip()));
         QCOMPARE(failed->foreground().color(), QColor(204, 0, 0));
         QCOMPARE(form.ListItem(1), wrong);

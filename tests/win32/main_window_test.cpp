@@ -213,7 +213,7 @@ TEST_F(Win32MainWindow, ConvertButtonAsksFirstAndRunsOnlyOnYes) {
         Click(Control(MainControl::ConvertButton));
         EXPECT_TRUE(answer.Done());
         EXPECT_EQ(caption, "確認");
-        EXPECT_EQ(question, "1 個のファイルを " + out + " に変換します。よろしいですか？");
+        EXPECT_EQ(question, "1 個のファイルを変換して、" + out + " に保存します。よろしいですか？");
         EXPECT_EQ(yesCaption, "はい(&Y)");
         EXPECT_EQ(noCaption, "いいえ(&N)");
         EXPECT_EQ(fs::exists(fs::u8path(out + "扉.jws")), yes);
@@ -313,7 +313,9 @@ TEST_F(Win32MainWindow, ARunMarksEachEntryAndNamesTheFailuresInABox) {
     request.hdr.code = TTN_GETDISPINFOW;
     SendMessageW(form.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
     ASSERT_NE(request.lpszText, nullptr);
-    EXPECT_EQ(win32::ProgramText(request.lpszText).rfind("失敗：Jww の図形ファイルではありません（識別子）", 0), 0u)
+    EXPECT_EQ(win32::ProgramText(request.lpszText)
+                  .rfind("失敗：Jww の図形ファイルではありません（ファイルの先頭のバイトが違います）", 0),
+              0u)
         << win32::ProgramText(request.lpszText);
 }
 

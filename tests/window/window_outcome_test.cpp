@@ -31,7 +31,7 @@ TEST_F(MainWindowOutcome, EachEntryIsMarkedWithWhatBecameOfItsFile) {
     ASSERT_EQ(files.size(), 4u);
     const auto text = [](const std::filesystem::path& path) { return platform::PathToStoredText(path); };
     // The run's reason, in the window's language.
-    const std::string wrongReason = "Jww の図形ファイルではありません（識別子）";
+    const std::string wrongReason = "Jww の図形ファイルではありません（ファイルの先頭のバイトが違います）";
     EXPECT_EQ(files[1].target, std::filesystem::path(outFolder + "again.jws"));
     EXPECT_FALSE(files[1].backup.empty());
     struct Expected {
@@ -43,7 +43,7 @@ TEST_F(MainWindowOutcome, EachEntryIsMarkedWithWhatBecameOfItsFile) {
     const Expected expected[] = {
         {good, "○", "変換しました：" + text(files[0].target), false},
         {again, "○",
-         "変換しました：" + text(files[1].target) + "（前のファイルは " + text(files[1].backup) + " に残しました）",
+         "変換しました：" + text(files[1].target) + "（前のファイルは " + text(files[1].backup) + " として残しました）",
          false},
         {wrong, "×", "失敗：" + wrongReason, true},
         {notes, "－", "対象外：拡張子が .jws でも .jwk でもありません", false},
@@ -85,7 +85,7 @@ TEST_F(MainWindowOutcome, FailureBoxNamesTwentyFilesThenHowManyMore) {
     ASSERT_EQ(lines.size(), 23u) << text;  // heading, blank line, twenty files, the rest
     EXPECT_EQ(lines.front(), "25 個のファイルを変換できませんでした。");
     for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(lines[i + 2].rfind(failures[i] + "：", 0), 0u) << lines[i + 2];
-    EXPECT_EQ(lines.back(), "ほか 5 件");
+    EXPECT_EQ(lines.back(), "ほか 5 個のファイル");
     EXPECT_EQ(text.find(failures[20]), std::string::npos);
 }
 

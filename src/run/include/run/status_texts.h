@@ -26,7 +26,7 @@ std::string ConvertStatusText(std::size_t i, std::size_t n, const std::filesyste
 // " 変更なし(u)" appended when u targets already held their results, " 失敗(k)" when k figure files
 // produced no output and " 対象外(s)" when s entries were passed over (not a figure file by name,
 // or a file listed twice). When the chosen folder could not be used, the text goes on to say
-// where the results went instead (" 保存先: 元ファイルのフォルダ").
+// where the results went instead (" 保存先：元ファイルのフォルダ").
 std::string FinalStatusText(const RunSummary& summary);
 
 }  // namespace morvane
