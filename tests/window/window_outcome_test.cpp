@@ -62,6 +62,31 @@ TEST_F(MainWindowOutcome, EachEntryIsMarkedWithWhatBecameOfItsFile) {
     EXPECT_GT(window->IndexOf("ShowMessage"), window->IndexOf("HideProgressWindow")) << "after the run";
 }
 
+// Under another language the marks, the tooltips, the box and the counts after the fixed status
+// text are English; "変換完了(n)" is the window's own in every language.
+TEST_F(MainWindowOutcome, AnEnglishWindowTellsWhatBecameOfEachFileInEnglish) {
+    Restart(Language::English);
+    StartWithTypedDestination();
+    const std::string good = Figure("good.jws");
+    const std::string wrong = Text("wrong.jws", "not a figure");
+    window->Append(good);
+    window->Append(wrong);
+    window->Append(Text("notes.txt"));
+
+    logic->ConvertAll();
+
+    const std::string reason = "not a Jww figure file (its first bytes are not those of one)";
+    ASSERT_EQ(window->list.size(), 3u);
+    EXPECT_EQ(window->list[0].mark, "+");
+    EXPECT_EQ(window->list[1].mark, "x");
+    EXPECT_EQ(window->list[1].detail, "failed: " + reason);
+    EXPECT_EQ(window->list[2].detail, "skipped: the extension is neither .jws nor .jwk");
+    EXPECT_EQ(window->status, "変換完了(1) failed(1) skipped(1)");
+    ASSERT_EQ(window->messages.size(), 1u);
+    EXPECT_EQ(window->messages[0].caption, "Conversion result");
+    EXPECT_EQ(window->messages[0].text, "1 file could not be converted.\n\n" + wrong + ": " + reason);
+}
+
 TEST_F(MainWindowOutcome, FailureBoxNamesTwentyFilesThenHowManyMore) {
     StartWithTypedDestination();
     window->Append(Figure("good.jws"));
