@@ -1,5 +1,6 @@
-// The glossary (docs/glossary.md) read as data: no message of the catalogue, in either language, uses
-// a term that its "使わない語" or "Not" column replaces.
+// The glossary (docs/glossary.md) read as data: no message of the catalogue, in either language, and
+// no line of the Japanese guide and manual pages uses a term that its "使わない語" or "Not" column
+// replaces.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -147,6 +148,19 @@ std::string Joined(const std::vector<std::string>& terms) {
     return joined;
 }
 
+// A manual page's text without the escapes that part words for groff.
+std::string ManPageText(std::string text) {
+    for (const std::string_view escape : {"\\fB", "\\fI", "\\fP", "\\fR", "\\:", "\\c", "\\%", "\\&"}) {
+        for (std::size_t at = text.find(escape); at != std::string::npos; at = text.find(escape, at))
+            text.erase(at, escape.size());
+    }
+    for (const auto& [escape, plain] : {std::pair{"\\-", "-"}, std::pair{"\\~", " "}, std::pair{"\\(rs", "\\"}}) {
+        for (std::size_t at = text.find(escape); at != std::string::npos; at = text.find(escape, at + 1))
+            text.replace(at, std::string_view(escape).size(), plain);
+    }
+    return text;
+}
+
 // The parser finds the rows, and a replaced term is told apart from the term that contains it.
 TEST(Glossary, ReplacedTermsAreFoundButNotInsideTheTermsUsed) {
     const Glossary& glossary = TheGlossary();
@@ -177,6 +191,23 @@ TEST(Glossary, NoMessageUsesATermTheGlossaryReplaces) {
             const std::string found = Joined(
                 ReplacedTermsIn(text, japanese ? glossary.japanese : glossary.english, glossary.fixedTexts, japanese));
             EXPECT_TRUE(found.empty()) << "message " << i << " uses " << found << ": " << text;
+        }
+    }
+}
+
+TEST(Glossary, TheJapaneseGuideAndManualPagesUseNoTermTheGlossaryReplaces) {
+    const Glossary& glossary = TheGlossary();
+    std::vector<std::pair<fs::path, std::string>> documents{{"README.ja.md", ReadText(kSource / "README.ja.md")}};
+    for (const auto& page : fs::directory_iterator(kSource / "docs" / "man" / "ja"))
+        documents.emplace_back(page.path().filename(), ManPageText(ReadText(page.path())));
+    for (const auto& [name, text] : documents) {
+        ASSERT_FALSE(text.empty()) << name;
+        std::istringstream lines(text);
+        int number = 0;
+        for (std::string line; std::getline(lines, line);) {
+            ++number;
+            const std::string found = Joined(ReplacedTermsIn(line, glossary.japanese, glossary.fixedTexts, true));
+            EXPECT_TRUE(found.empty()) << name.string() << ":" << number << " uses " << found << ": " << line;
         }
     }
 }
