@@ -9,7 +9,7 @@
 
 #include "drawing_gdi/gdi_font.h"
 #include "drawing_gdi/white_canvas.h"
-#include "example_figures.h"
+#include "figures/example_figures.h"
 #include "support/lettering_fixture.h"
 
 namespace morvane::testing {
