@@ -254,8 +254,12 @@ void MainWindow::FitListWidth() {
     listWidth_ = 0;
     for (const ListEntry& entry : entries_)
         listWidth_ = std::max(listWidth_, TextWidthInList(ShownText(entry.path, entry.outcome.mark)));
-    SendMessageW(Control(MainControl::FileList), LB_SETHORIZONTALEXTENT,
-                 static_cast<WPARAM>(listWidth_ + Scale(kListPadding, dpi_)), 0);
+    SetListExtent();
+}
+
+void MainWindow::SetListExtent() {
+    const int extent = listWidth_ + Scale(kListPadding, dpi_);
+    SendMessageW(Control(MainControl::FileList), LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent), 0);
 }
 
 std::size_t MainWindow::ListCount() const { return entries_.size(); }
@@ -283,8 +287,7 @@ void MainWindow::ListAppend(const std::string& path) {
     const int width = TextWidthInList(shown);
     if (width > listWidth_) {
         listWidth_ = width;
-        SendMessageW(Control(MainControl::FileList), LB_SETHORIZONTALEXTENT,
-                     static_cast<WPARAM>(listWidth_ + Scale(kListPadding, dpi_)), 0);
+        SetListExtent();
     }
 }
 

@@ -68,6 +68,7 @@ protected:
     }
     void Drop(const std::vector<std::string>& names) {
         std::vector<std::wstring> wide;
+        wide.reserve(names.size());
         for (const std::string& name : names) wide.push_back(Wide(name));
         SendMessageW(window->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(wide)), 0);
     }

@@ -134,6 +134,8 @@ private:
     void CloseNow();
     // The list's horizontal scroll range: the widest entry.
     void FitListWidth();
+    // The list's horizontal scroll range for listWidth_.
+    void SetListExtent();
     int TextWidthInList(const std::wstring& text) const;
     bool DispatchPending();
 
