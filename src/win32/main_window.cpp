@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "platform/files.h"
 #include "win32/dialogs.h"
 #include "win32/dpi_scale.h"
 #include "win32/wide_text.h"
 #include "win32/window_font.h"
 #include "win32/window_procedure.h"
 #include "window/main_window_logic.h"
+#include "window/outcome_texts.h"
 
 namespace morvane::win32 {
 namespace {
@@ -72,10 +72,7 @@ Rect ClientPlaceOf(const ControlLayout& entry) {
     return place;
 }
 
-// What a list entry shows: its mark, if any, before its path.
-std::wstring ShownText(const std::string& path, const std::string& mark) {
-    return mark.empty() ? WideText(path) : WideText(mark) + L" " + WideText(path);
-}
+std::wstring ShownText(const std::string& path, const std::string& mark) { return WideText(ListEntryText(path, mark)); }
 
 // The names of a drop, each at its full length; the drop is released when this returns.
 std::vector<std::string> DroppedNames(HDROP handle) {
@@ -562,14 +559,6 @@ void MainWindow::OnClose() {
     if (logic_->OnCloseRequested()) CloseNow();
 }
 
-// Windows ends the program once this returns, without a question to ask. The file under way of
-// a run is abandoned as the console's log-off and shut-down events abandon it (its temporary
-// file removed, its target as it was); without a run the window closes as at the close box.
-void MainWindow::OnEndSession() {
-    if (logic_->Running()) platform::AbandonTemporariesAndExit(129);
-    CloseNow();
-}
-
 void MainWindow::CloseNow() {
     logic_->OnClose();
     DestroyWindow(window_);
@@ -625,7 +614,11 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
             if (logic_ != nullptr) OnClose();
             return 0;
         case WM_ENDSESSION:
-            if (wParam != FALSE && logic_ != nullptr) OnEndSession();
+            // Windows ends the program once this returns.
+            if (wParam != FALSE && logic_ != nullptr) {
+                logic_->OnSessionEnd();
+                DestroyWindow(window_);
+            }
             return 0;
         case WM_DPICHANGED: {
             // The suggested place, then the fixed client size at the new DPI.

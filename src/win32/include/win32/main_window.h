@@ -128,8 +128,6 @@ private:
     void OnCommand(int id);
     void OnDropFiles(HDROP drop);
     void OnClose();
-    // Log-off or shut-down: the settings kept as at a close, or a run under way given up.
-    void OnEndSession();
     // The settings saved and the window gone, without a question.
     void CloseNow();
     // The list's horizontal scroll range: the widest entry.
