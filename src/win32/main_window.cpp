@@ -72,8 +72,6 @@ Rect ClientPlaceOf(const ControlLayout& entry) {
     return place;
 }
 
-std::wstring ShownText(const std::string& path, const std::string& mark) { return WideText(ListEntryText(path, mark)); }
-
 // The names of a drop, each at its full length; the drop is released when this returns.
 std::vector<std::string> DroppedNames(HDROP handle) {
     const DropHandle drop(handle);
@@ -249,8 +247,8 @@ int MainWindow::ListItemHeight() const {
 
 void MainWindow::FitListWidth() {
     listWidth_ = 0;
-    for (const ListEntry& entry : entries_)
-        listWidth_ = std::max(listWidth_, TextWidthInList(ShownText(entry.path, entry.outcome.mark)));
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        listWidth_ = std::max(listWidth_, TextWidthInList(WideText(ListEntryShown(i))));
     SetListExtent();
 }
 
@@ -267,6 +265,10 @@ std::string MainWindow::ListItem(std::size_t index) const {
 
 ListEntryOutcome MainWindow::ListOutcome(std::size_t index) const {
     return index < entries_.size() ? entries_[index].outcome : ListEntryOutcome{};
+}
+
+std::string MainWindow::ListEntryShown(std::size_t index) const {
+    return index < entries_.size() ? ListEntryText(entries_[index].path, entries_[index].outcome.mark) : std::string();
 }
 
 bool MainWindow::ListSelected(std::size_t index) const {
@@ -347,7 +349,7 @@ void MainWindow::DrawListEntry(const DRAWITEMSTRUCT& item) const {
     const COLORREF previousText = SetTextColor(dc, text);
     const COLORREF previousBack = SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     const HGDIOBJ previousFont = SelectObject(dc, FontOf(kWindowFontPixels));
-    const std::wstring shown = ShownText(entry.path, entry.outcome.mark);
+    const std::wstring shown = WideText(ListEntryShown(item.itemID));
     // One pixel in from the left, as the list box draws its own lines.
     ExtTextOutW(dc, item.rcItem.left + 1, item.rcItem.top, ETO_OPAQUE | ETO_CLIPPED, &item.rcItem, shown.c_str(),
                 static_cast<UINT>(shown.size()), nullptr);

@@ -31,7 +31,9 @@ public:
     MainWindowControls& Controls() { return main_; }
 
     void SelectEntry(std::size_t index, bool selected) { Item(index)->setSelected(selected); }
-    void FocusEntry(std::size_t index) { List()->setCurrentRow(static_cast<int>(index), QItemSelectionModel::NoUpdate); }
+    void FocusEntry(std::size_t index) {
+        List()->setCurrentRow(static_cast<int>(index), QItemSelectionModel::NoUpdate);
+    }
     void ClickChoice(Destination destination) { QTest::mouseClick(Choice(destination), Qt::LeftButton); }
     void TypeFolder(const std::string& text) {
         Edit()->selectAll();
@@ -50,16 +52,17 @@ public:
     std::string ListHint() const { return ToNative(static_cast<FileListWidget*>(List())->Hint()); }
     bool ChoiceChecked(Destination destination) const { return Choice(destination)->isChecked(); }
     std::string ShownFolder() const { return ToNative(Edit()->text()); }
-    std::string ShownStatus() const {
-        return ToNative(main_.findChild<QLabel*>(QStringLiteral("statusText"))->text());
-    }
+    std::string ShownStatus() const { return ToNative(main_.findChild<QLabel*>(QStringLiteral("statusText"))->text()); }
     bool AddButtonFocused() const { return main_.Control(MainControl::AddButton)->hasFocus(); }
-    PreviewView ShownPreview() const { return static_cast<PreviewPane*>(main_.Control(MainControl::PreviewPane))->Shown(); }
+    PreviewView ShownPreview() const {
+        return static_cast<PreviewPane*>(main_.Control(MainControl::PreviewPane))->Shown();
+    }
     bool AcceptsDrops() const { return main_.acceptDrops(); }
     bool ProgressShown() const { return progress_.isVisible(); }
     std::vector<std::string> ProgressLines() const {
         std::vector<std::string> lines;
-        for (int i = 0; i < progress_.List()->count(); ++i) lines.push_back(ToNative(progress_.List()->item(i)->text()));
+        for (int i = 0; i < progress_.List()->count(); ++i)
+            lines.push_back(ToNative(progress_.List()->item(i)->text()));
         return lines;
     }
     std::optional<std::size_t> ProgressSelection() const {

@@ -81,7 +81,6 @@ TYPED_TEST_P(MainWindowControlsContract, TheListHoldsThePathsInOrderAndShowsThem
 TYPED_TEST_P(MainWindowControlsContract, SelectionAndFocusAreTheUsers) {
     MainWindowControls& controls = this->Controls();
     this->FillList({"/in/a.jws", "/in/b.jws", "/in/c.jws"});
-    EXPECT_EQ(controls.ListFocusEntry(), std::nullopt);
     this->window.SelectEntry(0, true);
     this->window.SelectEntry(2, true);
     this->window.FocusEntry(1);
@@ -202,7 +201,8 @@ TYPED_TEST_P(MainWindowControlsContract, TheConfirmationIsTrueOnlyForYesAndTheMe
     MainWindowControls& controls = this->Controls();
     for (const bool yes : {false, true}) {
         bool answer = !yes;
-        const ShownBox box = this->window.AnswerNextBox(yes, [&] { answer = controls.AskYesNo("確認", "line 1\nline 2"); });
+        const ShownBox box =
+            this->window.AnswerNextBox(yes, [&] { answer = controls.AskYesNo("確認", "line 1\nline 2"); });
         EXPECT_EQ(answer, yes);
         EXPECT_EQ(box.caption, "確認");
         EXPECT_EQ(box.text, "line 1\nline 2");

@@ -13,6 +13,7 @@
 #include "win32/handles.h"
 #include "win32/preview_pane.h"
 #include "win32/progress_window.h"
+#include "win32/wide_text.h"
 #include "win32/window_tasks.h"
 #include "win32/windows_api.h"
 #include "window/main_window_controls.h"
@@ -56,6 +57,9 @@ public:
     HWND ListTooltip() const { return tooltip_; }
     // The last run's outcome of an entry as the list shows it; empty when it has none.
     ListEntryOutcome ListOutcome(std::size_t index) const;
+    // What the list draws for an entry (ListEntryText), and what it paints while it is empty.
+    std::string ListEntryShown(std::size_t index) const;
+    std::string ListHint() const { return ProgramText(hint_); }
     MainWindowLogic& Logic() { return *logic_; }
     unsigned Dpi() const { return dpi_; }
 
