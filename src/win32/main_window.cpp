@@ -252,7 +252,7 @@ void MainWindow::FitListWidth() {
     SetListExtent();
 }
 
-void MainWindow::SetListExtent() {
+void MainWindow::SetListExtent() const {
     const int extent = listWidth_ + Scale(kListPadding, dpi_);
     SendMessageW(Control(MainControl::FileList), LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent), 0);
 }

@@ -61,6 +61,7 @@ public:
     bool ProgressShown() const { return progress_.isVisible(); }
     std::vector<std::string> ProgressLines() const {
         std::vector<std::string> lines;
+        lines.reserve(static_cast<std::size_t>(progress_.List()->count()));
         for (int i = 0; i < progress_.List()->count(); ++i)
             lines.push_back(ToNative(progress_.List()->item(i)->text()));
         return lines;

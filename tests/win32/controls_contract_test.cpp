@@ -53,6 +53,7 @@ public:
     bool ProgressShown() const { return window_->Progress().Visible(); }
     std::vector<std::string> ProgressLines() const {
         std::vector<std::string> lines;
+        lines.reserve(window_->Progress().LineCount());
         const HWND list = window_->Progress().List();
         for (std::size_t i = 0; i < window_->Progress().LineCount(); ++i) lines.push_back(LineOf(list, i));
         return lines;

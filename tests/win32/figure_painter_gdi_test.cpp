@@ -22,7 +22,7 @@ std::vector<COLORREF> Paint(const FigureDrawing& drawing, const RECT& target) {
     if (!canvas) return {};
     win32::PaintFigure(canvas.Dc(), drawing, target, win32::JapaneseFontFace());
     std::vector<COLORREF> pixels;
-    pixels.reserve(kSize * kSize);
+    pixels.reserve(std::size_t{kSize} * kSize);
     const auto* quads = static_cast<const RGBQUAD*>(canvas.Pixels());
     for (int i = 0; i < kSize * kSize; ++i) pixels.push_back(RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
     return pixels;

@@ -137,7 +137,7 @@ private:
     // The list's horizontal scroll range: the widest entry.
     void FitListWidth();
     // The list's horizontal scroll range for listWidth_.
-    void SetListExtent();
+    void SetListExtent() const;
     int TextWidthInList(const std::wstring& text) const;
     bool DispatchPending();
 
