@@ -36,6 +36,10 @@ ListEntryOutcome ListEntryOutcomeOf(const FileResult& result, Language language)
     return {say(MessageId::ListMarkFailed), say(MessageId::OutcomeFailed, {whatFailed(result)}), true};
 }
 
+std::string ListEntryText(const std::string& path, const std::string& mark) {
+    return mark.empty() ? path : mark + " " + path;
+}
+
 std::string FailureReport(const RunSummary& summary, Language language) {
     const std::size_t failed = summary.Count(OutcomeGroup::Failed);
     if (failed == 0) return {};

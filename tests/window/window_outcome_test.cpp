@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "window/outcome_texts.h"
 #include "window_logic_fixture.h"
 
 namespace morvane::testing {
@@ -85,6 +86,11 @@ TEST_F(MainWindowOutcome, AnEnglishWindowTellsWhatBecameOfEachFileInEnglish) {
     ASSERT_EQ(window->messages.size(), 1u);
     EXPECT_EQ(window->messages[0].caption, "Conversion result");
     EXPECT_EQ(window->messages[0].text, "1 file could not be converted.\n\n" + wrong + ": " + reason);
+}
+
+TEST(ListEntryText, TheMarkComesBeforeThePathAndAnEntryWithoutOneShowsThePathAlone) {
+    EXPECT_EQ(ListEntryText("/in/a.jws", "○"), "○ /in/a.jws");
+    EXPECT_EQ(ListEntryText("/in/a.jws", ""), "/in/a.jws");
 }
 
 TEST_F(MainWindowOutcome, FailureBoxNamesTwentyFilesThenHowManyMore) {
