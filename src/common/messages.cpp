@@ -109,6 +109,11 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "in memory than in the file)",
      "図形に {1} のメモリが要り、{3} のファイルに許される {2} "
      "を超えます（要素がファイルでよりもはるかに多くの場所をメモリに取ります）"},
+    {MessageId::JwkTextsTooLargeForMemory,
+     "the figure would take {1} of memory, more than the {2} allowed for a file of {3}: each of its {4} texts gets "
+     "its own copy of the pooled text it names, {5} in all",
+     "図形に {1} のメモリが要り、{3} のファイルに許される {2} を超えます（{4} "
+     "個の文字のそれぞれが、指している文字領域の文字列の写しを持ち、合わせて {5} になります）"},
     {MessageId::JwkEndsInsideHeaderBlock, "file ends inside header block {1}",
      "ヘッダブロック {1} の途中でファイルが終わっています"},
     {MessageId::JwkScaleOutOfRange, "scale field is beyond the range of a single",
