@@ -139,7 +139,7 @@ private:
             TranslatedFigureBytes(static_cast<std::size_t>(counts_.lines), static_cast<std::size_t>(counts_.arcs),
                                   static_cast<std::size_t>(counts_.points), texts);
         std::uint64_t textBytes = 0;
-        if (poolSize > 0) {
+        if (poolSize > 0 && texts > 0) {
             const PoolTexts pool(AsText(ahead.Peek(poolSize)));
             ByteReader record(records);
             for (std::size_t i = 0; i < texts; ++i) {
