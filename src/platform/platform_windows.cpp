@@ -503,7 +503,7 @@ bool IsMissing(int error) {
 }
 
 bool IsNotSupported(int error) {
-    const DWORD code = static_cast<DWORD>(error);
+    const auto code = static_cast<DWORD>(error);
     return code == ERROR_NOT_SUPPORTED || code == ERROR_INVALID_FUNCTION || code == ERROR_CALL_NOT_IMPLEMENTED;
 }
 
@@ -599,7 +599,7 @@ bool ReadAtHandle(std::intptr_t file, std::uint64_t offset, void* dest, std::siz
         OVERLAPPED where{};
         where.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
         where.OffsetHigh = static_cast<DWORD>(at >> 32);
-        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(n - got, 1u << 30));
+        const auto piece = static_cast<DWORD>(std::min<std::size_t>(n - got, 1u << 30));
         DWORD read = 0;
         if (!ReadFile(AsHandle(file), out + got, piece, &read, &where)) {
             const DWORD code = GetLastError();
@@ -957,7 +957,7 @@ bool TemporaryFile::Write(const void* data, std::size_t n) {
     if (handle_ == kNoHandle || !error_.Empty()) return false;
     const auto* bytes = static_cast<const char*>(data);
     while (n > 0) {
-        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
+        const auto piece = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
         DWORD written = 0;
         if (!WriteFile(AsHandle(handle_), bytes, piece, &written, nullptr) || written == 0) {
             const DWORD error = GetLastError();

@@ -165,14 +165,14 @@ TEST_F(RunModes, ADryRunSaysSoWhenTheFolderTakesNoNewFiles) {
     };
     const Case cases[] = {
         {"a folder the user may not write", [] { return setgid(65534) == 0 && setuid(65534) == 0; },
-         "Permission denied"},
+         "permission denied"},
         {"a read-only file system",
          [&out] {
              return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
                     mount(out.c_str(), out.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
                     mount(nullptr, out.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
          },
-         "Read-only file system"},
+         "read-only file system"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,7 +188,7 @@ TEST_F(RunModes, ADryRunSaysSoWhenTheFolderTakesNoNewFiles) {
         const std::string failed = std::to_string(static_cast<int>(FileOutcome::Failed));
         const std::string expected = failed + " cannot write " + (out / "new.jws").string() + ": " + c.why +
                                      "; nothing written\n" + failed + " cannot write " + (out / "old.jws").string() +
-                                     ": " + c.why + "; previous file kept\n" + failed + " cannot write " +
+                                     ": " + c.why + "; the previous file is kept\n" + failed + " cannot write " +
                                      (out / "deep" / "deep.jws").string() + ": cannot make the folder " +
                                      (out / "deep").string() + ": " + c.why + "; nothing written\n";
         EXPECT_EQ(*told, expected + "then\n" + expected);
