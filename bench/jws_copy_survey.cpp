@@ -37,10 +37,12 @@ int main(int argc, char** argv) {
         const morvane::JwsCopyOutcome outcome = morvane::WriteStampedCopy(source, sink);
         ++files;
         bytes += size;
-        const std::string what = outcome.Copied() ? "copied"
-                                 : outcome.result == morvane::JwsCopyResult::Failed
-                                     ? "failed: " + outcome.status.Describe()
-                                     : "full road: " + std::string(morvane::DescribeRefusal(outcome.refusal));
+        const std::string what =
+            outcome.Copied() ? "copied"
+            : outcome.result == morvane::JwsCopyResult::Failed
+                ? "failed: " + outcome.status.Describe()
+                : "full road: " + std::string(morvane::Message(morvane::Language::English,
+                                                               morvane::RefusalMessage(outcome.refusal)));
         if (outcome.Copied()) {
             ++copied;
             copiedBytes += size;

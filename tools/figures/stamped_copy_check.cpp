@@ -40,7 +40,7 @@ std::string StampedCopyDifference(std::span<const std::uint8_t> bytes, const Jws
     const JwsCopyOutcome streamedOutcome = WriteStampedCopy(streamed, streamedSink, options, tuning);
     if (streamedOutcome.result != copied.result || streamedOutcome.refusal != copied.refusal) {
         return "the copy of the streamed bytes says otherwise: " +
-               std::string(DescribeRefusal(streamedOutcome.refusal));
+               std::string(Message(Language::English, RefusalMessage(streamedOutcome.refusal)));
     }
     if (!copied.Copied()) return {};
     if (streamedCopy != copy) return "the copy of the streamed bytes differs";

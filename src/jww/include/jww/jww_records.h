@@ -5,6 +5,7 @@
 // member is ever a misaligned reference; a member reads and assigns like the number it holds.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "common/unaligned.h"
@@ -149,6 +150,9 @@ struct JwwLayerGroup {
     double scale = 0;  // the group's drawing scale; the only value a .jws figure file carries
 };
 
+template <std::int32_t K>
+using KindConstant = std::integral_constant<std::int32_t, K>;
+
 // The seven entity lists and the order list, shared by a figure and each block definition. A
 // list's length is its count.
 struct JwwEntitySet {
@@ -162,34 +166,52 @@ struct JwwEntitySet {
     std::vector<JwwBlockInsertion> blocks;
 
     // The number of entities of the seven lists: what the writer puts down.
-    std::size_t ElementCount() const {
-        return lines.size() + arcs.size() + points.size() + texts.size() + dims.size() + solids.size() + blocks.size();
-    }
+    std::size_t ElementCount() const;
     // The length of the list of one entity kind (1..7); 0 for any other code.
-    std::size_t CountOf(std::int32_t kind) const {
-        switch (kind) {
-            case kKindLine: return lines.size();
-            case kKindArc: return arcs.size();
-            case kKindPoint: return points.size();
-            case kKindText: return texts.size();
-            case kKindDimension: return dims.size();
-            case kKindSolid: return solids.size();
-            case kKindBlock: return blocks.size();
-            default: return 0;
-        }
-    }
+    std::size_t CountOf(std::int32_t kind) const;
     // Empties the order and the seven lists and gives their memory back.
-    void ClearEntities() {
-        std::vector<JwwOrderEntry>().swap(order);
-        std::vector<JwwLine>().swap(lines);
-        std::vector<JwwArc>().swap(arcs);
-        std::vector<JwwPoint>().swap(points);
-        std::vector<JwwText>().swap(texts);
-        std::vector<JwwDimension>().swap(dims);
-        std::vector<JwwSolid>().swap(solids);
-        std::vector<JwwBlockInsertion>().swap(blocks);
-    }
+    void ClearEntities();
 };
+
+// The list of entity kind `kind` (1..7) in a set: visit(KindConstant<kind>{}, list), and what it
+// returns. For any other code visit is not called and the result is value-initialised. The one
+// place that pairs each kind with its list: the reader, the writer and the stamp go through it.
+template <class Set, class Visit>
+decltype(auto) VisitListOf(Set& set, std::int32_t kind, Visit&& visit) {
+    switch (kind) {
+        case kKindLine: return visit(KindConstant<kKindLine>{}, set.lines);
+        case kKindArc: return visit(KindConstant<kKindArc>{}, set.arcs);
+        case kKindPoint: return visit(KindConstant<kKindPoint>{}, set.points);
+        case kKindText: return visit(KindConstant<kKindText>{}, set.texts);
+        case kKindDimension: return visit(KindConstant<kKindDimension>{}, set.dims);
+        case kKindSolid: return visit(KindConstant<kKindSolid>{}, set.solids);
+        case kKindBlock: return visit(KindConstant<kKindBlock>{}, set.blocks);
+        default: break;
+    }
+    using Result = decltype(visit(KindConstant<kKindLine>{}, set.lines));
+    if constexpr (!std::is_void_v<Result>) return Result{};
+}
+
+// Every entity list of a set in kind order: visit(KindConstant<kind>{}, list).
+template <class Set, class Visit>
+void ForEachList(Set& set, Visit&& visit) {
+    for (std::int32_t kind = kKindLine; kind <= kKindBlock; ++kind) VisitListOf(set, kind, visit);
+}
+
+inline std::size_t JwwEntitySet::ElementCount() const {
+    std::size_t n = 0;
+    ForEachList(*this, [&n](auto, const auto& list) { n += list.size(); });
+    return n;
+}
+
+inline std::size_t JwwEntitySet::CountOf(std::int32_t kind) const {
+    return VisitListOf(*this, kind, [](auto, const auto& list) { return list.size(); });
+}
+
+inline void JwwEntitySet::ClearEntities() {
+    std::vector<JwwOrderEntry>().swap(order);
+    ForEachList(*this, [](auto, auto& list) { std::remove_reference_t<decltype(list)>().swap(list); });
+}
 
 // Block definition: the fixed part, its name, and the entities it holds.
 struct JwwBlockDefinition : JwwBlockDefinitionFixed, JwwEntitySet {
