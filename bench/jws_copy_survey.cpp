@@ -12,12 +12,13 @@
 namespace {
 
 // Counts the bytes and forgets them.
-class CountingSink final : public morvane::ByteSink {
+class CountingSink final : public morvane::RestartableSink {
 public:
     bool Write(const void* /*data*/, std::size_t n) override {
         bytes += n;
         return true;
     }
+    void StartOver() override { bytes = 0; }
     std::uint64_t bytes = 0;
 };
 

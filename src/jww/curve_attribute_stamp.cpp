@@ -14,7 +14,7 @@ namespace {
 template <class Figure, class Visit>
 void ForEachHeader(Figure& doc, Visit visit) {
     // A dimension's parts: its own header, and the header of each line, text and point in it.
-    const auto dimensionPart = [&visit](const DimensionPart& /*part*/, auto& member) {
+    const auto dimensionPart = [&visit](auto /*part*/, auto& member) {
         using Member = std::remove_cvref_t<decltype(member)>;
         if constexpr (std::is_same_v<Member, JwwEntityHeader>) {
             visit(member);

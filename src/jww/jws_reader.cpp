@@ -74,11 +74,12 @@ private:
     bool CheckRoom(std::int64_t count, std::size_t bytesEach, MessageId what, const Phrase& of = {});
     bool ReadObjects(JwwEntitySet& set, std::int32_t count, const ObjectPlace& place);
     bool ReadTag(std::int32_t& kind);
+    bool ReadNewClass(std::int32_t& kind);
     bool ReadEntity(JwwEntitySet& set, std::int32_t kind, bool inBlockDef);
     // A record that is its fixed part and, when its header says so, its optional part. What the
     // file leaves out is 0 but a point's scale, plainScale for a point without its code part.
-    template <class T>
-    bool ReadRecord(std::int32_t kind, T& record, double plainScale = 0.0);
+    template <std::int32_t kKind, class T>
+    bool ReadRecord(T& record, double plainScale = 0.0);
     bool ReadText(JwwText& text);
     bool ReadDimension(JwwDimension& dim);
     bool ReadBlockDefinitions();
@@ -334,27 +335,31 @@ bool JwsWalk<Cursor, Pass>::ReadTag(std::int32_t& kind) {
     const std::uint16_t tag = in_.U16();
     if (!in_.ok()) return false;
     switch (FormOfTag(tag)) {
-        case TagForm::NewClass: {
-            in_.U16();  // schema number
-            const std::uint16_t length = in_.U16();
-            if (!in_.ok()) return false;
-            // Compared in place and skipped whole, however long: a name longer than any class name
-            // matches none and only takes its index.
-            const auto name = in_.Peek(length);
-            if (name.size() != length) return false;
-            in_.Skip(length);
-            kind = EntityKindOfClass(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
-            numbering_.Introduce(kind);
-            return true;
-        }
+        case TagForm::ShortRef: kind = numbering_.EntityKindOf(ShortRefIndex(tag)); return true;
         case TagForm::LongRef: {
             const std::uint32_t value = in_.U32();
             if (!in_.ok()) return false;
             kind = numbering_.EntityKindOf(LongRefIndex(value));
             return true;
         }
-        case TagForm::ShortRef: kind = numbering_.EntityKindOf(ShortRefIndex(tag)); return true;
+        case TagForm::NewClass: return ReadNewClass(kind);
     }
+    return true;
+}
+
+// The rest of a tag that introduces a class.
+template <class Cursor, class Pass>
+bool JwsWalk<Cursor, Pass>::ReadNewClass(std::int32_t& kind) {
+    in_.U16();  // schema number
+    const std::uint16_t length = in_.U16();
+    if (!in_.ok()) return false;
+    // Compared in place and skipped whole, however long: a name longer than any class name
+    // matches none and only takes its index.
+    const auto name = in_.Peek(length);
+    if (name.size() != length) return false;
+    in_.Skip(length);
+    kind = EntityKindOfClass(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
+    numbering_.Introduce(kind);
     return true;
 }
 
@@ -374,7 +379,7 @@ bool JwsWalk<Cursor, Pass>::ReadEntity(JwwEntitySet& set, std::int32_t kind, boo
             read = ReadDimension(element);
         } else {
             // A point of the main list without its code part has scale 1.
-            read = ReadRecord(kKind, element, kKind == kKindPoint && !inBlockDef ? 1.0 : 0.0);
+            read = ReadRecord<kKind>(element, kKind == kKindPoint && !inBlockDef ? 1.0 : 0.0);
         }
         if (!read) pass_.LoseElement(list);
         return read;
@@ -396,10 +401,10 @@ bool JwsWalk<Cursor, Pass>::ReadFixedPart(std::span<std::uint8_t> record) {
 }
 
 template <class Cursor, class Pass>
-template <class T>
-bool JwsWalk<Cursor, Pass>::ReadRecord(std::int32_t kind, T& record, double plainScale) {
-    if (!ReadFixedPart(RecordBytes(record, RuleOf(kind).fixedSize))) return false;
-    const bool optional = CarriesOptionalPart(kind, record.header.penStyle, record.header.penColor);
+template <std::int32_t kKind, class T>
+bool JwsWalk<Cursor, Pass>::ReadRecord(T& record, double plainScale) {
+    if (!ReadFixedPart(RecordBytes(record, RuleOf(kKind).fixedSize))) return false;
+    const bool optional = CarriesOptionalPart(kKind, record.header.penStyle, record.header.penColor);
     if constexpr (std::is_same_v<T, JwwPoint>) {
         if (!optional) {
             record.pointCode = 0;
@@ -426,15 +431,19 @@ bool JwsWalk<Cursor, Pass>::ReadText(JwwText& text) {
 
 template <class Cursor, class Pass>
 bool JwsWalk<Cursor, Pass>::ReadDimension(JwwDimension& dim) {
-    const auto read = Overloaded{
-        [this](const DimensionPart& /*part*/, JwwEntityHeader& header) { return ReadFixedPart(RecordBytes(header)); },
-        [this](const DimensionPart& /*part*/, std::uint16_t& auxMode) {
-            auxMode = in_.U16();
+    const auto read = [this](auto part, auto& member) {
+        constexpr DimensionPart kPart = decltype(part)::value;
+        if constexpr (kPart.type == DimensionPartType::Header) {
+            return ReadFixedPart(RecordBytes(member));
+        } else if constexpr (kPart.type == DimensionPartType::AuxMode) {
+            member = in_.U16();
             return in_.ok();
-        },
-        [this](const DimensionPart& /*part*/, JwwText& text) { return ReadText(text); },
-        // Its points carry scale 0 without their code part, as those of a block definition do.
-        [this](const DimensionPart& part, auto& record) { return ReadRecord(part.kind, record); },
+        } else if constexpr (kPart.type == DimensionPartType::Text) {
+            return ReadText(member);
+        } else {
+            // Its points carry scale 0 without their code part, as those of a block definition do.
+            return ReadRecord<kPart.kind>(member);
+        }
     };
     if (!ForEachDimensionPart(dim, layout_.HasDimensionAux(), read)) return false;
     if (layout_.HasDimensionAux()) return true;

@@ -52,6 +52,10 @@ constexpr std::int64_t kMostNumberedRoot = std::int64_t{1} << 20;
 constexpr std::size_t kMostOtherRoots = std::size_t{1} << 12;
 constexpr std::size_t kMostBlockLinks = std::size_t{1} << 16;
 
+// Where the fields lie in a file with pen widths (wide) or without: what the layout of any such
+// version says of sizes and offsets.
+constexpr JwsLayout WidthLayout(bool wide) { return JwsLayout(wide ? kFirstVersionWithPenWidth : 0); }
+
 // A run of bytes that goes to the sink: of the chunk's bytes, or of its extra bytes (a tag or a
 // count written otherwise than the file has it).
 struct Piece {
@@ -430,16 +434,41 @@ private:
     bool Count(std::int64_t& count, std::size_t* size = nullptr);
     bool Objects(std::int64_t count, std::int32_t definition);
     bool Tag(std::int32_t& kind);
-    bool Entity(std::int32_t kind, std::int32_t definition);
+    // The walk's code for each kind, and for files with and without pen widths: where the fields
+    // lie is then known at compile time.
+    template <class Visit>
+    decltype(auto) WithWidth(Visit&& visit) {
+        return read_.HasPenWidth() ? visit(std::true_type{}) : visit(std::false_type{});
+    }
+    bool Entity(std::int32_t kind, std::int32_t definition) {
+        return VisitKind(kind, [this, definition](auto k) {
+            return WithWidth(
+                [this, definition](auto wide) { return Body<decltype(k)::value, decltype(wide)::value>(definition); });
+        });
+    }
+    template <std::int32_t kKind, bool kWide>
+    bool Body(std::int32_t definition);
     struct PatchedHeader {
         HeaderAttributes source;   // as read
         HeaderAttributes written;  // as the writer writes it
     };
-    PatchedHeader PatchHeader(std::int32_t kind);
-    bool Record(std::int32_t kind);
-    bool Dimension();
+    // Both run for every header, and a call costs as much as their work: always inline.
+    template <std::int32_t kKind, bool kWide>
+    [[gnu::always_inline]] inline PatchedHeader PatchHeader();
+    template <std::int32_t kKind, bool kWide>
+    [[gnu::always_inline]] inline bool Record();
+    template <bool kWide>
+    bool Dimension() {
+        return [this]<std::size_t... I>(std::index_sequence<I...>) { return (DimensionPartAt<I, kWide>() && ...); }
+        (std::make_index_sequence<kDimensionParts.size()>{});
+    }
+    template <std::size_t kPart, bool kWide>
+    bool DimensionPartAt();
+    template <bool kWide>
     bool Insertion(std::int32_t definition);
+
     bool TextField(bool imageReference);
+    bool UnusualTextField(const TextLength& length, std::uint64_t field, bool& walkedPast);
     bool Definitions();
     bool DefinitionTag();
     bool Definition(std::int32_t position);
@@ -657,8 +686,8 @@ bool StampedCopyWalk<Cursor>::Tag(std::int32_t& kind) {
         case TagForm::ShortRef: {
             kind = readNumbering_.EntityKindOf(ShortRefIndex(tag));
             // The usual case: the reference the writer writes.
-            const std::int64_t index = writtenNumbering_.IndexOf(kind);
-            if (kind != kKindNone && writing_ && index != 0 && tag == kClassRefBase + index) {
+            const std::int64_t index = writtenNumbering_.IndexOf(kind);  // 0 for no kind
+            if (writing_ && index != 0 && tag == kClassRefBase + index) {
                 pos_ += kShortRefSize;
                 return true;
             }
@@ -697,46 +726,54 @@ bool StampedCopyWalk<Cursor>::Tag(std::int32_t& kind) {
 }
 
 // Stamps and normalises the header at the walk's position, in place.
+// A definition left out is patched all the same: its bytes are not written.
 template <class Cursor>
-typename StampedCopyWalk<Cursor>::PatchedHeader StampedCopyWalk<Cursor>::PatchHeader(std::int32_t kind) {
+template <std::int32_t kKind, bool kWide>
+typename StampedCopyWalk<Cursor>::PatchedHeader StampedCopyWalk<Cursor>::PatchHeader() {
+    constexpr JwsLayout kFields = WidthLayout(kWide);
     std::uint8_t* const bytes = chunk_ + pos_;
-    PatchedHeader header{AttributesAt(bytes, read_), {}};
-    if (!writing_) return header;
-    header.written = NormalizedAttributes(kind, header.source, written_, options_);
+    PatchedHeader header{AttributesAt(bytes, kFields), {}};
+    header.written = NormalizedAttributes<kKind>(header.source, written_, options_);
     std::memcpy(bytes + offsetof(JwwEntityHeader, curveAttr), &kFigureCurveAttribute, sizeof kFigureCurveAttribute);
-    PutAttributes(bytes, written_, header.written);
+    PutAttributes(bytes, kFields, header.written);
     return header;
 }
 
 template <class Cursor>
-bool StampedCopyWalk<Cursor>::Entity(std::int32_t kind, std::int32_t definition) {
-    if (kind == kKindDimension) return Dimension();
-    if (kind == kKindBlock) return Insertion(definition);
-    if (!Record(kind)) return false;
-    // The text of a text entity is the one field whose image references the writer rewrites.
-    for (std::size_t field = 0; field < RuleOf(kind).textFields; ++field) {
-        if (!TextField(kind == kKindText && field == 1)) return false;
+template <std::int32_t kKind, bool kWide>
+bool StampedCopyWalk<Cursor>::Body(std::int32_t definition) {
+    if constexpr (kKind == kKindDimension) {
+        return Dimension<kWide>();
+    } else if constexpr (kKind == kKindBlock) {
+        return Insertion<kWide>(definition);
+    } else {
+        if (!Record<kKind, kWide>()) return false;
+        // The text of a text entity is the one field whose image references the writer rewrites.
+        for (std::size_t field = 0; field < RuleOf(kKind).textFields; ++field) {
+            if (!TextField(kKind == kKindText && field == 1)) return false;
+        }
+        return true;
     }
-    return true;
 }
 
 // A fixed part and its optional part, which the file carries when its header as read says so and
 // the writer when its header as written does: the two must agree.
 template <class Cursor>
-bool StampedCopyWalk<Cursor>::Record(std::int32_t kind) {
-    const KindRule& rule = RuleOf(kind);
-    const std::size_t fixed = read_.FixedSize(kind);
-    if (!Need(fixed)) return false;
-    const PatchedHeader header = PatchHeader(kind);
-    std::size_t size = fixed;
-    if (rule.optional != OptionalPart::None) {
+template <std::int32_t kKind, bool kWide>
+bool StampedCopyWalk<Cursor>::Record() {
+    constexpr KindRule kRule = RuleOf(kKind);
+    constexpr std::size_t kFixed = WidthLayout(kWide).FileSize(kRule.fixedSize);
+    if (!Need(kFixed)) return false;
+    const PatchedHeader header = PatchHeader<kKind, kWide>();
+    std::size_t size = kFixed;
+    if constexpr (kRule.optional != OptionalPart::None) {
         const HeaderAttributes& source = header.source;
-        const bool optional = CarriesOptionalPart(kind, source.penStyle, source.penColor);
-        if (writing_ && optional != CarriesOptionalPart(kind, header.written.penStyle, header.written.penColor) &&
+        const bool optional = CarriesOptionalPart(kKind, source.penStyle, source.penColor);
+        if (writing_ && optional != CarriesOptionalPart(kKind, header.written.penStyle, header.written.penColor) &&
             !Deny(JwsCopyRefusal::OptionalPart)) {
             return false;
         }
-        if (optional) size += rule.optionalSize;
+        if (optional) size += kRule.optionalSize;
         if (!Need(size)) return false;
     }
     pos_ += size;
@@ -744,30 +781,26 @@ bool StampedCopyWalk<Cursor>::Record(std::int32_t kind) {
 }
 
 template <class Cursor>
-bool StampedCopyWalk<Cursor>::Dimension() {
-    for (const DimensionPart& part : kDimensionParts) {
-        if (part.aux && !read_.HasDimensionAux()) break;
-        switch (part.type) {
-            case DimensionPartType::Header:
-                if (!Need(read_.HeaderSize())) return false;
-                PatchHeader(part.kind);
-                pos_ += read_.HeaderSize();
-                break;
-            case DimensionPartType::AuxMode:
-                if (!Need(sizeof(JwwDimension::auxMode))) return false;
-                pos_ += sizeof(JwwDimension::auxMode);
-                break;
-            case DimensionPartType::Text:
-                // Its text is not a text entity's: an image reference in it stays.
-                if (!Record(part.kind) || !TextField(false) || !TextField(false)) return false;
-                break;
-            case DimensionPartType::Line:
-            case DimensionPartType::Point:
-                if (!Record(part.kind)) return false;
-                break;
-        }
+template <std::size_t kPart, bool kWide>
+bool StampedCopyWalk<Cursor>::DimensionPartAt() {
+    constexpr DimensionPart kThePart = kDimensionParts[kPart];
+    if (kThePart.aux && !read_.HasDimensionAux()) return true;
+    if constexpr (kThePart.type == DimensionPartType::Header) {
+        constexpr std::size_t kSize = WidthLayout(kWide).HeaderSize();
+        if (!Need(kSize)) return false;
+        PatchHeader<kThePart.kind, kWide>();
+        pos_ += kSize;
+        return true;
+    } else if constexpr (kThePart.type == DimensionPartType::AuxMode) {
+        if (!Need(sizeof(JwwDimension::auxMode))) return false;
+        pos_ += sizeof(JwwDimension::auxMode);
+        return true;
+    } else if constexpr (kThePart.type == DimensionPartType::Text) {
+        // Its text is not a text entity's: an image reference in it stays.
+        return Record<kThePart.kind, kWide>() && TextField(false) && TextField(false);
+    } else {
+        return Record<kThePart.kind, kWide>();
     }
-    return true;
 }
 
 // An insertion's number as the writer writes it: with a plan, as it says; without, definition j
@@ -775,10 +808,12 @@ bool StampedCopyWalk<Cursor>::Dimension() {
 // number no definition has: inside a definition the count of definitions is known; in the main
 // list it is not yet, and a positive number must turn out to be one of the definitions.
 template <class Cursor>
+template <bool kWide>
 bool StampedCopyWalk<Cursor>::Insertion(std::int32_t definition) {
-    if (!Need(read_.FixedSize(kKindBlock))) return false;
-    PatchHeader(kKindBlock);
-    const std::size_t numberAt = read_.FieldOffset(offsetof(JwwBlockInsertion, blockNumber));
+    constexpr JwsLayout kFields = WidthLayout(kWide);
+    if (!Need(kFields.FixedSize(kKindBlock))) return false;
+    PatchHeader<kKindBlock, kWide>();
+    constexpr std::size_t numberAt = kFields.FieldOffset(offsetof(JwwBlockInsertion, blockNumber));
     const auto number = ValueAt<std::int32_t>(numberAt);
     if (plan_ != nullptr) {
         if (writing_) PatchAt(numberAt, plan_->WrittenNumber(number));
@@ -789,7 +824,7 @@ bool StampedCopyWalk<Cursor>::Insertion(std::int32_t definition) {
         if (writing_ && (number < 0 || number >= definitions_)) PatchAt(numberAt, std::int32_t{0});
         blockNumbers_.Links(number);
     }
-    pos_ += read_.FixedSize(kKindBlock);
+    pos_ += kFields.FixedSize(kKindBlock);
     return true;
 }
 
@@ -800,15 +835,13 @@ bool StampedCopyWalk<Cursor>::TextField(bool imageReference) {
     TextLength length;
     if (!ReadTextLength(Fields(), length)) return false;
     const std::uint64_t field = length.prefix + length.Bytes();
-    if (field > Left()) return Refuse(JwsCopyRefusal::Unreadable);
     memory_.Text(static_cast<std::size_t>(length.Bytes()));
-    if (writing_ && length.prefix != WrittenTextLengthSize(length.units, length.form) &&
-        !Deny(JwsCopyRefusal::LengthForm)) {
-        return false;
+    // Out of the usual case, a text written, in the writer's form, that the chunk holds:
+    if (!writing_ || field > filled_ - pos_ || length.prefix != WrittenTextLengthSize(length.units, length.form)) {
+        bool walkedPast = false;
+        if (!UnusualTextField(length, field, walkedPast)) return false;
+        if (walkedPast) return true;
     }
-    if (writing_ && field > ring_.ChunkSize() && !Deny(JwsCopyRefusal::LargeText)) return false;
-    if (!writing_) return Skip(field);
-    if (!Need(static_cast<std::size_t>(field))) return false;
     const std::string_view text = TextAt(length.prefix, static_cast<std::size_t>(length.Bytes()));
     const bool unchanged =
         length.form == TextForm::Unicode ? IsUnchangedByCleaningUtf16(text) : IsUnchangedByCleaning(text);
@@ -816,6 +849,21 @@ bool StampedCopyWalk<Cursor>::TextField(bool imageReference) {
     if (writing_ && imageReference && IsTempImageReference(text, length.form)) sawTempImageReference_ = true;
     pos_ += static_cast<std::size_t>(field);
     return true;
+}
+
+// A text field of `field` bytes not written, or not in the writer's form, or not yet in the chunk:
+// false when the walk stops; walkedPast when it is not written and the walk is past it, else the
+// chunk holds it.
+template <class Cursor>
+bool StampedCopyWalk<Cursor>::UnusualTextField(const TextLength& length, std::uint64_t field, bool& walkedPast) {
+    if (field > Left()) return Refuse(JwsCopyRefusal::Unreadable);
+    if (writing_ && length.prefix != WrittenTextLengthSize(length.units, length.form) &&
+        !Deny(JwsCopyRefusal::LengthForm)) {
+        return false;
+    }
+    if (writing_ && field > ring_.ChunkSize() && !Deny(JwsCopyRefusal::LargeText)) return false;
+    walkedPast = !writing_;
+    return walkedPast ? Skip(field) : Need(static_cast<std::size_t>(field));
 }
 
 template <class Cursor>
@@ -872,7 +920,7 @@ bool StampedCopyWalk<Cursor>::Definition(std::int32_t position) {
     const bool kept = plan_ == nullptr ? !surveying_ : plan_->UsedIndex(static_cast<std::size_t>(position)) >= 0;
     Writing(kept);
     if (!DefinitionTag() || !Need(read_.FixedSize(kKindBlockDef))) return false;
-    PatchHeader(kKindBlockDef);
+    WithWidth([this](auto wide) { PatchHeader<kKindBlockDef, decltype(wide)::value>(); });
     const std::size_t numberAt = read_.FieldOffset(offsetof(JwwBlockDefinitionFixed, number));
     const auto number = ValueAt<std::int32_t>(numberAt);
     if (plan_ != nullptr) {

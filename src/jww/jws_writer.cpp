@@ -55,18 +55,19 @@ public:
 private:
     void WriteObjects(const JwwEntitySet& set);
     void WriteClassTag(std::int32_t kind) { out_.Bytes(WrittenClassTag(kind, layout_, numbering_).View()); }
-    HeaderAttributes WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header);
+    template <std::int32_t kKind>
+    HeaderAttributes WriteEntityHeader(const JwwEntityHeader& header);
     void WriteString(const JwwString& source, bool imageReference = false);
     void WriteTextField(std::string_view bytes, bool unicode);
     void WriteCount(std::size_t n);
     std::int32_t BlockNumberFor(std::int32_t number) const;
 
     // A record that is its fixed part and, when its header as written says so, its optional part.
-    template <class T>
-    void WriteRecord(std::int32_t kind, const T& record);
+    template <std::int32_t kKind, class T>
+    void WriteRecord(const T& record);
     template <std::int32_t kKind, class T>
     void WriteBody(KindConstant<kKind> /*kind*/, const T& record) {
-        WriteRecord(kKind, record);
+        WriteRecord<kKind>(record);
     }
     void WriteBody(KindConstant<kKindText> /*kind*/, const JwwText& text) { WriteText(text, true); }
     void WriteBody(KindConstant<kKindDimension> /*kind*/, const JwwDimension& dim);
@@ -187,13 +188,19 @@ void JwsWriter::WriteCount(std::size_t n) {
 
 // Normalises a copy of the header to values the target version knows, then writes it.
 // Returns its attributes as written.
-HeaderAttributes JwsWriter::WriteEntityHeader(std::int32_t kind, const JwwEntityHeader& header) {
-    const HeaderAttributes h = NormalizedAttributes(
-        kind, {header.penColor, header.penWidth, header.layer, header.layerGroup, header.penStyle}, layout_, options_);
+template <std::int32_t kKind>
+HeaderAttributes JwsWriter::WriteEntityHeader(const JwwEntityHeader& header) {
+    const HeaderAttributes h = NormalizedAttributes<kKind>(
+        {header.penColor, header.penWidth, header.layer, header.layerGroup, header.penStyle}, layout_, options_);
     // Assembled in place and written at once, as the header lies in the file.
     std::array<std::uint8_t, sizeof(JwwEntityHeader)> bytes;
     PutHeader(bytes.data(), layout_, header.curveAttr, h, header.flags);
-    out_.Bytes(bytes.data(), layout_.HeaderSize());
+    // Of a size known at compile time, so that the copy is a plain move.
+    if (layout_.HasPenWidth()) {
+        out_.Bytes(bytes.data(), kHeaderSize);
+    } else {
+        out_.Bytes(bytes.data(), kHeaderSize - kPenWidthSize);
+    }
     return h;
 }
 
@@ -231,45 +238,47 @@ std::int32_t JwsWriter::BlockNumberFor(std::int32_t number) const {
 // A point's code part and a solid's colour follow when the header as written says so, so the
 // file reads back whatever the writer's defaults are (a default pen colour of 10 marks a solid
 // that carries its colour).
-template <class T>
-void JwsWriter::WriteRecord(std::int32_t kind, const T& record) {
-    const HeaderAttributes written = WriteEntityHeader(kind, record.header);
-    const KindRule& rule = RuleOf(kind);
-    const bool optional = CarriesOptionalPart(kind, written.penStyle, written.penColor);
-    out_.Bytes(RecordPart(record, kHeaderSize, rule.fixedSize + (optional ? rule.optionalSize : 0)));
+template <std::int32_t kKind, class T>
+void JwsWriter::WriteRecord(const T& record) {
+    const HeaderAttributes written = WriteEntityHeader<kKind>(record.header);
+    constexpr KindRule kRule = RuleOf(kKind);
+    const bool optional = CarriesOptionalPart(kKind, written.penStyle, written.penColor);
+    out_.Bytes(RecordPart(record, kHeaderSize, kRule.fixedSize + (optional ? kRule.optionalSize : 0)));
 }
 
 void JwsWriter::WriteText(const JwwText& text, bool entityText) {
     const JwwTextFixed& fixed = text;
-    WriteEntityHeader(kKindText, fixed.header);
+    WriteEntityHeader<kKindText>(fixed.header);
     out_.Bytes(RecordPart(fixed, kHeaderSize, RuleOf(kKindText).fixedSize));
     WriteString(text.fontName);
     WriteString(text.text, entityText);
 }
 
 void JwsWriter::WriteBody(KindConstant<kKindDimension> /*kind*/, const JwwDimension& dim) {
-    const auto write = Overloaded{
-        [this](const DimensionPart& part, const JwwEntityHeader& header) { WriteEntityHeader(part.kind, header); },
-        [this](const DimensionPart& /*part*/, std::uint16_t auxMode) { out_.U16(auxMode); },
-        // Its text is not a text entity's: an image reference in it stays.
-        [this](const DimensionPart& /*part*/, const JwwText& text) { WriteText(text, false); },
-        [this](const DimensionPart& part, const auto& record) { WriteRecord(part.kind, record); },
-    };
-    ForEachDimensionPart(dim, layout_.HasDimensionAux(), [&write](const DimensionPart& part, const auto& member) {
-        write(part, member);
+    ForEachDimensionPart(dim, layout_.HasDimensionAux(), [this](auto part, const auto& member) {
+        constexpr DimensionPart kPart = decltype(part)::value;
+        if constexpr (kPart.type == DimensionPartType::Header) {
+            WriteEntityHeader<kPart.kind>(member);
+        } else if constexpr (kPart.type == DimensionPartType::AuxMode) {
+            out_.U16(member);
+        } else if constexpr (kPart.type == DimensionPartType::Text) {
+            WriteText(member, false);  // not a text entity's: an image reference in it stays
+        } else {
+            WriteRecord<kPart.kind>(member);
+        }
         return true;
     });
 }
 
 void JwsWriter::WriteBody(KindConstant<kKindBlock> /*kind*/, const JwwBlockInsertion& block) {
-    WriteEntityHeader(kKindBlock, block.header);
+    WriteEntityHeader<kKindBlock>(block.header);
     out_.Bytes(RecordPart(block, kHeaderSize, offsetof(JwwBlockInsertion, blockNumber)));
     out_.I32(BlockNumberFor(block.blockNumber));
 }
 
 void JwsWriter::WriteBlockDefinition(const JwwBlockDefinition& def) {
     WriteClassTag(kKindBlockDef);
-    WriteEntityHeader(kKindBlockDef, def.header);
+    WriteEntityHeader<kKindBlockDef>(def.header);
     out_.I32(BlockNumberFor(def.number));
     out_.I32(def.defAttr);
     // The top bit would announce the 64-bit form of the stamp, which is never written: a stamp

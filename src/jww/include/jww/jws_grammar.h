@@ -17,6 +17,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <tuple>
@@ -117,12 +118,13 @@ inline constexpr std::size_t kPenWidthOffset = offsetof(JwwEntityHeader, penWidt
 // What a file's version decides, for reading a file of that version and for writing one.
 class JwsLayout {
 public:
-    constexpr explicit JwsLayout(std::int32_t version) : version_(version) {}
+    constexpr explicit JwsLayout(std::int32_t version)
+        : version_(version), narrowing_(version >= kFirstVersionWithPenWidth ? 0 : kPenWidthSize) {}
 
     constexpr std::int32_t Version() const { return version_; }
     // Attribute headers carry the pen width from version 351 on (15 bytes); before, they are 13
     // bytes and every fixed part is 2 bytes shorter.
-    constexpr bool HasPenWidth() const { return version_ >= kFirstVersionWithPenWidth; }
+    constexpr bool HasPenWidth() const { return narrowing_ == 0; }
     // Dimensions carry auxMode and their six auxiliary parts from version 420 on.
     constexpr bool HasDimensionAux() const { return version_ >= kFirstVersionWithDimensionAux; }
     // Written below 420, pen styles and colours are first mapped to those older versions know.
@@ -135,16 +137,16 @@ public:
     }
 
     // The size in the file of a fixed part that takes wideSize bytes with a pen width.
-    constexpr std::size_t FileSize(std::size_t wideSize) const {
-        return HasPenWidth() ? wideSize : wideSize - kPenWidthSize;
-    }
+    constexpr std::size_t FileSize(std::size_t wideSize) const { return wideSize - narrowing_; }
     constexpr std::size_t HeaderSize() const { return FileSize(kHeaderSize); }
     constexpr std::size_t FixedSize(std::int32_t kind) const { return FileSize(RuleOf(kind).fixedSize); }
     // Where the field at wideOffset of a record (its offsetof) lies in the file's record; the pen
     // width has no place without it.
     constexpr std::size_t FieldOffset(std::size_t wideOffset) const {
-        return HasPenWidth() || wideOffset < kPenWidthOffset ? wideOffset : wideOffset - kPenWidthSize;
+        return wideOffset < kPenWidthOffset + kPenWidthSize ? wideOffset : wideOffset - narrowing_;
     }
+    // The pen width's bits where it lies in a header with one; without, nothing of what lies there.
+    constexpr std::uint16_t PenWidthMask() const { return narrowing_ == 0 ? 0xFFFF : 0; }
 
     // The least a file holds for each object a count announces: a tag and the smallest entity;
     // for a definition, a tag, its fixed part, a one-byte name length and a 16-bit count.
@@ -161,6 +163,7 @@ private:
     static constexpr std::size_t kClassRefSize = 2;
     static constexpr std::size_t kShortCountSize = 2;
     std::int32_t version_;
+    std::size_t narrowing_;  // the bytes every fixed part lacks: the pen width's, or none
 };
 
 // The version written for a requested one: old versions are raised to the oldest the format
@@ -184,8 +187,18 @@ constexpr bool KeepsTrailingBytes(JwsLayout read, JwsLayout written) {
 // unless KeepsTempImageReferences.
 inline constexpr std::string_view kTempImagePrefix = "^@BM%temp%";
 inline constexpr std::size_t kImageMarkLength = 4;  // "^@BM"
+// The same prefix in UTF-16 code units, for texts in the Unicode form.
+inline constexpr auto kTempImagePrefixUtf16 = [] {
+    std::array<char, 2 * kTempImagePrefix.size()> units{};
+    for (std::size_t i = 0; i < kTempImagePrefix.size(); ++i) units[2 * i] = kTempImagePrefix[i];
+    return units;
+}();
 // True when a text in the given form begins with kTempImagePrefix.
-bool IsTempImageReference(std::string_view bytes, TextForm form);
+inline bool IsTempImageReference(std::string_view bytes, TextForm form) {
+    return bytes.starts_with(form == TextForm::Unicode
+                                 ? std::string_view(kTempImagePrefixUtf16.data(), kTempImagePrefixUtf16.size())
+                                 : kTempImagePrefix);
+}
 // True when the writer keeps those references as they are: written from version 700 on with an
 // image section (the bytes after the last definition) that holds images, which they name.
 bool KeepsTempImageReferences(JwsLayout written, std::string_view trailingBytes);
@@ -218,9 +231,14 @@ class ClassNumbering {
 public:
     // The index the class of kind (1..7, kKindBlockDef) has, 0 while it has none.
     std::int64_t IndexOf(std::int32_t kind) const { return index_[static_cast<std::size_t>(kind)]; }
-    // The entity kind (1..7) whose class has this index, kKindNone when none has. Without
-    // branches: the kind of the next object is no better guessed than at random.
+    // The entity kind (1..7) whose class has this index, kKindNone when none has. The classes of a
+    // file are mostly introduced among its first objects: their small indexes are looked up in a
+    // table, the others compared with each class's, without branches (the kind of the next
+    // object is no better guessed than at random).
     std::int32_t EntityKindOf(std::int64_t index) const {
+        if (static_cast<std::uint64_t>(index) < kindBySmallIndex_.size()) {
+            return kindBySmallIndex_[static_cast<std::size_t>(index)];
+        }
         std::int32_t kind = kKindNone;
         for (std::int32_t k = kKindLine; k <= kKindBlock; ++k) {
             kind |= (index_[static_cast<std::size_t>(k)] == index ? k : 0);
@@ -229,7 +247,15 @@ public:
     }
     // A class introduced in full takes the next index; one of no kind takes it all the same.
     void Introduce(std::int32_t kind) {
-        if (kind != kKindNone) index_[static_cast<std::size_t>(kind)] = next_;
+        if (kind != kKindNone) {
+            std::int64_t& index = index_[static_cast<std::size_t>(kind)];
+            if (IsEntityKind(kind)) {
+                if (IsSmall(index)) kindBySmallIndex_[static_cast<std::size_t>(index)] = kKindNone;
+                if (IsSmall(next_))
+                    kindBySmallIndex_[static_cast<std::size_t>(next_)] = static_cast<std::uint8_t>(kind);
+            }
+            index = next_;
+        }
         ++next_;
     }
     // An object takes the next index.
@@ -237,21 +263,46 @@ public:
     std::int64_t Next() const { return next_; }
 
 private:
+    bool IsSmall(std::int64_t index) const { return static_cast<std::uint64_t>(index) < kindBySmallIndex_.size(); }
+
     std::array<std::int64_t, kKindBlockDef + 1> index_{};
+    std::array<std::uint8_t, 64> kindBySmallIndex_{};  // 0 (kKindNone) where no entity class is
     std::int64_t next_ = 1;
 };
 
-// The bytes of a class tag.
+// The bytes of a class tag: size of them are set.
 struct ClassTagBytes {
-    std::array<std::uint8_t, kNewClassTagSize + kLongestClassName> bytes{};
-    std::size_t size = 0;
+    std::array<std::uint8_t, kNewClassTagSize + kLongestClassName> bytes;
+    std::size_t size;
     std::span<const std::uint8_t> View() const { return std::span<const std::uint8_t>(bytes.data(), size); }
 };
 
 // The tag the writer puts before an object of kind (1..7, kKindBlockDef): its class in full the
 // first time in the file, with the layout's schema number, else a reference to the index the
-// class received. Introduces the class in numbering when it is new.
-ClassTagBytes WrittenClassTag(std::int32_t kind, JwsLayout layout, ClassNumbering& numbering);
+// class received. Introduces the class in numbering when it is new. Inline: it runs for every
+// object written.
+inline ClassTagBytes WrittenClassTag(std::int32_t kind, JwsLayout layout, ClassNumbering& numbering) {
+    ClassTagBytes tag;  // NOLINT(cppcoreguidelines-pro-type-member-init): size says what is set
+    std::uint8_t* const out = tag.bytes.data();
+    const auto put = [out](std::size_t at, auto value) {
+        std::memcpy(out + at, &value, sizeof value);
+        return at + sizeof value;
+    };
+    const std::int64_t index = numbering.IndexOf(kind);
+    if (index != 0 && WritesShortRef(index)) {
+        tag.size = put(0, static_cast<std::uint16_t>(kClassRefBase + index));
+    } else if (index != 0) {
+        tag.size = put(put(0, kLongClassRefTag), static_cast<std::uint32_t>(index) + kLongClassRefBit);
+    } else {
+        const std::string_view name = RuleOf(kind).className;
+        const std::size_t at =
+            put(put(put(0, kNewClassTag), layout.SchemaNumber()), static_cast<std::uint16_t>(name.size()));
+        std::memcpy(out + at, name.data(), name.size());
+        tag.size = at + name.size();
+        numbering.Introduce(kind);
+    }
+    return tag;
+}
 
 // ---- Counts and text lengths ---------------------------------------------------------------
 
@@ -360,22 +411,23 @@ inline constexpr auto kDimensionMembers =
                     &JwwDimension::auxPoint2, &JwwDimension::auxPoint3, &JwwDimension::auxPoint4);
 static_assert(std::tuple_size_v<decltype(kDimensionMembers)> == kDimensionParts.size());
 
-// One visitor made of several lambdas, for the parts of a dimension, which differ in type.
-template <class... Visits>
-struct Overloaded : Visits... {
-    using Visits::operator()...;
+// The part of a dimension at position I of kDimensionParts, as a type: value is the part.
+template <std::size_t I>
+struct DimensionPartAt {
+    static constexpr DimensionPart value = kDimensionParts[I];
 };
-template <class... Visits>
-Overloaded(Visits...) -> Overloaded<Visits...>;
 
-// Calls visit(part, member) for the parts of dim in file order, those of the auxiliary part only
-// withAux, and stops at the first call that returns false; true when none did.
+// Calls visit(DimensionPartAt<I>{}, member) for the parts of dim in file order, those of the
+// auxiliary part only withAux, and stops at the first call that returns false; true when none
+// did.
 template <class Dimension, class Visit>
 bool ForEachDimensionPart(Dimension& dim, bool withAux, Visit&& visit) {
     return [&]<std::size_t... I>(std::index_sequence<I...>) {
-        return (((!withAux && kDimensionParts[I].aux) || visit(kDimensionParts[I], dim.*std::get<I>(kDimensionMembers))) &&
+        return (((!withAux && kDimensionParts[I].aux) ||
+                 visit(DimensionPartAt<I>{}, dim.*std::get<I>(kDimensionMembers))) &&
                 ...);
-    }(std::make_index_sequence<kDimensionParts.size()>{});
+    }
+    (std::make_index_sequence<kDimensionParts.size()>{});
 }
 
 // ---- Block definitions ---------------------------------------------------------------------
@@ -467,47 +519,51 @@ struct HeaderAttributes {
     std::uint8_t penStyle;
 };
 
-// The attributes as the writer writes them for an entity of kind (1..7, or kKindBlockDef) in a
-// file of the given layout: pen styles, pen colours, layers, layer groups and pen widths brought
-// to values that version and kind know. Inline: it runs for every entity header.
-inline HeaderAttributes NormalizedAttributes(std::int32_t kind, HeaderAttributes h, JwsLayout layout,
-                                             const JwsWriteOptions& options) {
+// The attributes as the writer writes them for an entity of kind kKind (1..7, or kKindBlockDef)
+// in a file of the given layout: pen styles, pen colours, layers, layer groups and pen widths
+// brought to values that version and kind know. Always inline, for a kind known at compile time:
+// it runs for every entity header, and a call costs more than its work (the attributes go in and
+// out of the registers as one packed value).
+template <std::int32_t kKind>
+[[gnu::always_inline]] inline HeaderAttributes NormalizedAttributes(HeaderAttributes h, JwsLayout layout,
+                                                                    const JwsWriteOptions& options) {
+    using write_rules::AnyOf;
+    using write_rules::InRange;
     const std::uint8_t defaultStyle = options.defaultPenStyle;
     const std::uint16_t defaultColor = options.defaultPenColor;
-    const bool lineOrArc = kind == kKindLine || kind == kKindArc;
+    constexpr bool kLineOrArc = kKind == kKindLine || kKind == kKindArc;
+    constexpr bool kChecksPenColor = InRange(static_cast<unsigned>(kKind), kKindLine, kKindSolid);
     if (layout.MapsOldPens()) {
-        if (lineOrArc) {
-            if (write_rules::InRange(h.penStyle, 31, 45)) {
+        if constexpr (kLineOrArc) {
+            if (InRange(h.penStyle, 31, 45)) {
                 h.penStyle = write_rules::kOldPenStyleFrom31[static_cast<std::size_t>(h.penStyle - 31)];
-            } else if (write_rules::InRange(h.penStyle, 46, 62)) {
+            } else if (InRange(h.penStyle, 46, 62)) {
                 h.penStyle = defaultStyle;
             }
         }
-        if (write_rules::InRange(static_cast<unsigned>(kind), kKindLine, kKindSolid)) {
-            if (write_rules::InRange(h.penColor, 101, 116)) {
+        if constexpr (kChecksPenColor) {
+            if (InRange(h.penColor, 101, 116)) {
                 h.penColor = write_rules::kOldPenColorFrom101[static_cast<std::size_t>(h.penColor - 101)];
-            } else if (write_rules::InRange(h.penColor, 117, 356)) {
+            } else if (InRange(h.penColor, 117, 356)) {
                 h.penColor = defaultColor;
             }
         }
     }
-    using write_rules::AnyOf;
-    using write_rules::InRange;
-    if (lineOrArc) {
+    if constexpr (kLineOrArc) {
         if (!AnyOf(InRange(h.penStyle, 1, 9), InRange(h.penStyle, 11, 19), InRange(h.penStyle, 31, 62))) {
             h.penStyle = defaultStyle;
         }
-    } else if (kind == kKindPoint) {
+    } else if constexpr (kKind == kKindPoint) {
         if (!AnyOf(h.penStyle == 1, h.penStyle == kPointCodePenStyle)) h.penStyle = 1;
-    } else if (kind == kKindText) {
+    } else if constexpr (kKind == kKindText) {
         if (!InRange(h.penStyle, 1, 9)) h.penStyle = 1;
     }
-    if (InRange(static_cast<unsigned>(kind), kKindLine, kKindDimension)) {
-        if (!AnyOf(InRange(h.penColor, 1, 9), InRange(h.penColor, 101, 356))) h.penColor = defaultColor;
-    } else if (kind == kKindSolid) {
+    if constexpr (kKind == kKindSolid) {
         if (!AnyOf(InRange(h.penColor, 1, kOwnColorPenColor), InRange(h.penColor, 101, 356))) {
             h.penColor = defaultColor;
         }
+    } else if constexpr (kChecksPenColor) {
+        if (!AnyOf(InRange(h.penColor, 1, 9), InRange(h.penColor, 101, 356))) h.penColor = defaultColor;
     }
     if (h.layer > 15) h.layer = 0;
     if (h.layerGroup > 15) h.layerGroup = 0;
@@ -516,11 +572,48 @@ inline HeaderAttributes NormalizedAttributes(std::int32_t kind, HeaderAttributes
 }
 
 // An attribute header as it lies in a file of the given layout (13 or 15 bytes at bytes): read
-// as plain numbers, and written from them (the pen width only where the layout has it).
-HeaderAttributes AttributesAt(const std::uint8_t* bytes, JwsLayout layout);
-void PutHeader(std::uint8_t* bytes, JwsLayout layout, std::uint32_t curveAttr, const HeaderAttributes& h,
-               std::uint16_t flags);
-void PutAttributes(std::uint8_t* bytes, JwsLayout layout, const HeaderAttributes& h);
+// as plain numbers, and written from them (the pen width only where the layout has it). Inline:
+// they run for every entity header.
+namespace header_bytes {
+template <class T>
+void Get(const std::uint8_t* bytes, std::size_t at, T& value) {
+    std::memcpy(&value, bytes + at, sizeof value);
+}
+template <class T>
+void Put(std::uint8_t* bytes, std::size_t at, T value) {
+    std::memcpy(bytes + at, &value, sizeof value);
+}
+}  // namespace header_bytes
+
+// Without branches on the layout: without a pen width the two bytes where it would lie are the
+// layer's, read and masked out, and written before the layer, which then takes them.
+inline HeaderAttributes AttributesAt(const std::uint8_t* bytes, JwsLayout layout) {
+    using header_bytes::Get;
+    HeaderAttributes h{};
+    Get(bytes, offsetof(JwwEntityHeader, penStyle), h.penStyle);
+    Get(bytes, offsetof(JwwEntityHeader, penColor), h.penColor);
+    Get(bytes, offsetof(JwwEntityHeader, penWidth), h.penWidth);
+    h.penWidth = static_cast<std::uint16_t>(h.penWidth & layout.PenWidthMask());
+    Get(bytes, layout.FieldOffset(offsetof(JwwEntityHeader, layer)), h.layer);
+    Get(bytes, layout.FieldOffset(offsetof(JwwEntityHeader, layerGroup)), h.layerGroup);
+    return h;
+}
+
+inline void PutAttributes(std::uint8_t* bytes, JwsLayout layout, const HeaderAttributes& h) {
+    using header_bytes::Put;
+    Put(bytes, offsetof(JwwEntityHeader, penStyle), h.penStyle);
+    Put(bytes, offsetof(JwwEntityHeader, penColor), h.penColor);
+    Put(bytes, offsetof(JwwEntityHeader, penWidth), h.penWidth);
+    Put(bytes, layout.FieldOffset(offsetof(JwwEntityHeader, layer)), h.layer);
+    Put(bytes, layout.FieldOffset(offsetof(JwwEntityHeader, layerGroup)), h.layerGroup);
+}
+
+inline void PutHeader(std::uint8_t* bytes, JwsLayout layout, std::uint32_t curveAttr, const HeaderAttributes& h,
+                      std::uint16_t flags) {
+    header_bytes::Put(bytes, offsetof(JwwEntityHeader, curveAttr), curveAttr);
+    PutAttributes(bytes, layout, h);
+    header_bytes::Put(bytes, layout.FieldOffset(offsetof(JwwEntityHeader, flags)), flags);
+}
 
 // ---- What the writer changes in size -------------------------------------------------------
 

@@ -173,23 +173,44 @@ struct JwwEntitySet {
     void ClearEntities();
 };
 
-// The list of entity kind `kind` (1..7) in a set: visit(KindConstant<kind>{}, list), and what it
-// returns. For any other code visit is not called and the result is value-initialised. The one
-// place that pairs each kind with its list: the reader, the writer and the stamp go through it.
-template <class Set, class Visit>
-decltype(auto) VisitListOf(Set& set, std::int32_t kind, Visit&& visit) {
+// Calls visit(KindConstant<kind>{}) for an entity kind (1..7) and returns what it returns, so
+// that code for every kind is written once with the kind known at compile time; for any other
+// code visit is not called and the result is value-initialised. With ListOf, the one place that
+// lists the kind codes.
+template <class Visit>
+decltype(auto) VisitKind(std::int32_t kind, Visit&& visit) {
     switch (kind) {
-        case kKindLine: return visit(KindConstant<kKindLine>{}, set.lines);
-        case kKindArc: return visit(KindConstant<kKindArc>{}, set.arcs);
-        case kKindPoint: return visit(KindConstant<kKindPoint>{}, set.points);
-        case kKindText: return visit(KindConstant<kKindText>{}, set.texts);
-        case kKindDimension: return visit(KindConstant<kKindDimension>{}, set.dims);
-        case kKindSolid: return visit(KindConstant<kKindSolid>{}, set.solids);
-        case kKindBlock: return visit(KindConstant<kKindBlock>{}, set.blocks);
+        case kKindLine: return visit(KindConstant<kKindLine>{});
+        case kKindArc: return visit(KindConstant<kKindArc>{});
+        case kKindPoint: return visit(KindConstant<kKindPoint>{});
+        case kKindText: return visit(KindConstant<kKindText>{});
+        case kKindDimension: return visit(KindConstant<kKindDimension>{});
+        case kKindSolid: return visit(KindConstant<kKindSolid>{});
+        case kKindBlock: return visit(KindConstant<kKindBlock>{});
         default: break;
     }
-    using Result = decltype(visit(KindConstant<kKindLine>{}, set.lines));
+    using Result = decltype(visit(KindConstant<kKindLine>{}));
     if constexpr (!std::is_void_v<Result>) return Result{};
+}
+
+// The list of entity kind K in a set.
+template <std::int32_t K, class Set>
+auto& ListOf(Set& set) {
+    if constexpr (K == kKindLine) return set.lines;
+    if constexpr (K == kKindArc) return set.arcs;
+    if constexpr (K == kKindPoint) return set.points;
+    if constexpr (K == kKindText) return set.texts;
+    if constexpr (K == kKindDimension) return set.dims;
+    if constexpr (K == kKindSolid) return set.solids;
+    if constexpr (K == kKindBlock) return set.blocks;
+}
+
+// The list of entity kind `kind` (1..7) in a set: visit(KindConstant<kind>{}, list), and what it
+// returns (value-initialised for any other code).
+template <class Set, class Visit>
+decltype(auto) VisitListOf(Set& set, std::int32_t kind, Visit&& visit) {
+    return VisitKind(kind,
+                     [&set, &visit](auto k) -> decltype(auto) { return visit(k, ListOf<decltype(k)::value>(set)); });
 }
 
 // Every entity list of a set in kind order: visit(KindConstant<kind>{}, list).
