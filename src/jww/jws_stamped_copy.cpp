@@ -502,6 +502,8 @@ private:
     // After the first walk: whether the writer numbers the definitions as they stand, and else
     // the plan for the second.
     FirstWalkResult Numbering();
+    bool Reach(std::vector<bool>& reached);
+    bool PlanAhead();
 
     std::uint64_t size_;
     ChunkRing<Cursor>& ring_;
@@ -530,6 +532,9 @@ private:
     bool numberedInOrder_ = true;        // definition j has number j
     bool tooManyNumbers_ = false;        // more than tracked: no renumbering then
     std::pair<JwsCopyRefusal, std::int32_t> deferred_{JwsCopyRefusal::None, -1};  // and its definition
+    // Where the main list's insertions lie in a file the chunk holds whole, and their numbers.
+    std::vector<std::pair<std::size_t, std::int32_t>> mainInsertions_;
+    std::optional<BlockPlan> ownPlan_;  // made by PlanAhead
     bool sawTempImageReference_ = false;
     std::string imageSectionStart_;  // the first bytes after the last definition
     FigureMemory memory_;            // what the reader would take for the figure
@@ -597,28 +602,34 @@ FirstWalkResult StampedCopyWalk<Cursor>::Walk() {
     return {outcome_, {}};
 }
 
+// Which definitions the insertions met reach; false, the copy refused, when there are too many
+// definitions to find them by number.
 template <class Cursor>
-FirstWalkResult StampedCopyWalk<Cursor>::Numbering() {
+bool StampedCopyWalk<Cursor>::Reach(std::vector<bool>& reached) {
     const auto count = static_cast<std::size_t>(definitions_);
-    const bool inOrder = numberedInOrder_ && blockNumbers_.LargestRoot() < definitions_;
-    std::vector<bool> reached;
     if (numberedInOrder_) {
         reached = blockNumbers_.Reached(count, [count](std::int32_t number) {
             return number >= 0 && static_cast<std::size_t>(number) < count ? static_cast<std::size_t>(number)
                                                                            : FirstDefinitionIndex::kNone;
         });
-    } else if (!tooManyNumbers_) {
-        const FirstDefinitionIndex first(count, [this](std::size_t j) { return numbers_[j]; });
-        reached = blockNumbers_.Reached(count, [&first](std::int32_t number) { return first.Find(number); });
-    } else {
-        Refuse(JwsCopyRefusal::ManyBlocks);
-        return {outcome_, {}};
+        return true;
     }
+    if (tooManyNumbers_) return Refuse(JwsCopyRefusal::ManyBlocks);
+    const FirstDefinitionIndex first(count, [this](std::size_t j) { return numbers_[j]; });
+    reached = blockNumbers_.Reached(count, [&first](std::int32_t number) { return first.Find(number); });
+    return true;
+}
+
+template <class Cursor>
+FirstWalkResult StampedCopyWalk<Cursor>::Numbering() {
+    std::vector<bool> reached;
+    if (!Reach(reached)) return {outcome_, {}};
     const auto [why, where] = deferred_;
     if (why != JwsCopyRefusal::None && reached[static_cast<std::size_t>(where)]) {
         Refuse(why);
         return {outcome_, {}};
     }
+    const bool inOrder = numberedInOrder_ && blockNumbers_.LargestRoot() < definitions_;
     const bool allReached = std::all_of(reached.begin(), reached.end(), [](bool r) { return r; });
     if (inOrder && allReached && !surveying_) return {outcome_, {}};  // written as it stands
     if (tooManyNumbers_) {
@@ -626,6 +637,40 @@ FirstWalkResult StampedCopyWalk<Cursor>::Numbering() {
         return {outcome_, {}};
     }
     return {outcome_, BlockPlan(std::move(numbers_), reached)};
+}
+
+// A file the chunk holds whole: its definitions are walked first without writing, to number
+// them, and the insertions of the main list already walked are given their numbers; then the
+// walk writes the definitions with that plan. Nothing of the file has gone to the sink yet.
+template <class Cursor>
+bool StampedCopyWalk<Cursor>::PlanAhead() {
+    KeepPending();
+    const std::size_t countAt = pos_;
+    const ClassNumbering readNumbering = readNumbering_;
+    const FigureMemory memory = memory_;
+    surveying_ = true;
+    Writing(false);
+    if (!Count(definitions_)) return false;
+    tooManyNumbers_ = static_cast<std::size_t>(definitions_) > kMostRenumberedDefinitions;
+    if (!tooManyNumbers_) numbers_.reserve(static_cast<std::size_t>(definitions_));
+    for (std::int64_t j = 0; j < definitions_; ++j) {
+        if (!Definition(static_cast<std::int32_t>(j))) return false;
+    }
+    definition_ = -1;
+    std::vector<bool> reached;
+    if (!Reach(reached)) return false;
+    if (tooManyNumbers_) return Refuse(JwsCopyRefusal::ManyBlocks);
+    plan_ = &ownPlan_.emplace(std::move(numbers_), reached);
+    for (const auto& [at, number] : mainInsertions_) {
+        const std::int32_t written = plan_->WrittenNumber(number);
+        std::memcpy(chunk_ + at, &written, sizeof written);
+    }
+    pos_ = from_ = countAt;
+    readNumbering_ = readNumbering;
+    memory_ = memory;
+    surveying_ = false;
+    writing_ = true;
+    return true;
 }
 
 // The header is copied but for its filler, which the writer always writes as full stops, and its
@@ -726,13 +771,14 @@ bool StampedCopyWalk<Cursor>::Tag(std::int32_t& kind) {
 }
 
 // Stamps and normalises the header at the walk's position, in place.
-// A definition left out is patched all the same: its bytes are not written.
+// What is not written keeps its bytes: a later walk over them reads them as the file has them.
 template <class Cursor>
 template <std::int32_t kKind, bool kWide>
 typename StampedCopyWalk<Cursor>::PatchedHeader StampedCopyWalk<Cursor>::PatchHeader() {
     constexpr JwsLayout kFields = WidthLayout(kWide);
     std::uint8_t* const bytes = chunk_ + pos_;
     PatchedHeader header{AttributesAt(bytes, kFields), {}};
+    if (!writing_) return header;
     header.written = NormalizedAttributes<kKind>(header.source, written_, options_);
     std::memcpy(bytes + offsetof(JwwEntityHeader, curveAttr), &kFigureCurveAttribute, sizeof kFigureCurveAttribute);
     PutAttributes(bytes, kFields, header.written);
@@ -820,6 +866,7 @@ bool StampedCopyWalk<Cursor>::Insertion(std::int32_t definition) {
     } else if (definition < 0) {
         if (writing_ && number < 0) PatchAt(numberAt, std::int32_t{0});
         if (!blockNumbers_.Root(number)) return Refuse(JwsCopyRefusal::ManyBlocks);
+        if (size_ <= ring_.ChunkSize()) mainInsertions_.emplace_back(pos_ + numberAt, number);
     } else {
         if (writing_ && (number < 0 || number >= definitions_)) PatchAt(numberAt, std::int32_t{0});
         blockNumbers_.Links(number);
@@ -868,6 +915,7 @@ bool StampedCopyWalk<Cursor>::UnusualTextField(const TextLength& length, std::ui
 
 template <class Cursor>
 bool StampedCopyWalk<Cursor>::Definitions() {
+    if (plan_ == nullptr && size_ <= ring_.ChunkSize() && !PlanAhead()) return false;
     if (plan_ == nullptr) {
         if (!Count(definitions_)) return false;
         // An insertion of the main list whose number no definition has is written as 0.
