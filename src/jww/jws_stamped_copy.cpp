@@ -36,6 +36,7 @@
 #include "common/sjis_cleaning.h"
 #include "common/utf16_cleaning.h"
 #include "figure_memory.h"
+#include "jww/curve_attribute_stamp.h"
 #include "jww/jws_format.h"
 #include "jww/jws_grammar.h"
 
@@ -349,18 +350,22 @@ struct FirstWalkResult {
 
 // One walk over the source from its first byte. Without a plan (the first walk) it writes the
 // block numbers as they stand; with one, as the plan says. Every step returns false once the
-// copy is refused or has failed; outcome_ says which.
+// copy is refused or has failed; outcome_ says which. Given a count, it writes nothing and
+// counts the entity headers as CountUnstamped does.
 template <class Cursor>
 class StampedCopyWalk {
 public:
-    StampedCopyWalk(std::uint64_t size, ChunkRing<Cursor>& ring, const JwsWriteOptions& options, const BlockPlan* plan)
+    StampedCopyWalk(std::uint64_t size, ChunkRing<Cursor>& ring, const JwsWriteOptions& options, const BlockPlan* plan,
+                    StampCount* count = nullptr)
         : size_(size),
           ring_(ring),
           options_(options),
           plan_(plan),
+          count_(count),
           from_(ring.ChunkSize()),
           filled_(ring.ChunkSize()),
-          pos_(ring.ChunkSize()) {}
+          pos_(ring.ChunkSize()),
+          writing_(count == nullptr) {}
 
     FirstWalkResult Walk();
 
@@ -488,6 +493,11 @@ private:
         Writing(false);
         surveying_ = true;
     }
+    // One more entity header counted, as stamped as the last one read.
+    void CountHeader() {
+        ++count_->entities;
+        if (!headerStamped_) ++count_->unstamped;
+    }
     bool Refuse(JwsCopyRefusal why) {
         if (outcome_.result == JwsCopyResult::Copied) outcome_ = {JwsCopyResult::NotApplicable, why, {}};
         return false;
@@ -509,6 +519,9 @@ private:
     ChunkRing<Cursor>& ring_;
     JwsWriteOptions options_;
     const BlockPlan* plan_;
+    StampCount* count_;              // when counting
+    bool headerStamped_ = false;     // the last header's curve attribute, counted
+    bool dimensionStamped_ = false;  // the last dimension's own
     JwsCopyOutcome outcome_;
 
     Chunk* current_ = nullptr;
@@ -517,7 +530,7 @@ private:
     std::size_t filled_ = 0;         // chunk_[.., filled_) holds source bytes
     std::size_t pos_ = 0;            // the walk's position in chunk_; the bytes before it are final
     std::uint64_t chunkOffset_ = 0;  // the source offset of chunk_[ChunkSize()]
-    bool writing_ = true;            // what is walked goes to the sink
+    bool writing_;                   // what is walked goes to the sink
     bool surveying_ = false;         // the first walk goes on only to number the definitions
 
     JwsLayout read_{0};     // the file's layout
@@ -583,7 +596,7 @@ FirstWalkResult StampedCopyWalk<Cursor>::Walk() {
         Refuse(JwsCopyRefusal::Unreadable);
         return {outcome_, {}};
     }
-    if (plan_ == nullptr) {
+    if (plan_ == nullptr && count_ == nullptr) {
         FirstWalkResult numbering = Numbering();
         if (numbering.plan || !numbering.outcome.Copied()) return numbering;
     }
@@ -778,7 +791,15 @@ typename StampedCopyWalk<Cursor>::PatchedHeader StampedCopyWalk<Cursor>::PatchHe
     constexpr JwsLayout kFields = WidthLayout(kWide);
     std::uint8_t* const bytes = chunk_ + pos_;
     PatchedHeader header{AttributesAt(bytes, kFields), {}};
-    if (!writing_) return header;
+    if (!writing_) {
+        if (count_ != nullptr) {
+            std::uint32_t curveAttr = 0;
+            header_bytes::Get(bytes, offsetof(JwwEntityHeader, curveAttr), curveAttr);
+            headerStamped_ = curveAttr == kFigureCurveAttribute;
+            CountHeader();
+        }
+        return header;
+    }
     header.written = NormalizedAttributes<kKind>(header.source, written_, options_);
     std::memcpy(bytes + offsetof(JwwEntityHeader, curveAttr), &kFigureCurveAttribute, sizeof kFigureCurveAttribute);
     PutAttributes(bytes, kFields, header.written);
@@ -830,11 +851,19 @@ template <class Cursor>
 template <std::size_t kPart, bool kWide>
 bool StampedCopyWalk<Cursor>::DimensionPartAt() {
     constexpr DimensionPart kThePart = kDimensionParts[kPart];
-    if (kThePart.aux && !read_.HasDimensionAux()) return true;
+    if (kThePart.aux && !read_.HasDimensionAux()) {
+        // The reader gives the auxiliary lines and points the dimension's own header.
+        if (count_ != nullptr && kThePart.type != DimensionPartType::AuxMode) {
+            headerStamped_ = dimensionStamped_;
+            CountHeader();
+        }
+        return true;
+    }
     if constexpr (kThePart.type == DimensionPartType::Header) {
         constexpr std::size_t kSize = WidthLayout(kWide).HeaderSize();
         if (!Need(kSize)) return false;
         PatchHeader<kThePart.kind, kWide>();
+        dimensionStamped_ = headerStamped_;
         pos_ += kSize;
         return true;
     } else if constexpr (kThePart.type == DimensionPartType::AuxMode) {
@@ -861,7 +890,9 @@ bool StampedCopyWalk<Cursor>::Insertion(std::int32_t definition) {
     PatchHeader<kKindBlock, kWide>();
     constexpr std::size_t numberAt = kFields.FieldOffset(offsetof(JwwBlockInsertion, blockNumber));
     const auto number = ValueAt<std::int32_t>(numberAt);
-    if (plan_ != nullptr) {
+    if (count_ != nullptr) {
+        // Counting: no number is written.
+    } else if (plan_ != nullptr) {
         if (writing_) PatchAt(numberAt, plan_->WrittenNumber(number));
     } else if (definition < 0) {
         if (writing_ && number < 0) PatchAt(numberAt, std::int32_t{0});
@@ -915,7 +946,7 @@ bool StampedCopyWalk<Cursor>::UnusualTextField(const TextLength& length, std::ui
 
 template <class Cursor>
 bool StampedCopyWalk<Cursor>::Definitions() {
-    if (plan_ == nullptr && size_ <= ring_.ChunkSize() && !PlanAhead()) return false;
+    if (plan_ == nullptr && count_ == nullptr && size_ <= ring_.ChunkSize() && !PlanAhead()) return false;
     if (plan_ == nullptr) {
         if (!Count(definitions_)) return false;
         // An insertion of the main list whose number no definition has is written as 0.
@@ -938,7 +969,7 @@ bool StampedCopyWalk<Cursor>::Definitions() {
         if (!Definition(static_cast<std::int32_t>(j))) return false;
     }
     definition_ = -1;
-    Writing(plan_ != nullptr || !surveying_);
+    Writing(count_ == nullptr && (plan_ != nullptr || !surveying_));
     return true;
 }
 
@@ -966,7 +997,7 @@ template <class Cursor>
 bool StampedCopyWalk<Cursor>::Definition(std::int32_t position) {
     definition_ = position;
     const bool kept = plan_ == nullptr ? !surveying_ : plan_->UsedIndex(static_cast<std::size_t>(position)) >= 0;
-    Writing(kept);
+    Writing(count_ == nullptr && kept);
     if (!DefinitionTag() || !Need(read_.FixedSize(kKindBlockDef))) return false;
     WithWidth([this](auto wide) { PatchHeader<kKindBlockDef, decltype(wide)::value>(); });
     const std::size_t numberAt = read_.FieldOffset(offsetof(JwwBlockDefinitionFixed, number));
@@ -993,7 +1024,8 @@ bool StampedCopyWalk<Cursor>::Definition(std::int32_t position) {
     if (writing_) writtenNumbering_.CountObject();
     blockNumbers_.BeginDefinition();
     if (!Objects(count, position)) return false;
-    return plan_ != nullptr || blockNumbers_.EndDefinition(position) || Refuse(JwsCopyRefusal::ManyBlocks);
+    return plan_ != nullptr || count_ != nullptr || blockNumbers_.EndDefinition(position) ||
+           Refuse(JwsCopyRefusal::ManyBlocks);
 }
 
 // What follows the last definition is written back as it was read (the image section from
@@ -1010,7 +1042,7 @@ bool StampedCopyWalk<Cursor>::RestOfFile() {
 // open(in) opens the source afresh in the optional cursor in, for each walk.
 template <class Cursor, class Open>
 JwsCopyOutcome CopyFrom(Open&& open, RestartableSink& sink, const JwsWriteOptions& options, const JwsCopyTuning& tuning,
-                        JwsCopyMemory* memory) {
+                        JwsCopyMemory* memory, StampCount* count = nullptr) {
     JwsCopyMemory own;
     JwsCopyMemory& chunks = memory != nullptr ? *memory : own;
     std::optional<BlockPlan> plan;
@@ -1024,7 +1056,7 @@ JwsCopyOutcome CopyFrom(Open&& open, RestartableSink& sink, const JwsWriteOption
         FirstWalkResult result;
         {
             ChunkRing<Cursor> ring(*in, sink, chunkSize, in->Size() > tuning.threadsFrom, chunks);
-            result = StampedCopyWalk<Cursor>(in->Size(), ring, options, plan ? &*plan : nullptr).Walk();
+            result = StampedCopyWalk<Cursor>(in->Size(), ring, options, plan ? &*plan : nullptr, count).Walk();
         }
         if (!result.plan || plan) return result.outcome;
         plan = std::move(result.plan);
@@ -1078,6 +1110,39 @@ JwsCopyOutcome WriteStampedCopy(ByteSource& source, RestartableSink& sink, const
             sink, options, tuning, memory);
     } catch (const std::exception& e) {  // allocation, a thread that cannot start
         return {JwsCopyResult::Failed, JwsCopyRefusal::None, IoStatus::Thrown(e, {})};
+    }
+}
+
+namespace {
+
+// Takes everything and keeps nothing.
+class DiscardingSink final : public RestartableSink {
+public:
+    bool Write(const void* /*data*/, std::size_t /*n*/) override { return true; }
+    void StartOver() override {}
+};
+
+}  // namespace
+
+bool CountUnstampedWithoutFigure(ByteSource& source, StampCount& count, JwsCopyMemory* memory) {
+    count = {};
+    DiscardingSink sink;
+    try {
+        JwsCopyOutcome outcome;
+        if (const std::span<const std::uint8_t> held = source.Held(); held.size() == source.Size()) {
+            outcome = CopyFrom<ByteReader>([held](std::optional<ByteReader>& in) { in.emplace(held); }, sink, {}, {},
+                                           memory, &count);
+        } else {
+            outcome = CopyFrom<FileByteReader>(
+                [&source](std::optional<FileByteReader>& in) {
+                    in.emplace(JwsCopyTuning::kSmallestChunk);
+                    in->Open(source);
+                },
+                sink, {}, {}, memory, &count);
+        }
+        return outcome.Copied();
+    } catch (const std::exception&) {  // allocation, a thread that cannot start: the reader says
+        return false;
     }
 }
 

@@ -29,9 +29,11 @@ using namespace morvane::testing;
 namespace fs = std::filesystem;
 
 // The copy's outcome with the default tuning, after checking that every tuning agrees with the
-// full road and gives the same outcome.
+// full road and gives the same outcome, and that the count without the figure agrees with the
+// reader's.
 JwsCopyOutcome CheckedCopy(std::span<const std::uint8_t> bytes, const std::string& what,
                            const JwsWriteOptions& options = {}) {
+    EXPECT_EQ(StampCountDifference(bytes), "") << what;
     JwsCopyOutcome first;
     EXPECT_EQ(StampedCopyDifference(bytes, {}, options, &first), "") << what;
     for (const JwsCopyTuning& tuning : CopyTuningsToCompare()) {
@@ -500,6 +502,7 @@ TEST(StampedCopy, AgreesOnEveryOneByteChangeOfSmallFigures) {
                 JwsCopyOutcome outcome;
                 ASSERT_EQ(StampedCopyDifference(changed, {}, {}, &outcome), "") << "byte " << i << " + " << +delta;
                 ASSERT_EQ(StampedCopyDifference(changed, CopyTuningsToCompare()[1]), "") << "byte " << i;
+                ASSERT_EQ(StampCountDifference(changed), "") << "byte " << i << " + " << +delta;
                 // The threads see the same walk in other hands: once per byte is enough, and
                 // starting threads for each change is slow under Wine.
                 if (delta == 0x80u) {

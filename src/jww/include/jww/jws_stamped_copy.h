@@ -29,6 +29,7 @@ namespace morvane {
 
 class ByteSource;
 class RestartableSink;
+struct StampCount;
 
 // Why a copy does not apply: jws_grammar.h lists the reasons with the rules they stand for.
 enum class JwsCopyRefusal : std::uint8_t;
@@ -78,5 +79,11 @@ JwsCopyOutcome WriteStampedCopy(ByteSource& source, RestartableSink& sink, const
 JwsCopyOutcome WriteStampedCopy(std::span<const std::uint8_t> source, RestartableSink& sink,
                                 const JwsWriteOptions& options = {}, const JwsCopyTuning& tuning = {},
                                 JwsCopyMemory* memory = nullptr);
+
+// The count CountUnstamped gives for the figure of a .jws file, found by the copy's walk without
+// building the figure or writing anything: true, with count, when the reader reads the whole
+// file; false when it does not, or when the walk cannot tell (a version the writer raises): the
+// caller reads the figure then, and the reader says why it fails. Never throws.
+bool CountUnstampedWithoutFigure(ByteSource& source, StampCount& count, JwsCopyMemory* memory = nullptr);
 
 }  // namespace morvane
