@@ -446,10 +446,12 @@ private:
         return read_.HasPenWidth() ? visit(std::true_type{}) : visit(std::false_type{});
     }
     bool Entity(std::int32_t kind, std::int32_t definition) {
-        return VisitKind(kind, [this, definition](auto k) {
-            return WithWidth(
-                [this, definition](auto wide) { return Body<decltype(k)::value, decltype(wide)::value>(definition); });
-        });
+        return read_.HasPenWidth() ? Entity<true>(kind, definition) : Entity<false>(kind, definition);
+    }
+    template <bool kWide>
+    bool Entity(std::int32_t kind, std::int32_t definition) {
+        return VisitKind(
+            kind, [this, definition](auto k) { return this->template Body<decltype(k)::value, kWide>(definition); });
     }
     template <std::int32_t kKind, bool kWide>
     bool Body(std::int32_t definition);
@@ -464,7 +466,9 @@ private:
     [[gnu::always_inline]] inline bool Record();
     template <bool kWide>
     bool Dimension() {
-        return [this]<std::size_t... I>(std::index_sequence<I...>) { return (DimensionPartAt<I, kWide>() && ...); }
+        return [this]<std::size_t... I>(std::index_sequence<I...>) {
+            return (this->template DimensionPartAt<I, kWide>() && ...);
+        }
         (std::make_index_sequence<kDimensionParts.size()>{});
     }
     template <std::size_t kPart, bool kWide>
@@ -999,7 +1003,7 @@ bool StampedCopyWalk<Cursor>::Definition(std::int32_t position) {
     const bool kept = plan_ == nullptr ? !surveying_ : plan_->UsedIndex(static_cast<std::size_t>(position)) >= 0;
     Writing(count_ == nullptr && kept);
     if (!DefinitionTag() || !Need(read_.FixedSize(kKindBlockDef))) return false;
-    WithWidth([this](auto wide) { PatchHeader<kKindBlockDef, decltype(wide)::value>(); });
+    WithWidth([this](auto wide) { this->template PatchHeader<kKindBlockDef, decltype(wide)::value>(); });
     const std::size_t numberAt = read_.FieldOffset(offsetof(JwwBlockDefinitionFixed, number));
     const auto number = ValueAt<std::int32_t>(numberAt);
     if (plan_ != nullptr) {
