@@ -1047,7 +1047,7 @@ bool StampedCopyWalk<Cursor>::RestOfFile() {
 template <class Cursor, class Open>
 JwsCopyOutcome CopyFrom(Open&& open, RestartableSink& sink, const JwsWriteOptions& options, const JwsCopyTuning& tuning,
                         JwsCopyMemory* memory, StampCount* count = nullptr) {
-    JwsCopyMemory own;
+    JwsCopyMemory own(0);  // for this copy only: no larger than it needs
     JwsCopyMemory& chunks = memory != nullptr ? *memory : own;
     std::optional<BlockPlan> plan;
     for (;;) {
@@ -1091,7 +1091,7 @@ std::span<std::uint8_t* const> JwsCopyMemory::Blocks(std::size_t count, std::siz
     if (size > size_) {  // larger blocks for all: the old ones go
         blocks_.clear();
         pointers_.clear();
-        size_ = size;
+        size_ = std::max(size, least_);
     }
     while (blocks_.size() < count) {
         blocks_.push_back(std::make_unique_for_overwrite<std::uint8_t[]>(size_));

@@ -13,6 +13,14 @@
 //   - the writer's attribute normalisation and its other rewrites, among them those that change
 //     a file's size (JwsCopyRefusal, which the stamped copy cannot follow).
 // The byte values themselves are named in jws_format.h, the records in jww_records.h.
+//
+// A rule of a version (a part present or not, a size) goes into JwsLayout, where the three take
+// it from; a new kind of record whose body is a fixed part with an optional part is its code,
+// record and list in jww_records.h (EntityKind, VisitKind, ListOf) and its row in kKindRules, and
+// the reader, the writer, the stamp and the copy handle it without more. A body of parts (as a
+// dimension's) or with a field the writer rewrites (as an insertion's block number) also needs
+// its Body in each of them. The test oracle in tools/figures states the format a second time, on
+// purpose, and takes nothing from here.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -481,7 +489,9 @@ void ReachBlockDefinitions(Find&& find, Roots&& roots, InsertionsOf&& insertions
     };
     roots(reach);
     // An index, not a range: reach appends to the list it walks.
-    for (std::size_t at = 0; at < reached.size(); ++at) insertionsOf(reached[at], reach);
+    for (std::size_t at = 0; at < reached.size(); ++at) {  // NOLINT(modernize-loop-convert)
+        insertionsOf(reached[at], reach);
+    }
 }
 
 // The number the writer gives an insertion of `number` (or a definition of that number): that of

@@ -63,6 +63,12 @@ struct JwsCopyTuning {
 // that a run of small files does not take fresh memory for each. At most the chunks of one copy.
 class JwsCopyMemory {
 public:
+    // leastSize: the least a block is made. Kept from one copy to the next, blocks are at once as
+    // large as the default tuning's chunks need: a run of files of growing sizes then takes them
+    // once, not again for each larger file (each new block is a mapping that holds up every
+    // thread's page faults while it is made); only the pages a chunk uses are ever touched.
+    explicit JwsCopyMemory(std::size_t leastSize = 2 * JwsCopyTuning{}.chunkSize) : least_(leastSize) {}
+
     // count blocks of size bytes each, their content undefined.
     std::span<std::uint8_t* const> Blocks(std::size_t count, std::size_t size);
 
@@ -70,6 +76,7 @@ private:
     std::vector<std::unique_ptr<std::uint8_t[]>> blocks_;
     std::vector<std::uint8_t*> pointers_;
     std::size_t size_ = 0;
+    std::size_t least_;
 };
 
 // Writes the stamped file to sink. Never throws; memory use is a few chunks whatever the file,
