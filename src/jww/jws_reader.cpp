@@ -22,7 +22,7 @@
 #include "common/file_bytes.h"
 #include "common/sjis_cleaning.h"
 #include "common/utf16_cleaning.h"
-#include "figure_memory.h"
+#include "jws_figure_memory.h"
 #include "jww/jws_figure.h"
 #include "jww/jws_format.h"
 #include "jww/jws_grammar.h"

@@ -35,7 +35,7 @@
 #include "common/file_byte_reader.h"
 #include "common/sjis_cleaning.h"
 #include "common/utf16_cleaning.h"
-#include "figure_memory.h"
+#include "jws_figure_memory.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_format.h"
 #include "jww/jws_grammar.h"

@@ -79,8 +79,8 @@ bool FolderTakesNewFiles(const std::filesystem::path& folder) {
 }
 
 // The ANSI code page of the system's locale (932 on a Japanese system). Not CP_ACP: a program whose
-// manifest asks for the UTF-8 code page (morvane.exe) has CP_ACP = UTF-8, which cannot read what
-// the Shift-JIS original wrote.
+// manifest asks for the UTF-8 code page (morvane.exe) has CP_ACP = UTF-8, which cannot read a
+// settings file written in Shift-JIS.
 UINT SystemAnsiCodePage() {
     DWORD codePage = 0;
     const int read = GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
@@ -88,8 +88,8 @@ UINT SystemAnsiCodePage() {
     return read > 0 && codePage != 0 && codePage != CP_UTF8 ? codePage : CP_ACP;
 }
 
-// Text that is not UTF-8, e.g. a settings file written by the original Shift-JIS program, is read
-// in the system's ANSI code page.
+// Settings files written in the ANSI code page (Shift-JIS on Japanese Windows) are not UTF-8;
+// such text is read in the system's ANSI code page.
 std::wstring AnsiToWide(std::string_view text) {
     if (text.empty()) return {};
     const int size = static_cast<int>(text.size());
@@ -173,7 +173,7 @@ std::filesystem::path ExecutablePath() {
     // MAX_PATH first; longer paths (long-path aware systems) by doubling until the name fits.
     std::vector<wchar_t> buffer(MAX_PATH);
     while (buffer.size() <= 32768) {
-        const DWORD size = static_cast<DWORD>(buffer.size());
+        const auto size = static_cast<DWORD>(buffer.size());
         const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), size);
         if (length == 0) return {};
         if (length < size) return std::filesystem::path(std::wstring(buffer.data(), length));
@@ -199,8 +199,8 @@ std::filesystem::path SettingsFilePath() {
 std::string PathToStoredText(const std::filesystem::path& path) { return WideToUtf8(path.native()); }
 
 std::filesystem::path StoredTextToPath(std::string_view text) {
-    // Stored texts are UTF-8; text that is not, e.g. a settings file of the Shift-JIS original, is
-    // read in the system's ANSI code page.
+    // Stored texts are UTF-8; text that is not, e.g. a settings file written in Shift-JIS, is read
+    // in the system's ANSI code page.
     if (const std::optional<std::wstring> wide = Utf8ToWide(text)) return std::filesystem::path(*wide);
     return std::filesystem::path(AnsiToWide(text));
 }
@@ -412,7 +412,7 @@ bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::p
     for (DWORD wait = 1;; wait *= 2) {
         if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
         error = LastError();
-        const DWORD code = static_cast<DWORD>(error);
+        const auto code = static_cast<DWORD>(error);
         const bool held = code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED;
         if (!held || wait > 512) return false;
         Sleep(wait);

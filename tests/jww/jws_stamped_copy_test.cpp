@@ -82,7 +82,7 @@ TEST(StampedCopy, AgreesWithTheFullRoadOnTheProjectsFiles) {
 
 // The drawings' streams and the genuine figure files, those with block definitions no insertion
 // reaches included, are all copied.
-TEST(StampedCopy, CopiesTheRealFiles) {
+TEST(StampedCopyRealFiles, CopiesTheRealFiles) {
     auto files = FilesIn(SharedSamplesFolder());
     const auto figures = FilesIn(SharedSamplesFolder().parent_path() / "figures");
     if (files.empty() && figures.empty()) GTEST_SKIP() << SharedSamplesMissing(".jws samples");
@@ -477,42 +477,54 @@ TEST(StampedCopy, RefusesAnOptionalPartTheWritersDefaultsWouldAdd) {
     EXPECT_TRUE(CheckedCopy(f.bytes, "solid").Copied());
 }
 
-// Every byte of small figures changed in turn: wherever the copy still applies, it agrees. One
-// of them holds definitions no insertion reaches.
-TEST(StampedCopy, AgreesOnEveryOneByteChangeOfSmallFigures) {
-    std::vector<std::vector<std::uint8_t>> figures;
-    for (const std::int32_t version : {420, 700}) {
-        FigureRecipe recipe;
-        recipe.version = version;
-        recipe.entities = 12;
-        recipe.seed = 7;
-        JwsFigure doc;
-        GenerateFigure(recipe, doc);
-        ASSERT_THAT(doc.SaveToBytes(figures.emplace_back(), version), Succeeds());
+// Every byte of a small figure changed in turn: wherever the copy still applies, it agrees, and
+// the count without the figure agrees with the reader's.
+void ExpectAgreementOnEveryOneByteChange(const std::vector<std::uint8_t>& bytes) {
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        for (const unsigned delta : {0x01u, 0x80u, 0xFFu}) {
+            std::vector<std::uint8_t> changed = bytes;
+            changed[i] = static_cast<std::uint8_t>(changed[i] + delta);
+            JwsCopyOutcome outcome;
+            ASSERT_EQ(StampedCopyDifference(changed, {}, {}, &outcome), "") << "byte " << i << " + " << +delta;
+            ASSERT_EQ(StampedCopyDifference(changed, CopyTuningsToCompare()[1]), "") << "byte " << i;
+            ASSERT_EQ(StampCountDifference(changed), "") << "byte " << i << " + " << +delta;
+            // The threads see the same walk in other hands: once per byte is enough, and
+            // starting threads for each change is slow under Wine.
+            if (delta == 0x80u) {
+                ASSERT_EQ(StampedCopyDifference(changed, CopyTuningsToCompare()[2]), "") << "byte " << i;
+            }
+            copied += outcome.Copied() ? 1u : 0u;
+        }
     }
+    EXPECT_GT(copied, bytes.size()) << "most changes to values leave the copy applicable";
+}
+
+// One test per version, so that they run side by side (under the thread checker they take a
+// minute).
+class StampedCopyOfVersion : public ::testing::TestWithParam<std::int32_t> {};
+
+TEST_P(StampedCopyOfVersion, AgreesOnEveryOneByteChangeOfASmallFigure) {
+    const std::int32_t version = GetParam();
+    FigureRecipe recipe;
+    recipe.version = version;
+    recipe.entities = 12;
+    recipe.seed = 7;
+    JwsFigure doc;
+    GenerateFigure(recipe, doc);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_THAT(doc.SaveToBytes(bytes, version), Succeeds());
+    ExpectAgreementOnEveryOneByteChange(bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, StampedCopyOfVersion, ::testing::Values(420, 700),
+                         [](const auto& param) { return "Version" + std::to_string(param.param); });
+
+// The same on a figure whose definitions are numbered with gaps, some unreached, some nested.
+TEST(StampedCopy, AgreesOnEveryOneByteChangeOfALibrary) {
     JwsFixture library;
     Library(library);
-    figures.push_back(library.bytes);
-    for (const std::vector<std::uint8_t>& bytes : figures) {
-        std::size_t copied = 0;
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            for (const unsigned delta : {0x01u, 0x80u, 0xFFu}) {
-                std::vector<std::uint8_t> changed = bytes;
-                changed[i] = static_cast<std::uint8_t>(changed[i] + delta);
-                JwsCopyOutcome outcome;
-                ASSERT_EQ(StampedCopyDifference(changed, {}, {}, &outcome), "") << "byte " << i << " + " << +delta;
-                ASSERT_EQ(StampedCopyDifference(changed, CopyTuningsToCompare()[1]), "") << "byte " << i;
-                ASSERT_EQ(StampCountDifference(changed), "") << "byte " << i << " + " << +delta;
-                // The threads see the same walk in other hands: once per byte is enough, and
-                // starting threads for each change is slow under Wine.
-                if (delta == 0x80u) {
-                    ASSERT_EQ(StampedCopyDifference(changed, CopyTuningsToCompare()[2]), "") << "byte " << i;
-                }
-                copied += outcome.Copied() ? 1u : 0u;
-            }
-        }
-        EXPECT_GT(copied, bytes.size()) << "most changes to values leave the copy applicable";
-    }
+    ExpectAgreementOnEveryOneByteChange(library.bytes);
 }
 
 // A sink that takes the first `room` bytes and fails after.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qt/escape_key_tracker.h"
+#include "run/messages.h"
 #include "window/main_window_controls.h"
 #include "window/main_window_layout.h"
 
@@ -26,9 +27,10 @@ class ProgressWindow;
 
 class MainWindow : public QWidget, public MainWindowControls {
 public:
-    // The executable's path gives ExeFolder; the settings are read from and written to settingsFile.
+    // The executable's path gives ExeFolder; the settings are read from and written to
+    // settingsFile; language: that of the window's texts beyond its fixed ones.
     MainWindow(ProgressWindow& progress, const std::filesystem::path& executable,
-               const std::filesystem::path& settingsFile);
+               const std::filesystem::path& settingsFile, Language language = UserLanguage());
     ~MainWindow() override;
 
     // Start-up with the program's arguments, before the window is first shown. False in
@@ -82,6 +84,8 @@ public:
     bool EscapeHeld() const { return escape_.Held(); }
 
 protected:
+    // The application's quit while the window is open: the end of the session (OnSessionEnd).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -95,6 +99,7 @@ private:
     PreviewPane* Preview() const;
 
     ProgressWindow& progress_;
+    Language language_;
     std::array<QWidget*, kMainWindowControls.size()> controls_{};
     QLabel* statusPanel_ = nullptr;
     EscapeKeyTracker escape_;
@@ -104,6 +109,7 @@ private:
     // alone.
     std::string folderBytes_;
     std::unique_ptr<MainWindowLogic> logic_;
+    bool closed_ = false;  // the logic's OnClose done
 };
 
 }  // namespace morvane

@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "run/messages.h"
 #include "win32/handles.h"
 #include "win32/preview_pane.h"
 #include "win32/progress_window.h"
+#include "win32/wide_text.h"
 #include "win32/window_tasks.h"
 #include "win32/windows_api.h"
 #include "window/main_window_controls.h"
@@ -31,8 +33,10 @@ public:
     static constexpr int kIconResource = 1;
 
     // Creates both windows hidden. The executable's path gives ExeFolder; the settings are read
-    // from and written to settingsFile.
-    MainWindow(HINSTANCE instance, const std::filesystem::path& executable, const std::filesystem::path& settingsFile);
+    // from and written to settingsFile; language: that of the windows' texts beyond their fixed
+    // ones.
+    MainWindow(HINSTANCE instance, const std::filesystem::path& executable, const std::filesystem::path& settingsFile,
+               Language language = UserLanguage());
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -56,6 +60,9 @@ public:
     HWND ListTooltip() const { return tooltip_; }
     // The last run's outcome of an entry as the list shows it; empty when it has none.
     ListEntryOutcome ListOutcome(std::size_t index) const;
+    // What the list draws for an entry (ListEntryText), and what it paints while it is empty.
+    std::string ListEntryShown(std::size_t index) const;
+    std::string ListHint() const { return ProgramText(hint_); }
     MainWindowLogic& Logic() { return *logic_; }
     unsigned Dpi() const { return dpi_; }
 
@@ -128,16 +135,17 @@ private:
     void OnCommand(int id);
     void OnDropFiles(HDROP drop);
     void OnClose();
-    // Log-off or shut-down: the settings kept as at a close, or a run under way given up.
-    void OnEndSession();
     // The settings saved and the window gone, without a question.
     void CloseNow();
     // The list's horizontal scroll range: the widest entry.
     void FitListWidth();
+    // The list's horizontal scroll range for listWidth_.
+    void SetListExtent() const;
     int TextWidthInList(const std::wstring& text) const;
     bool DispatchPending();
 
     HINSTANCE instance_;
+    Language language_;
     std::wstring face_;
     HWND window_ = nullptr;
     std::array<HWND, kMainWindowControls.size()> controls_{};

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "run/destination.h"
+#include "run/messages.h"
 #include "run/run_outcome.h"
 #include "run/settings_file.h"
 #include "window/add_dialog_state.h"
@@ -30,12 +31,15 @@ public:
     // The program's exit status after a command-line start, as morvane-cli's.
     static constexpr int kExitConverted = 0;
     static constexpr int kExitNotAllConverted = 1;
+    // The program's exit status when the session ends during a run, as morvane-cli's at a hang-up.
+    static constexpr int kExitSessionEnded = 129;
 
     // executable: the running program's path, which gives ExeFolder; settingsFile: where the
     // settings are read at start-up and written at the close; previews: where the preview pane's
-    // figures are made (by default on a thread of their own).
+    // figures are made (by default on a thread of their own); language: that of the window's texts
+    // beyond its fixed captions and status texts, which read the same in every language.
     MainWindowLogic(MainWindowControls& controls, std::filesystem::path executable, std::filesystem::path settingsFile,
-                    std::unique_ptr<PreviewMaker> previews = nullptr);
+                    std::unique_ptr<PreviewMaker> previews = nullptr, Language language = UserLanguage());
     ~MainWindowLogic();
     MainWindowLogic(const MainWindowLogic&) = delete;
     MainWindowLogic& operator=(const MainWindowLogic&) = delete;
@@ -59,6 +63,12 @@ public:
     // The window closes: saves the settings, empties the list, drops the documents, removes
     // TempFolder.
     void OnClose();
+    // The user's session ends (log-off, shut-down) and the system ends the program once this
+    // returns, with no question to ask. During a run the file under way is abandoned as a
+    // termination signal abandons it (its temporary file removed, its target as it was) and the
+    // program ends at once with kExitSessionEnded; otherwise the window closes as at the close
+    // box (OnClose), which keeps the settings.
+    void OnSessionEnd();
 
     // Names dropped from the shell, in the order given: figure files, and folders, which add the
     // figure files in them.
@@ -88,6 +98,7 @@ public:
 
     bool Running() const;
     bool AbortRequested() const;
+    Language TextLanguage() const { return language_; }
     // False before Start and after OnClose.
     bool DocumentsExist() const { return run_ != nullptr; }
     const std::string& ExeFolder() const { return exeFolder_; }
@@ -120,6 +131,7 @@ private:
     void PreviewMade(std::uint64_t generation, const FigurePreview& preview);
 
     MainWindowControls& controls_;
+    Language language_;
     WindowRunHost host_;
     std::filesystem::path executable_;
     std::filesystem::path settingsPath_;
