@@ -9,6 +9,7 @@
 # Usage: tools/check-packaging.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export LC_ALL=C.UTF-8  # the checks read and write UTF-8 the same way whatever the caller's locale
 
 bash tools/install-deps.sh build package icons
 bash tools/make-deb.sh
@@ -52,8 +53,10 @@ desktop="$root/usr/share/applications/$id.desktop"
 report=$(desktop-file-validate "$desktop" 2>&1) || true
 [ -z "$report" ] || fail "desktop-file-validate: $report"
 
+# In the C locale, as on a machine with none set up: each page names its encoding on its first
+# line, without which groff's preconv takes a page read from a pipe for Latin-1.
 for page in "$root"/usr/share/man/man1/*.gz "$root"/usr/share/man/ja/man1/*.gz; do
-  report=$(zcat "$page" | groff -ww -z -man -k -Tutf8 2>&1) || true
+  report=$(zcat "$page" | LC_ALL=C groff -ww -z -man -k -Tutf8 2>&1) || true
   [ -z "$report" ] || fail "${page#"$root"/}: $report"
 done
 

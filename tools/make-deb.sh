@@ -8,6 +8,7 @@
 # Usage: tools/make-deb.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export LC_ALL=C.UTF-8  # the checks read and write UTF-8 the same way whatever the caller's locale
 
 bash tools/install-deps.sh build package
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all

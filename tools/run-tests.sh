@@ -3,6 +3,7 @@
 # Usage: tools/run-tests.sh [preset]   (default: ci; "sanitize" runs the same tests under ASan+UBSan)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export LC_ALL=C.UTF-8  # the checks read and write UTF-8 the same way whatever the caller's locale
 preset="${1:-ci}"
 
 bash tools/install-deps.sh build locale

@@ -6,6 +6,7 @@
 # checked here. Usage: tools/run-tidy.sh [jobs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export LC_ALL=C.UTF-8  # the checks read and write UTF-8 the same way whatever the caller's locale
 bash tools/install-deps.sh build lint
 root=$(pwd)
 cmake --preset ci >/dev/null
