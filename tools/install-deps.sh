@@ -30,7 +30,7 @@ for group in "${groups[@]}"; do
     screenshot)
       packages+=(xvfb xauth imagemagick openbox) ;;
     lint)
-      packages+=(clang-format-14 clang-tidy-14) ;;
+      packages+=(clang-format-14 clang-tidy-14 git) ;;
     package)
       packages+=(dpkg-dev desktop-file-utils shared-mime-info man-db groff-base file lintian) ;;
     icons)
