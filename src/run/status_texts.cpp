@@ -99,14 +99,14 @@ std::string FinalStatusText(const RunSummary& summary) {
         // "変換完了(495) 失敗(5)".
         text = "変換完了(" + std::to_string(summary.Count(FileOutcome::Converted)) + ")";
         if (const auto unchanged = summary.Count(FileOutcome::Unchanged); unchanged > 0)
-            text += " 変更なし(" + std::to_string(unchanged) + ")";
+            text.append(" 変更なし(").append(std::to_string(unchanged)).append(")");
         if (const auto failed = summary.Count(OutcomeGroup::Failed); failed > 0)
-            text += " 失敗(" + std::to_string(failed) + ")";
+            text.append(" 失敗(").append(std::to_string(failed)).append(")");
         if (const auto skipped = summary.Count(OutcomeGroup::Skipped); skipped > 0)
-            text += " " + Message(Language::Japanese, MessageId::SkippedCount, {std::to_string(skipped)});
+            text.append(" ").append(Message(Language::Japanese, MessageId::SkippedCount, {std::to_string(skipped)}));
     }
     if (summary.destination.FellBack() && summary.Count(OutcomeGroup::Done) > 0)
-        text += " " + Message(Language::Japanese, MessageId::SavedBesideSources);
+        text.append(" ").append(Message(Language::Japanese, MessageId::SavedBesideSources));
     return text;
 }
 

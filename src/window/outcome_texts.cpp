@@ -49,10 +49,11 @@ std::string FailureReport(const RunSummary& summary) {
     for (const FileResult& result : summary.files) {
         if (GroupOf(result.outcome) != OutcomeGroup::Failed) continue;
         if (named == kFailuresNamed) break;
-        text += "\n" + Say(MessageId::FailureBoxLine, {platform::PathToStoredText(result.entry), WhatFailed(result)});
+        text.append("\n").append(
+            Say(MessageId::FailureBoxLine, {platform::PathToStoredText(result.entry), WhatFailed(result)}));
         ++named;
     }
-    if (failed > named) text += "\n" + Say(MessageId::FailureBoxMore, {std::to_string(failed - named)});
+    if (failed > named) text.append("\n").append(Say(MessageId::FailureBoxMore, {std::to_string(failed - named)}));
     return text;
 }
 
