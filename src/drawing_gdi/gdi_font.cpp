@@ -22,9 +22,9 @@ bool FaceInstalled(HDC dc, const std::wstring& face) {
 }  // namespace
 
 std::wstring JapaneseFontFace() {
-    // The original's face under its Japanese and its English name (the window's table names the
-    // first), the same design for UI text, the faces of Windows Vista and 10, then IPA and Noto
-    // faces as Debian installs them for Wine.
+    // The Japanese UI face the layout was measured with, under its Japanese and its English name (the window's table
+    // names the first), the same design for UI text, the faces of Windows Vista and 10, then IPA and Noto faces as
+    // Debian installs them for Wine.
     const std::wstring candidates[] = {
         L"ＭＳ ゴシック", L"MS Gothic",   L"MS UI Gothic",     L"Meiryo UI", L"Yu Gothic UI",
         L"IPAGothic",     L"IPAゴシック", L"Noto Sans CJK JP", L"VL Gothic",

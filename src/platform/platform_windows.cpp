@@ -79,8 +79,8 @@ bool FolderTakesNewFiles(const std::filesystem::path& folder) {
 }
 
 // The ANSI code page of the system's locale (932 on a Japanese system). Not CP_ACP: a program whose
-// manifest asks for the UTF-8 code page (morvane.exe) has CP_ACP = UTF-8, which cannot read what
-// the Shift-JIS original wrote.
+// manifest asks for the UTF-8 code page (morvane.exe) has CP_ACP = UTF-8, which cannot read a
+// settings file written in Shift-JIS.
 UINT SystemAnsiCodePage() {
     DWORD codePage = 0;
     const int read = GetLocaleInfoW(LOCALE_SYSTEM_DEFAULT, LOCALE_IDEFAULTANSICODEPAGE | LOCALE_RETURN_NUMBER,
@@ -88,8 +88,8 @@ UINT SystemAnsiCodePage() {
     return read > 0 && codePage != 0 && codePage != CP_UTF8 ? codePage : CP_ACP;
 }
 
-// Text that is not UTF-8, e.g. a settings file written by the original Shift-JIS program, is read
-// in the system's ANSI code page.
+// Settings files written in the ANSI code page (Shift-JIS on Japanese Windows) are not UTF-8;
+// such text is read in the system's ANSI code page.
 std::wstring AnsiToWide(std::string_view text) {
     if (text.empty()) return {};
     const int size = static_cast<int>(text.size());
@@ -199,8 +199,8 @@ std::filesystem::path SettingsFilePath() {
 std::string PathToStoredText(const std::filesystem::path& path) { return WideToUtf8(path.native()); }
 
 std::filesystem::path StoredTextToPath(std::string_view text) {
-    // Stored texts are UTF-8; text that is not, e.g. a settings file of the Shift-JIS original, is
-    // read in the system's ANSI code page.
+    // Stored texts are UTF-8; text that is not, e.g. a settings file written in Shift-JIS, is read
+    // in the system's ANSI code page.
     if (const std::optional<std::wstring> wide = Utf8ToWide(text)) return std::filesystem::path(*wide);
     return std::filesystem::path(AnsiToWide(text));
 }

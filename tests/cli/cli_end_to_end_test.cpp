@@ -263,7 +263,7 @@ const CliCase kCases[] = {
      {"-d", "b", "a/x.jws", "b/x.jws"},
      1,
      [](const fs::path& d) {
-         // b/x.jws is the first entry's result by then: not converted again; its original is
+         // b/x.jws is the first entry's result by then: not converted again; the file it held is
          // the backup.
          ExpectConverted(d / "b" / "x.jws", "door-v420.jws");
          EXPECT_EQ(ReadAll(d / "b" / "x._JWS"), ReadAll(kExamples / "door-v600.jws"));
@@ -276,14 +276,14 @@ const CliCase kCases[] = {
      {"--beside", "a.jws", "./a.jws", "same.jws"},
      0,  // a file named twice counts once
      [](const fs::path& d) {
-         // Converted once; the original is the backup, the other names are left alone.
+         // Converted once; the file as it was is the backup, the other names are left alone.
          ExpectConverted(d / "a.jws", "door-v600.jws");
          EXPECT_EQ(ReadAll(d / "a._JWS"), ReadAll(kExamples / "door-v600.jws"));
          EXPECT_EQ(ReadAll(d / "same.jws"), ReadAll(kExamples / "door-v600.jws"));
      }},
     {"converted_again",
      [](const fs::path& d) {
-         // What a first run in place left: the results, the originals as backups.
+         // What a first run in place left: the results, the figures as they were, as backups.
          WriteAll(d / "in" / "door.jws", ReadAll(kGolden / "expected" / "door-v600.jws"));
          Example(d, "door-v600.jws", "in/door._JWS");
          WriteAll(d / "in" / "window.JWS", ReadAll(kGolden / "expected" / "window.JWS"));

@@ -21,14 +21,14 @@ class JwsRoundTrip : public ::testing::TestWithParam<std::int32_t> {};
 // ends with curve attribute 1, and a figure already stamped is reproduced byte for byte.
 TEST_P(JwsRoundTrip, EveryKindSurvivesAndAStampedFigureIsReproduced) {
     const std::int32_t version = GetParam();
-    JwsFigure original = EveryKindFigure(version);
+    JwsFigure made = EveryKindFigure(version);
     std::vector<std::uint8_t> first;
-    ASSERT_THAT(original.SaveToBytes(first, version), Succeeds());
+    ASSERT_THAT(made.SaveToBytes(first, version), Succeeds());
 
     JwsFigure read;
     ASSERT_THAT(read.LoadFromBytes(first), Succeeds());
     EXPECT_EQ(read.version, WrittenVersion(version));
-    EXPECT_THAT(read, IsSameFigureAs(original));
+    EXPECT_THAT(read, IsSameFigureAs(made));
 
     StampCurveAttribute(read);
     std::vector<std::uint8_t> stamped;

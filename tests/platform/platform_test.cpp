@@ -57,7 +57,7 @@ TEST(PlatformStoredText, LoneSurrogateInAWindowsNameRoundTrips) {
 }
 
 TEST(PlatformStoredText, TextThatIsNotUtf8IsReadInTheAnsiCodePage) {
-    // A settings file of the original program holds ANSI (Shift-JIS) bytes, not UTF-8.
+    // A settings file written in the ANSI code page holds Shift-JIS bytes, not UTF-8.
     const std::string ansi = "C:\\out\\\xE9t\xE9";  // not UTF-8 in any code page's reading
     wchar_t expected[32]{};
     const int length = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), expected, 32);

@@ -118,7 +118,7 @@ private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Q
     }
     void cleanup() { scratch_.reset(); }
 
-    // The original 436 x 300 and the preview pane to its right.
+    // The classic 436 x 300 layout and the preview pane to its right.
     void windowIsFixedAt684By300ClientPixels() {
         auto window = OpenWindow();
         MainWindow& form = window->main;

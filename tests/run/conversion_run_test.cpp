@@ -75,12 +75,12 @@ TEST_F(ConversionRunTest, ExistingTargetIsKeptAsBackupWhenItIsReplaced) {
 }
 
 TEST_F(ConversionRunTest, JwsSourceInItsOwnFolderIsItsOwnTarget) {
-    const auto original = ReadAll(Door(dir / "a.jws"));
+    const auto before = ReadAll(Door(dir / "a.jws"));
     const auto expected = Stamped(dir / "a.jws");
     host.entries = {dir / "a.jws"};
     ASSERT_TRUE(run.ConvertAll(host, {Destination::SourceFolder, {}}));
     EXPECT_EQ(ReadAll(dir / "a.jws"), expected);
-    EXPECT_EQ(ReadAll(dir / "a._JWS"), original);
+    EXPECT_EQ(ReadAll(dir / "a._JWS"), before);
 }
 
 TEST_F(ConversionRunTest, DestinationFallsBackToEachSourcesFolder) {

@@ -92,10 +92,10 @@ TEST_F(JapanesePathTest, ReplacedResultIsKeptUnderAJapaneseBackupNameWithItsDate
 }
 
 TEST_F(JapanesePathTest, SourceInAJapaneseFolderIsItsOwnTarget) {
-    const auto original = ReadAll(door_);
+    const auto before = ReadAll(door_);
     host.entries = {door_};
     ASSERT_TRUE(run.ConvertAll(host, {Destination::SourceFolder, {}}));
-    EXPECT_EQ(ReadAll(figures_ / u8"扉._JWS"), original);
+    EXPECT_EQ(ReadAll(figures_ / u8"扉._JWS"), before);
     ExpectStampedFigure(door_);
 }
 

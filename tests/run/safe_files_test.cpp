@@ -176,7 +176,7 @@ TEST_F(SafeFiles, HostileNamesAreRefusedAndNothingElseChanges) {
 // result that an earlier entry of the run produced, or the backup of what stood there before.
 TEST_F(SafeFiles, AFileIsConvertedOnceAndNoResultIsReplacedInTheSameRun) {
     const fs::path a = Door(dir / "beside" / "a.jws");
-    const auto original = ReadAll(a);
+    const auto aBefore = ReadAll(a);
     fs::create_hard_link(a, dir / "beside" / "same.jws");
     host.entries = {a, dir / "beside" / "." / "a.jws", dir / "beside" / "same.jws"};
     ASSERT_TRUE(run.ConvertAll(host, kBeside));
@@ -184,7 +184,7 @@ TEST_F(SafeFiles, AFileIsConvertedOnceAndNoResultIsReplacedInTheSameRun) {
                 ::testing::ElementsAre(FileOutcome::Converted, FileOutcome::ListedTwice, FileOutcome::ListedTwice));
     EXPECT_EQ(run.LastSummary().files.at(1).reason, "the same file as entry 1 (" + Text(a) + "); not converted twice");
     EXPECT_EQ(ReadAll(a), Stamped(dir / "beside" / "a._JWS"));
-    EXPECT_EQ(ReadAll(dir / "beside" / "a._JWS"), original);
+    EXPECT_EQ(ReadAll(dir / "beside" / "a._JWS"), aBefore);
     EXPECT_TRUE(run.LastSummary().AllConverted()) << "a file named twice counts once";
 
     // -d B A/x.jws B/x.jws: the second entry names the first one's result by then.
@@ -196,7 +196,8 @@ TEST_F(SafeFiles, AFileIsConvertedOnceAndNoResultIsReplacedInTheSameRun) {
     EXPECT_THAT(Outcomes(run.LastSummary()), ::testing::ElementsAre(FileOutcome::Converted, FileOutcome::Failed));
     EXPECT_EQ(run.LastSummary().files.at(1).reason,
               "is this run's result for entry 1 (" + Text(first) + "); not converted again");
-    EXPECT_EQ(ReadAll(dir / "B" / "x._JWS"), examples::DoorFigureBytes(600)) << "the original stays as the backup";
+    EXPECT_EQ(ReadAll(dir / "B" / "x._JWS"), examples::DoorFigureBytes(600))
+        << "the figure as it was stays as the backup";
 
     // Two sources of one name into one folder: the second would replace the first result and the
     // backup of what stood there before the run.

@@ -93,7 +93,7 @@ TEST_F(Win32MainWindow, ControlsCarryTheTableCaptionsPlacesAndFonts) {
     const unsigned dpi = form.Dpi();
     const HWND main = form.Handle();
     EXPECT_EQ(TextOf(main), "Morvane 図形に曲線属性追加 Ver.1.01");
-    // The original 436 x 300 and the preview pane to its right.
+    // The classic 436 x 300 layout and the preview pane to its right.
     const SIZE client = ClientSizeOf(main);
     EXPECT_EQ(client.cx, win32::Scale(684, dpi));
     EXPECT_EQ(client.cy, win32::Scale(300, dpi));

@@ -124,17 +124,17 @@ TEST_F(MainWindowRun, FinalStatusCountsTheFilesDoneFailedAndPassedOver) {
 
 // The window's run is the run of morvane-cli: what it keeps safe holds here too, and the final
 // status counts it. In place, as a user converting a folder of figures twice would.
-TEST_F(MainWindowRun, ASecondRunChangesNothingAndTheBackupsOfTheOriginalsStay) {
+TEST_F(MainWindowRun, ASecondRunChangesNothingAndTheBackupsStay) {
     StartWithTypedDestination();
     window->checked = Destination::SourceFolder;
     const std::string figure = Figure("a.jws");
-    const auto original = ReadAll(figure);
+    const auto before = ReadAll(figure);
     window->Append(figure);
     window->Append(figure);  // added twice with the Add dialog: converted once, no failure
     logic->ConvertAll();
     EXPECT_EQ(window->status, "変換完了(1) 対象外(1)");
     const std::filesystem::path backup = scratch / "in" / "a._JWS";
-    EXPECT_EQ(ReadAll(backup), original);
+    EXPECT_EQ(ReadAll(backup), before);
     std::filesystem::last_write_time(backup, OddSecondTime());
     const auto backupTime = std::filesystem::last_write_time(backup);
     const auto result = ReadAll(figure);
@@ -143,14 +143,14 @@ TEST_F(MainWindowRun, ASecondRunChangesNothingAndTheBackupsOfTheOriginalsStay) {
 
     EXPECT_EQ(window->status, "変換完了(0) 変更なし(1) 対象外(1)");
     EXPECT_EQ(ReadAll(figure), result);
-    EXPECT_EQ(ReadAll(backup), original);
+    EXPECT_EQ(ReadAll(backup), before);
     EXPECT_EQ(std::filesystem::last_write_time(backup), backupTime);
 }
 
 TEST_F(MainWindowRun, AReadOnlyBackupIsKeptAndItsFileCountsAsFailed) {
     StartWithTypedDestination();
     WriteFigure(outFolder + "a.jws");
-    WriteTextFile(outFolder + "a._JWS", "the original");
+    WriteTextFile(outFolder + "a._JWS", "the earlier backup");
     std::filesystem::permissions(outFolder + "a._JWS", std::filesystem::perms::owner_read);
     const std::string source = Scratch("in/a.jws");
     WriteAll(source, examples::DoorFigureBytes(420));
@@ -158,7 +158,7 @@ TEST_F(MainWindowRun, AReadOnlyBackupIsKeptAndItsFileCountsAsFailed) {
     window->Append(Figure("b.jws"));
     logic->ConvertAll();
     EXPECT_EQ(window->status, "変換完了(1) 失敗(1)");
-    EXPECT_EQ(ReadText(outFolder + "a._JWS"), "the original");
+    EXPECT_EQ(ReadText(outFolder + "a._JWS"), "the earlier backup");
     EXPECT_TRUE(IsStampedFigure(outFolder + "b.jws"));
 }
 

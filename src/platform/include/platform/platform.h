@@ -32,7 +32,7 @@ bool IsSystemProgramFolder(const std::filesystem::path& folder);
 
 // A path as the bytes stored in the settings file, and back; exact round trip. On Linux the
 // name's own bytes; on Windows UTF-8 (a lone UTF-16 surrogate as its three-byte form), and text
-// that is not UTF-8, such as a file of the Shift-JIS original, is read in the ANSI code page.
+// that is not UTF-8, such as a settings file written in Shift-JIS, is read in the ANSI code page.
 std::string PathToStoredText(const std::filesystem::path& path);
 std::filesystem::path StoredTextToPath(std::string_view text);
 

@@ -78,8 +78,8 @@ struct ControlLayout {
     int fontPixels = kWindowFontPixels;
 };
 
-// The original window's controls stand where they stood in its 436 x 300 client area; the
-// preview pane is added to their right, the window widened by it and the status bar with it.
+// The classic 436 x 300 layout of the controls, with the preview pane to their right; the
+// status bar runs under both.
 inline constexpr std::array<ControlLayout, 16> kMainWindowControls = {{
     {MainControl::DestinationGroup, ControlKind::Group, "destinationGroup", "保存先(&S)", {0, 0, 433, 65}},
     {MainControl::DesktopChoice, ControlKind::Choice, "desktopChoice", "デスクトップ", {8, 16, 113, 17}, true},
@@ -109,7 +109,7 @@ inline constexpr std::array<ControlLayout, 16> kMainWindowControls = {{
     {MainControl::PreviewPane, ControlKind::Preview, "previewPane", "", {440, 16, 240, 261}},
 }};
 
-// The main window's fixed client area: the original 436 x 300 and the preview pane beside it.
+// The main window's fixed client area: the classic 436 x 300 and the preview pane beside it.
 inline constexpr std::int32_t kMainClientWidth = 684;
 inline constexpr std::int32_t kMainClientHeight = 300;
 
