@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "example_figures.h"
+#include "figures/example_figures.h"
 
 int main(int argc, char** argv) {
     const std::filesystem::path folder = argc > 1 ? argv[1] : "examples";

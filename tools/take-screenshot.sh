@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 output="${1:-docs/main-window.png}"
 
 bash tools/install-deps.sh build screenshot
-cmake --preset release >/dev/null
+cmake --preset release -DMORVANE_BUILD_SCREENSHOTS=ON >/dev/null
 cmake --build --preset release --target morvane-window-screenshot
 mkdir -p "$(dirname "$output")"
 

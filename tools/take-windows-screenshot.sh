@@ -9,7 +9,7 @@ output="${1:-docs/main-window-windows.png}"
 
 bash tools/install-deps.sh build windows
 source tools/wine-environment.sh
-cmake --preset windows >/dev/null
+cmake --preset windows -DMORVANE_BUILD_SCREENSHOTS=ON >/dev/null
 cmake --build --preset windows ${MORVANE_BUILD_JOBS:+-j "$MORVANE_BUILD_JOBS"} --target morvane-window-screenshot
 unset DISPLAY WAYLAND_DISPLAY
 morvane_wine_prefix

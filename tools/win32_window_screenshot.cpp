@@ -56,7 +56,8 @@ std::vector<char> ScreenPixelsAsBmp(const RECT& area) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+// The parameter keeps the name of the system headers' declaration.
+int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int) {
     const std::vector<std::string> arguments = morvane::platform::CommandLineArguments(0, nullptr);
     if (arguments.size() != 3) return 2;
     const std::filesystem::path output = morvane::platform::StoredTextToPath(arguments[1]);
@@ -71,7 +72,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     std::filesystem::create_directories(library, error);
     int status = 1;
     {
-        morvane::win32::MainWindow window(instance, scratch / "morvane.exe", scratch / "morvane.dat");
+        morvane::win32::MainWindow window(hInstance, scratch / "morvane.exe", scratch / "morvane.dat");
         if (!window.Start({})) return 1;
         // Real files, so that the preview draws: the examples under the names a user would give them.
         for (const auto& [example, name] :

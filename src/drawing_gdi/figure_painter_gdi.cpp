@@ -191,7 +191,7 @@ void PaintFigure(HDC dc, const FigureDrawing& drawing, const RECT& target, const
     IntersectClipRect(dc, target.left, target.top, target.right, target.bottom);
     SetGraphicsMode(dc, GM_ADVANCED);
     SetBkMode(dc, TRANSPARENT);
-    SetTextAlign(dc, TA_BASELINE | TA_LEFT | TA_NOUPDATECP);
+    SetTextAlign(dc, TA_BASELINE);  // left-aligned, the current position left alone: both flags 0
     SelectObject(dc, GetStockObject(NULL_BRUSH));
     for (const DrawingPrimitive& primitive : drawing.primitives) std::visit(painting, primitive);
     RestoreDC(dc, saved);

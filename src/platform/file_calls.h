@@ -41,7 +41,7 @@ public:
     explicit FolderSync(const std::filesystem::path& name);
     // Takes over a folder opened already (and closes it), or none (-1).
     explicit FolderSync(std::intptr_t openFolder) : handle_(openFolder) {}
-    ~FolderSync();
+    ~FolderSync();  // NOLINT(performance-trivially-destructible): it closes the folder on POSIX
     FolderSync(const FolderSync&) = delete;
     FolderSync& operator=(const FolderSync&) = delete;
     void Sync() const;

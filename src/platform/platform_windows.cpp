@@ -173,7 +173,7 @@ std::filesystem::path ExecutablePath() {
     // MAX_PATH first; longer paths (long-path aware systems) by doubling until the name fits.
     std::vector<wchar_t> buffer(MAX_PATH);
     while (buffer.size() <= 32768) {
-        const DWORD size = static_cast<DWORD>(buffer.size());
+        const auto size = static_cast<DWORD>(buffer.size());
         const DWORD length = GetModuleFileNameW(nullptr, buffer.data(), size);
         if (length == 0) return {};
         if (length < size) return std::filesystem::path(std::wstring(buffer.data(), length));
@@ -412,7 +412,7 @@ bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::p
     for (DWORD wait = 1;; wait *= 2) {
         if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
         error = LastError();
-        const DWORD code = static_cast<DWORD>(error);
+        const auto code = static_cast<DWORD>(error);
         const bool held = code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED;
         if (!held || wait > 512) return false;
         Sleep(wait);

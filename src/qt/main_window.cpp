@@ -24,6 +24,7 @@
 #include "qt/progress_window.h"
 #include "qt/window_style.h"
 #include "window/main_window_logic.h"
+#include "window/outcome_texts.h"
 
 namespace morvane {
 namespace {
@@ -73,6 +74,8 @@ MainWindow::MainWindow(ProgressWindow& progress, const std::filesystem::path& ex
     };
     connect(FileList(), &QListWidget::itemSelectionChanged, this, selectionChanged);
     connect(FileList(), &QListWidget::currentRowChanged, this, selectionChanged);
+    // The session manager ends the program (log-off, shut-down) with the application's quit.
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 void MainWindow::BuildControls() {
@@ -163,8 +166,7 @@ void MainWindow::SetListEntryOutcome(std::size_t index, const std::string& mark,
                                      bool failed) {
     QListWidgetItem* item = FileList()->item(static_cast<int>(index));
     if (!item) return;
-    // The mark first: a long path runs past the list's right edge.
-    item->setText(ToQString(mark) + QLatin1Char(' ') + ToQString(ListItem(index)));
+    item->setText(ToQString(ListEntryText(ListItem(index), mark)));
     item->setToolTip(ToQString(detail));
     item->setData(Qt::ForegroundRole, failed ? QVariant(QBrush(QtColour(kFailedEntryText))) : QVariant());
 }
@@ -285,17 +287,12 @@ std::optional<AddDialogResult> MainWindow::ChooseFilesToAdd(const AddDialogReque
     QStringList filters;
     for (const auto& entry : request.filters) filters << QtNameFilter(entry);
     dialog.setNameFilters(filters);
-    if (!filters.isEmpty()) {
-        const qsizetype index =
-            request.filterIndex >= 1 && request.filterIndex <= filters.size() ? request.filterIndex - 1 : 0;
-        dialog.selectNameFilter(filters.at(index));
-    }
+    dialog.selectNameFilter(filters.value(request.filterIndex - 1));
     if (!request.initialFolder.empty()) dialog.setDirectory(ToQString(request.initialFolder));
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     AddDialogResult result;
     for (const QString& file : dialog.selectedFiles()) result.files.push_back(ToNative(file));
     result.filterIndex = static_cast<std::int32_t>(filters.indexOf(dialog.selectedNameFilter()) + 1);
-    if (result.filterIndex < 1) result.filterIndex = 1;
     return result;
 }
 
@@ -327,12 +324,26 @@ std::uint32_t MainWindow::TickCount() const { return static_cast<std::uint32_t>(
 
 bool MainWindow::TakeEscapePress() { return escape_.TakePress(); }
 
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The quit that follows the window's own close finds it closed already.
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::Quit && !closed_) {
+        logic_->OnSessionEnd();
+        closed_ = true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (closed_) {
+        event->accept();
+        return;
+    }
     if (!logic_->OnCloseRequested()) {
         event->ignore();
         return;
     }
     logic_->OnClose();
+    closed_ = true;
     event->accept();
 }
 

@@ -109,7 +109,6 @@ std::optional<AddDialogResult> ChooseFilesToAdd(HWND owner, const AddDialogReque
     filter += L'\0';
     const std::wstring initialFolder = WideText(request.initialFolder);
     const std::wstring defaultExtension = WideText(request.defaultExtension);
-    const auto filterCount = static_cast<std::int32_t>(request.filters.size());
 
     // Room for a few thousand names at once; the dialog says FNERR_BUFFERTOOSMALL beyond that.
     std::vector<wchar_t> names(1 << 20, L'\0');
@@ -117,8 +116,7 @@ std::optional<AddDialogResult> ChooseFilesToAdd(HWND owner, const AddDialogReque
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
     dialog.lpstrFilter = request.filters.empty() ? nullptr : filter.c_str();
-    dialog.nFilterIndex =
-        static_cast<DWORD>(request.filterIndex >= 1 && request.filterIndex <= filterCount ? request.filterIndex : 1);
+    dialog.nFilterIndex = static_cast<DWORD>(request.filterIndex);
     dialog.lpstrFile = names.data();
     dialog.nMaxFile = static_cast<DWORD>(names.size());
     dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
@@ -128,7 +126,7 @@ std::optional<AddDialogResult> ChooseFilesToAdd(HWND owner, const AddDialogReque
     if (!GetOpenFileNameW(&dialog)) return std::nullopt;
     AddDialogResult result;
     result.files = ChosenFiles(names.data());
-    result.filterIndex = dialog.nFilterIndex >= 1 ? static_cast<std::int32_t>(dialog.nFilterIndex) : 1;
+    result.filterIndex = static_cast<std::int32_t>(dialog.nFilterIndex);
     return result;
 }
 

@@ -17,18 +17,19 @@ constexpr int kExitNoWindow = 2;
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+// The parameters keep the names of the system headers' declaration.
+int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nShowCmd) {
     // Every argument names a file; "*.jws" typed in cmd arrives as it is and is expanded here.
     std::vector<std::string> arguments = morvane::platform::CommandLineArguments(0, nullptr);
     if (!arguments.empty()) arguments.erase(arguments.begin());  // the program itself
     arguments = morvane::platform::ExpandWildcards(arguments);
 
-    morvane::win32::MainWindow window(instance, morvane::platform::ExecutablePath(),
+    morvane::win32::MainWindow window(hInstance, morvane::platform::ExecutablePath(),
                                       morvane::platform::SettingsFilePath());
     // No window (no desktop to show it on, e.g. Wine without a display): nothing was done.
     if (window.Handle() == nullptr) return kExitNoWindow;
     if (!window.Start(arguments)) return window.Logic().CommandLineExitStatus();
-    window.Show(showCommand);
+    window.Show(nShowCmd);
     window.RunMessageLoop();
     return 0;
 }

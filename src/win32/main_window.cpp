@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-#include "platform/files.h"
 #include "win32/dialogs.h"
 #include "win32/dpi_scale.h"
 #include "win32/wide_text.h"
 #include "win32/window_font.h"
 #include "win32/window_procedure.h"
 #include "window/main_window_logic.h"
+#include "window/outcome_texts.h"
 
 namespace morvane::win32 {
 namespace {
@@ -70,11 +70,6 @@ Rect ClientPlaceOf(const ControlLayout& entry) {
         place.top += LayoutOf(MainControl::DestinationGroup).place.top;
     }
     return place;
-}
-
-// What a list entry shows: its mark, if any, before its path.
-std::wstring ShownText(const std::string& path, const std::string& mark) {
-    return mark.empty() ? WideText(path) : WideText(mark) + L" " + WideText(path);
 }
 
 // The names of a drop, each at its full length; the drop is released when this returns.
@@ -252,10 +247,14 @@ int MainWindow::ListItemHeight() const {
 
 void MainWindow::FitListWidth() {
     listWidth_ = 0;
-    for (const ListEntry& entry : entries_)
-        listWidth_ = std::max(listWidth_, TextWidthInList(ShownText(entry.path, entry.outcome.mark)));
-    SendMessageW(Control(MainControl::FileList), LB_SETHORIZONTALEXTENT,
-                 static_cast<WPARAM>(listWidth_ + Scale(kListPadding, dpi_)), 0);
+    for (std::size_t i = 0; i < entries_.size(); ++i)
+        listWidth_ = std::max(listWidth_, TextWidthInList(WideText(ListEntryShown(i))));
+    SetListExtent();
+}
+
+void MainWindow::SetListExtent() const {
+    const int extent = listWidth_ + Scale(kListPadding, dpi_);
+    SendMessageW(Control(MainControl::FileList), LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(extent), 0);
 }
 
 std::size_t MainWindow::ListCount() const { return entries_.size(); }
@@ -266,6 +265,10 @@ std::string MainWindow::ListItem(std::size_t index) const {
 
 ListEntryOutcome MainWindow::ListOutcome(std::size_t index) const {
     return index < entries_.size() ? entries_[index].outcome : ListEntryOutcome{};
+}
+
+std::string MainWindow::ListEntryShown(std::size_t index) const {
+    return index < entries_.size() ? ListEntryText(entries_[index].path, entries_[index].outcome.mark) : std::string();
 }
 
 bool MainWindow::ListSelected(std::size_t index) const {
@@ -283,8 +286,7 @@ void MainWindow::ListAppend(const std::string& path) {
     const int width = TextWidthInList(shown);
     if (width > listWidth_) {
         listWidth_ = width;
-        SendMessageW(Control(MainControl::FileList), LB_SETHORIZONTALEXTENT,
-                     static_cast<WPARAM>(listWidth_ + Scale(kListPadding, dpi_)), 0);
+        SetListExtent();
     }
 }
 
@@ -347,7 +349,7 @@ void MainWindow::DrawListEntry(const DRAWITEMSTRUCT& item) const {
     const COLORREF previousText = SetTextColor(dc, text);
     const COLORREF previousBack = SetBkColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     const HGDIOBJ previousFont = SelectObject(dc, FontOf(kWindowFontPixels));
-    const std::wstring shown = ShownText(entry.path, entry.outcome.mark);
+    const std::wstring shown = WideText(ListEntryShown(item.itemID));
     // One pixel in from the left, as the list box draws its own lines.
     ExtTextOutW(dc, item.rcItem.left + 1, item.rcItem.top, ETO_OPAQUE | ETO_CLIPPED, &item.rcItem, shown.c_str(),
                 static_cast<UINT>(shown.size()), nullptr);
@@ -559,14 +561,6 @@ void MainWindow::OnClose() {
     if (logic_->OnCloseRequested()) CloseNow();
 }
 
-// Windows ends the program once this returns, without a question to ask. The file under way of
-// a run is abandoned as the console's log-off and shut-down events abandon it (its temporary
-// file removed, its target as it was); without a run the window closes as at the close box.
-void MainWindow::OnEndSession() {
-    if (logic_->Running()) platform::AbandonTemporariesAndExit(129);
-    CloseNow();
-}
-
 void MainWindow::CloseNow() {
     logic_->OnClose();
     DestroyWindow(window_);
@@ -622,7 +616,11 @@ LRESULT MainWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
             if (logic_ != nullptr) OnClose();
             return 0;
         case WM_ENDSESSION:
-            if (wParam != FALSE && logic_ != nullptr) OnEndSession();
+            // Windows ends the program once this returns.
+            if (wParam != FALSE && logic_ != nullptr) {
+                logic_->OnSessionEnd();
+                DestroyWindow(window_);
+            }
             return 0;
         case WM_DPICHANGED: {
             // The suggested place, then the fixed client size at the new DPI.

@@ -5,12 +5,20 @@
 #include "window/path_text.h"
 
 namespace morvane {
+namespace {
+
+// A filter entry counted from 1 that the dialog can show; any other (a settings file's, or a
+// dialog's that cannot tell) is the first.
+std::int32_t FilterEntry(std::int32_t index, std::size_t filterCount) {
+    return index >= 1 && static_cast<std::size_t>(index) <= filterCount ? index : 1;
+}
+
+}  // namespace
 
 AddDialogRequest AddDialogState::Request() const {
     AddDialogRequest request;
     const std::string chosen = ChosenFolder();
     request.initialFolder = chosen.empty() ? initialFolder : chosen;
-    request.filterIndex = filterIndex;
     request.defaultExtension = kDefaultExtension;
     std::string_view rest = kFilter;
     while (!rest.empty()) {
@@ -22,12 +30,13 @@ AddDialogRequest AddDialogState::Request() const {
         rest = next == std::string_view::npos ? std::string_view() : rest.substr(next + 1);
         request.filters.emplace_back(std::string(description), std::string(patterns));
     }
+    request.filterIndex = FilterEntry(filterIndex, request.filters.size());
     return request;
 }
 
 void AddDialogState::Confirmed(const AddDialogResult& result) {
     if (!result.files.empty()) fileName = result.files.front();
-    filterIndex = result.filterIndex;
+    filterIndex = FilterEntry(result.filterIndex, Request().filters.size());
 }
 
 std::string AddDialogState::ChosenFolder() const { return FolderPart(fileName); }

@@ -105,6 +105,11 @@ void MainWindowLogic::OnClose() {
     if (!tempFolder_.empty()) RemoveTempFolder(tempFolder_);
 }
 
+void MainWindowLogic::OnSessionEnd() {
+    if (Running()) platform::AbandonTemporariesAndExit(kExitSessionEnded);
+    OnClose();
+}
+
 void MainWindowLogic::OnFilesDropped(const std::vector<std::string>& names) {
     for (const std::string& name : names) AppendIfAccepted(name);
 }

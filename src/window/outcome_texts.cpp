@@ -41,6 +41,10 @@ ListEntryOutcome ListEntryOutcomeOf(const FileResult& result) {
     return {Say(MessageId::ListMarkFailed), Say(MessageId::OutcomeFailed, {WhatFailed(result)}), true};
 }
 
+std::string ListEntryText(const std::string& path, const std::string& mark) {
+    return mark.empty() ? path : mark + " " + path;
+}
+
 std::string FailureReport(const RunSummary& summary) {
     const std::size_t failed = summary.Count(OutcomeGroup::Failed);
     if (failed == 0) return {};

@@ -320,7 +320,7 @@ TEST(DrawFigure, StopsAtItsLimitAndSaysSo) {
 
 // Jw_cad's own layout of every text of the real figures: the stored end point lies where the
 // characters' widths and spacing put it.
-TEST(DrawFigure, LaysOutTheRealFiguresTextsWhereJwCadEndsThem) {
+TEST(DrawRealFigures, LaysOutTheTextsWhereJwCadEndsThem) {
     namespace fs = std::filesystem;
     std::size_t files = 0, checked = 0;
     for (const fs::path& folder : {testing::SharedSamplesFolder(), testing::SharedFiguresFolder()}) {

@@ -7,7 +7,7 @@
 
 #include "drawing_qt/figure_painter.h"
 #include "drawing_qt/offscreen_application.h"
-#include "example_figures.h"
+#include "figures/example_figures.h"
 #include "support/lettering_fixture.h"
 
 namespace morvane {

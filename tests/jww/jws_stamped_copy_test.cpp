@@ -80,7 +80,7 @@ TEST(StampedCopy, AgreesWithTheFullRoadOnTheProjectsFiles) {
 
 // The drawings' streams are all copied; of the genuine figure files, those whose block
 // definitions are all used.
-TEST(StampedCopy, CopiesTheRealFilesTheWriterLeavesAlone) {
+TEST(StampedCopyRealFiles, CopiesTheFilesTheWriterLeavesAlone) {
     const auto streams = FilesIn(SharedSamplesFolder());
     const auto figures = FilesIn(SharedSamplesFolder().parent_path() / "figures");
     if (streams.empty() && figures.empty()) GTEST_SKIP() << SharedSamplesMissing(".jws samples");

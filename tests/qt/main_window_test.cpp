@@ -1,6 +1,8 @@
-// The Qt window, offscreen: its controls as built, the click paths of the buttons with their
-// dialogs answered from a timer, drops, close and Escape during a run, the settings across two
-// starts, and the real `morvane` program in command-line mode.
+// The Qt window, offscreen, in what is its own: its controls as built from the layout table, the
+// painting of the list and the preview pane, the buttons, Qt's dialogs answered from a timer,
+// drops, the close, Escape and the stop button during a run, the application's quit, and the real
+// `morvane` program in command-line mode. What each control does for the logic is the controls'
+// contract (controls_contract_test.cpp); what the logic decides is tested on the fake window.
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -30,6 +32,7 @@
 #include "qt/preview_pane.h"
 #include "qt/progress_window.h"
 #include "qt/qt_translations.h"
+#include "qt_driver.h"
 #include "run/settings_file.h"
 #include "support/figure_fixture.h"
 #include "support/scratch_folder.h"
@@ -37,34 +40,6 @@
 
 namespace morvane::testing {
 namespace {
-
-// Runs answer on the next modal dialog as soon as it is up (polled from a timer, since the
-// dialog's own event loop is running by then). The timer dies with owner at the latest.
-void AnswerNextModal(QObject* owner, const std::function<void(QWidget*)>& answer) {
-    auto* timer = new QTimer(owner);
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) return;
-        timer->stop();
-        timer->deleteLater();
-        answer(modal);
-    });
-    timer->start();
-}
-
-// Calls step every few milliseconds while it returns true; the run's message processing
-// delivers it. The timer dies with owner at the latest.
-void WhileRunning(QObject* owner, const std::function<bool()>& step) {
-    auto* timer = new QTimer(owner);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, step] {
-        if (step()) return;
-        timer->stop();
-        timer->deleteLater();
-    });
-    timer->start();
-}
 
 QPushButton* Button(MainWindow& window, MainControl button) {
     return static_cast<QPushButton*>(window.Control(button));
@@ -136,50 +111,30 @@ private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Q
         QCOMPARE(form.palette().color(QPalette::Window), QColor(189, 216, 244));
     }
 
-    void controlsCarryTheirNamesCaptionsAndPlaces() {
+    // Every control of the layout table as it is built: its name, caption, place and font.
+    void controlsCarryTheTableCaptionsPlacesAndFonts() {
         auto window = OpenWindow();
         MainWindow& form = window->main;
-        struct Control {
-            const char* name;
-            QString caption;
-            QRect place;
-        };
-        const Control controls[] = {
-            {"destinationGroup", QStringLiteral("保存先(&S)"), {0, 0, 433, 65}},
-            {"desktopChoice", QStringLiteral("デスクトップ"), {8, 16, 113, 17}},
-            {"documentsChoice", QStringLiteral("マイドキュメント"), {120, 16, 137, 17}},
-            {"sourceFolderChoice", QStringLiteral("元ファイルのフォルダ"), {256, 16, 169, 17}},
-            {"typedFolderChoice", QStringLiteral("指定フォルダ"), {8, 40, 113, 17}},
-            {"folderEdit", QString(), {120, 36, 273, 21}},
-            {"browseButton", QStringLiteral("参照"), {392, 36, 35, 22}},
-            {"fileListLabel", QStringLiteral("変換元ファイル一覧"), {8, 72, 117, 13}},
-            {"fileList", QString(), {0, 88, 393, 161}},
-            {"addButton", QStringLiteral("追加"), {392, 88, 43, 25}},
-            {"removeButton", QStringLiteral("削除"), {392, 120, 43, 25}},
-            {"convertButton", QStringLiteral("変換(&R)"), {144, 248, 145, 33}},
-            {"closeButton", QStringLiteral("閉じる(&X)"), {344, 252, 91, 25}},
-            {"statusBar", QString(), {0, 281, 684, 19}},
-            {"previewLabel", QStringLiteral("プレビュー"), {448, 0, 232, 13}},
-            {"previewPane", QString(), {440, 16, 240, 261}},
-        };
-        for (const Control& control : controls) {
-            auto* widget = form.findChild<QWidget*>(QString::fromLatin1(control.name));
-            QVERIFY2(widget, control.name);
-            QCOMPARE(widget->geometry(), control.place);
+        for (const ControlLayout& entry : kMainWindowControls) {
+            const QString name = QString::fromUtf8(entry.name.data(), static_cast<qsizetype>(entry.name.size()));
+            auto* widget = form.findChild<QWidget*>(name);
+            QVERIFY2(widget, qPrintable(name));
+            QCOMPARE(widget, form.Control(entry.control));
+            QCOMPARE(widget->geometry(),
+                     QRect(entry.place.left, entry.place.top, entry.place.width, entry.place.height));
             QString caption;
             if (auto* button = qobject_cast<QAbstractButton*>(widget)) caption = button->text();
             if (auto* group = qobject_cast<QGroupBox*>(widget)) caption = group->title();
             if (auto* label = qobject_cast<QLabel*>(widget)) caption = label->text();
             if (auto* edit = qobject_cast<QLineEdit*>(widget)) caption = edit->text();
-            QCOMPARE(caption, control.caption);
+            QCOMPARE(caption, QString::fromUtf8(entry.caption.data(), static_cast<qsizetype>(entry.caption.size())));
+            QCOMPARE(widget->font().pixelSize(), entry.fontPixels);
         }
         QVERIFY(Choice(form, Destination::Desktop)->isChecked());
         QCOMPARE(FileList(form)->selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(static_cast<QStatusBar*>(form.Control(MainControl::StatusBar))->palette().color(QPalette::Window),
                  QColor(166, 202, 240));
         QCOMPARE(form.font().pixelSize(), 13);
-        QCOMPARE(Button(form, MainControl::BrowseButton)->font().pixelSize(), 11);
-        QCOMPARE(Button(form, MainControl::ConvertButton)->font().pixelSize(), 16);
         // The MS face or an installed Japanese Gothic face in its place.
         const QString family = QFontInfo(form.font()).family();
         QVERIFY2(family.contains(QStringLiteral("Gothic")) || family.contains(QStringLiteral("ゴシック")) ||
@@ -197,143 +152,82 @@ private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Q
             QColor(145, 193, 145));
     }
 
-    void addButtonAppendsTheFilesChosenInTheDialog() {
+    // Qt's own file dialog: the filters with their patterns shown, the one asked for selected, the
+    // chosen files in the dialog's order and the filter in use when confirmed.
+    void theAddDialogShowsTheRequestAndReturnsTheChoice() {
         auto window = OpenWindow();
         const std::string a = Figure("a.jws");
         const std::string b = Figure("b.jwk");
+        AddDialogRequest request;
+        request.initialFolder = (scratch_->path() / "in").string();
+        request.filters = {{"JW_CAD 図形ファイル(*.jwk)", "*.jwk"}, {"figures", "*jwk;*.jws"}};
+        request.filterIndex = 2;
         QStringList filters;
+        QString selected;
+        QString folder;
         AnswerNextModal(&window->main, [&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
             QCOMPARE(dialog->objectName(), QStringLiteral("addDialog"));
             filters = dialog->nameFilters();
-            dialog->setDirectory(QString::fromStdString((scratch_->path() / "in").string()));
-            dialog->selectNameFilter(filters.value(2));
+            selected = dialog->selectedNameFilter();
+            folder = dialog->directory().absolutePath();
+            dialog->selectNameFilter(filters.value(0));
             // Typed into the name field: selectFile would race the dialog's folder model.
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             QVERIFY(name);
             name->setText(QStringLiteral("\"b.jwk\" \"a.jws\""));
             static_cast<QDialog*>(dialog)->accept();
         });
-        QTest::mouseClick(Button(window->main, MainControl::AddButton), Qt::LeftButton);
+        const std::optional<AddDialogResult> result = window->main.ChooseFilesToAdd(request);
 
-        QCOMPARE(filters.size(), 3);
-        QCOMPARE(filters.value(0), QStringLiteral("JW_CAD 図形ファイル(*.jwk)"));
-        QCOMPARE(window->main.ListCount(), std::size_t{2});
-        QCOMPARE(window->main.ListItem(0), b);
-        QCOMPARE(window->main.ListItem(1), a);
-        QCOMPARE(window->main.Logic().AddDialog().filterIndex, 3);
+        QCOMPARE(filters,
+                 (QStringList{QStringLiteral("JW_CAD 図形ファイル(*.jwk)"), QStringLiteral("figures (*jwk *.jws)")}));
+        QCOMPARE(selected, filters.value(1));
+        QCOMPARE(folder.toStdString(), request.initialFolder);
+        QVERIFY(result);
+        QCOMPARE(result->files, (std::vector<std::string>{b, a}));
+        QCOMPARE(result->filterIndex, 1);
     }
 
-    void deleteButtonRemovesTheSelectedEntries() {
+    // Each button reaches its handler: the dialogs open, the selected entries go, the window closes.
+    void theButtonsReachTheirHandlers() {
         auto window = OpenWindow();
         MainWindow& form = window->main;
-        for (const char* name : {"first.jws", "second.jws", "third.jws"}) form.ListAppend(name);
+        struct Case {
+            MainControl button;
+            QString opens;
+        };
+        form.ListAppend(Figure("a.jws"));
+        for (const Case& c : {Case{MainControl::AddButton, QStringLiteral("addDialog")},
+                              Case{MainControl::BrowseButton, QStringLiteral("folderDialog")},
+                              Case{MainControl::ConvertButton, QStringLiteral("confirmationBox")}}) {
+            QString opened;
+            AnswerNextModal(&form, [&opened](QWidget* modal) {
+                opened = modal->objectName();
+                static_cast<QDialog*>(modal)->reject();
+            });
+            QTest::mouseClick(Button(form, c.button), Qt::LeftButton);
+            QCOMPARE(opened, c.opens);
+        }
+        QVERIFY(!Exists(out_ + "a.jws"));
+
+        for (const char* name : {"first.jws", "second.jws"}) form.ListAppend(name);
         FileList(form)->item(0)->setSelected(true);
         FileList(form)->item(2)->setSelected(true);
         QTest::mouseClick(Button(form, MainControl::RemoveButton), Qt::LeftButton);
         QCOMPARE(form.ListCount(), std::size_t{1});
-        QCOMPARE(form.ListItem(0), std::string("second.jws"));
-    }
+        QCOMPARE(form.ListItem(0), std::string("first.jws"));
 
-    void convertButtonAsksFirstAndRunsOnlyOnYes() {
-        auto window = OpenWindow();
-        MainWindow& form = window->main;
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        QTest::mouseClick(Button(form, MainControl::ConvertButton), Qt::LeftButton);
-        QCOMPARE(form.StatusText(), std::string("変換するファイルを指定して下さい"));
-        QVERIFY(Button(form, MainControl::AddButton)->hasFocus());
-
-        TypeDestination(*window);
-        form.ListAppend(Figure("a.jws"));
-        for (const bool yes : {false, true}) {
-            QString title;
-            QString text;
-            QMessageBox::Icon icon = QMessageBox::NoIcon;
-            QStringList captions;
-            AnswerNextModal(&window->main, [&](QWidget* modal) {
-                auto* box = qobject_cast<QMessageBox*>(modal);
-                QVERIFY(box);
-                title = box->windowTitle();
-                text = box->text();
-                icon = box->icon();
-                for (QAbstractButton* button : box->buttons()) captions << button->text();
-                for (QAbstractButton* button : box->buttons()) {
-                    if (button->text() == (yes ? QStringLiteral("はい(&Y)") : QStringLiteral("いいえ(&N)")))
-                        button->click();
-                }
-            });
-            QTest::mouseClick(Button(form, MainControl::ConvertButton), Qt::LeftButton);
-            QCOMPARE(title, QStringLiteral("確認"));
-            QCOMPARE(text, QStringLiteral("1 個のファイルを ") + QString::fromStdString(out_) +
-                               QStringLiteral(" に変換します。よろしいですか？"));
-            QCOMPARE(icon, QMessageBox::Question);
-            captions.sort();
-            QCOMPARE(captions, (QStringList{QStringLiteral("いいえ(&N)"), QStringLiteral("はい(&Y)")}));
-            QCOMPARE(Exists(out_ + "a.jws"), yes);
-        }
-        QVERIFY(IsStampedFigure(out_ + "a.jws"));
-        QCOMPARE(form.StatusText(), std::string("変換完了(1)"));
-        QVERIFY(!window->progress.isVisible());
-        QCOMPARE(window->progress.List()->count(), 1);
-    }
-
-    void aRunMarksEachEntryAndNamesTheFailuresInABox() {
-        auto window = OpenWindow();
-        MainWindow& form = window->main;
-        TypeDestination(*window);
-        const std::string good = Figure("good.jws");
-        const std::string wrong = WriteTextFile(*scratch_ / "in/wrong.jws", "not a figure");
-        form.ListAppend(good);
-        form.ListAppend(wrong);
-        QString boxTitle;
-        QString boxText;
-        QMessageBox::Icon boxIcon = QMessageBox::NoIcon;
-        AnswerNextModal(&form, [&](QWidget* question) {
-            AnswerNextModal(&form, [&](QWidget* modal) {
-                auto* box = qobject_cast<QMessageBox*>(modal);
-                QVERIFY(box);
-                boxTitle = box->windowTitle();
-                boxText = box->text();
-                boxIcon = box->icon();
-                box->button(QMessageBox::Ok)->click();
-            });
-            for (QAbstractButton* button : static_cast<QMessageBox*>(question)->buttons()) {
-                if (button->text() == QStringLiteral("はい(&Y)")) button->click();
-            }
-        });
-        QTest::mouseClick(Button(form, MainControl::ConvertButton), Qt::LeftButton);
-
-        QCOMPARE(form.StatusText(), std::string("変換完了(1) 失敗(1)"));
-        QCOMPARE(boxTitle, QStringLiteral("変換結果"));
-        QCOMPARE(boxIcon, QMessageBox::Warning);
-        QVERIFY2(boxText.startsWith(QStringLiteral("1 個のファイルを変換できませんでした。\n\n") +
-                                    QString::fromStdString(wrong) + QStringLiteral("：")),
-                 qPrintable(boxText));
-        QListWidget* list = FileList(form);
-        const QListWidgetItem* converted = list->item(0);
-        const QListWidgetItem* failed = list->item(1);
-        QCOMPARE(converted->text(), QStringLiteral("○ ") + QString::fromStdString(good));
-        QCOMPARE(converted->toolTip(), QStringLiteral("変換しました：") + QString::fromStdString(out_ + "good.jws"));
-        QVERIFY(!converted->data(Qt::ForegroundRole).isValid());
-        QCOMPARE(failed->text(), QStringLiteral("× ") + QString::fromStdString(wrong));
-        QVERIFY2(failed->toolTip().startsWith(QStringLiteral("失敗：Jww の図形ファイルではありません（識別子）")),
-                 qPrintable(failed->toolTip()));
-        QCOMPARE(failed->foreground().color(), QColor(204, 0, 0));
-        QCOMPARE(form.ListItem(1), wrong);
-
-        // The next run starts from unmarked entries.
-        form.ClearListOutcomes();
-        QCOMPARE(failed->text(), QString::fromStdString(wrong));
-        QVERIFY(failed->toolTip().isEmpty());
-        QVERIFY(!failed->data(Qt::ForegroundRole).isValid());
+        QTest::mouseClick(Button(form, MainControl::CloseButton), Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QVERIFY(Exists(scratch_->path() / "bin/morvane.dat"));
     }
 
     void theEmptyListShowsWhereFilesCanBeDropped() {
         auto window = OpenWindow();
         MainWindow& form = window->main;
         auto* list = static_cast<FileListWidget*>(FileList(form));
-        QCOMPARE(list->Hint(), QStringLiteral("ここに図形ファイルやフォルダをドロップ"));
         // Gray text in the middle of the empty list, gone once an entry is there.
         const auto grayPixels = [list] {
             const QImage image = list->viewport()->grab().toImage();
@@ -393,7 +287,6 @@ private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Q
 
         FileList(form)->setCurrentRow(1);
         QTRY_COMPARE_WITH_TIMEOUT(pane->Shown().state, PreviewState::Unreadable, 10000);
-        QCOMPARE(pane->Shown().message, std::string("図形ファイルではありません"));
         QVERIFY2(ink(true) > 30, "the reason in red");
 
         FileList(form)->clearSelection();
@@ -435,18 +328,17 @@ private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Q
         QVERIFY2(holds(folderButtons, QStringLiteral("キャンセル")), qPrintable(folderButtons.join(QLatin1Char('|'))));
     }
 
-    void browseButtonFillsEditWithTheChosenFolder() {
+    void theFolderDialogShowsItsTitleAndFolderAndReturnsTheChoice() {
         auto window = OpenWindow();
-        MainWindow& form = window->main;
-        FolderEdit(form)->setText(QString::fromStdString(scratch_->path().string() + "/gone"));
         const QString dest = QString::fromStdString(MakeFolder(*scratch_ / "dest"));
+        const std::string initial = MakeFolder(*scratch_ / "start");
         QString title;
-        QString initial;
+        QString opened;
         AnswerNextModal(&window->main, [&](QWidget* modal) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             QVERIFY(dialog);
             title = dialog->windowTitle();
-            initial = dialog->directory().absolutePath();
+            opened = dialog->directory().absolutePath();
             dialog->setDirectory(dest);
             // Typed as a full path: selectFile would depend on the dialog's folder model, which
             // loads in the background and may not have seen the folder yet.
@@ -455,11 +347,11 @@ private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Q
             nameEdit->setText(dest);
             static_cast<QDialog*>(dialog)->accept();
         });
-        QTest::mouseClick(Button(form, MainControl::BrowseButton), Qt::LeftButton);
-        QCOMPARE(title, QStringLiteral("保存先フォルダを指定"));
-        QCOMPARE(initial + QLatin1Char('/'), QString::fromStdString(form.Logic().ExeFolder()));
-        QCOMPARE(FolderEdit(form)->text(), dest + QLatin1Char('/'));
-        QVERIFY(Choice(form, Destination::Desktop)->isChecked());
+        const std::optional<std::string> chosen = window->main.ChooseFolder("保存先", initial);
+        QCOMPARE(title, QStringLiteral("保存先"));
+        QCOMPARE(opened.toStdString(), initial);
+        QVERIFY(chosen);
+        QCOMPARE(QString::fromStdString(*chosen), dest);
     }
 
     void dropAddsOnlyExistingFigureFiles() {
@@ -498,7 +390,6 @@ private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Q
         form.Logic().ConvertAll();
         QVERIFY(!closedDuringRun);
         QVERIFY(form.isVisible());
-        QCOMPARE(form.StatusText(), std::string("変換を中断しました(ESC)"));
         QVERIFY(Exists(out_ + "a.jws"));
         QVERIFY(!Exists(out_ + "b.jws"));
         QVERIFY(!Exists(scratch_->path() / "bin/morvane.dat"));
@@ -521,7 +412,6 @@ private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Q
         QCOMPARE(window->progress.List()->count(), 2);
         QVERIFY(IsStampedFigure(out_ + "2.jws"));
         QVERIFY(!Exists(out_ + "3.jws"));
-        QCOMPARE(form.StatusText(), std::string("変換を中断しました(ESC)"));
         QVERIFY(form.EscapeHeld());
         QTest::sendKeyEvent(QTest::Release, &form, Qt::Key_Escape, QString(), Qt::NoModifier);
         QVERIFY(!form.EscapeHeld());
@@ -545,7 +435,6 @@ private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Q
             });
             form.Logic().ConvertAll();
             QVERIFY(progressStayed);
-            QCOMPARE(form.StatusText(), std::string("変換を中断しました(ESC)"));
             QVERIFY(IsStampedFigure(out_ + "a.jws"));
             QVERIFY(!Exists(out_ + "b.jws"));
             QVERIFY(form.isVisible());
@@ -580,57 +469,28 @@ private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Q
         form.Logic().ConvertAll();
         QCOMPARE(window->progress.List()->count(), 2);
         QVERIFY(!Exists(out_ + "3.jws"));
-        QCOMPARE(form.StatusText(), std::string("変換を中断しました(ESC)"));
         QVERIFY(!form.EscapeHeld());
     }
 
-    void settingsWrittenAtTheCloseAreReadAtTheNextStart() {
-        {
-            auto window = OpenWindow();
-            MainWindow& form = window->main;
-            Choice(form, Destination::SourceFolder)->setChecked(true);
-            FolderEdit(form)->setText(QStringLiteral("/typed/フォルダ/"));
-            form.move(300, 200);
-            window->progress.setGeometry(20, 30, 500, 260);
-            QTest::mouseClick(Button(form, MainControl::CloseButton), Qt::LeftButton);
-            QVERIFY(!form.isVisible());
-        }
+    // The session manager ends the program with the application's quit: the window closes as at
+    // the close box, and the quit that follows a close finds nothing more to do.
+    void theApplicationsQuitEndsTheSessionAsACloseDoes() {
+        // Keeps the quit from ending this test program, after the window (whose filter, installed
+        // later, comes first) has seen it.
+        struct SwallowQuit : QObject {
+            bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Quit; }
+        } swallow;
+        QCoreApplication::instance()->installEventFilter(&swallow);
         auto window = OpenWindow();
-        MainWindow& form = window->main;
-        QVERIFY(Choice(form, Destination::SourceFolder)->isChecked());
-        QVERIFY(!Choice(form, Destination::Desktop)->isChecked());
-        QCOMPARE(FolderEdit(form)->text(), QStringLiteral("/typed/フォルダ/"));
-        QCOMPARE(form.pos(), QPoint(300, 200));
-        QCOMPARE(window->progress.geometry(), QRect(20, 30, 500, 260));
-    }
-
-    void typedFolderKeepsBytesThatAreNotUtf8AcrossTheWindow() {
-        // A Shift-JIS folder name, as unpacked from a Japanese archive: not text Qt can show.
-        const std::string folder = MakeFolder(*scratch_ / std::string("out\x90\x7D\x8C\x60")) + "/";
-        Settings settings;
-        settings.destination = Destination::TypedFolder;
-        settings.typedFolder = folder;
-        QVERIFY(SaveSettings(scratch_->path() / "bin/morvane.dat", settings));
-        {
-            auto window = OpenWindow();
-            MainWindow& form = window->main;
-            QCOMPARE(form.FolderText(), folder);
-            form.ListAppend(Figure("a.jws"));
-            form.Logic().ConvertAll();
-            QVERIFY(IsStampedFigure(folder + "a.jws"));
-            QTest::mouseClick(Button(form, MainControl::CloseButton), Qt::LeftButton);
-        }
+        Choice(window->main, Destination::SourceFolder)->setChecked(true);
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+        QCoreApplication::instance()->removeEventFilter(&swallow);
+        QVERIFY(!window->main.Logic().DocumentsExist());
         Settings saved;
         LoadSettings(scratch_->path() / "bin/morvane.dat", scratch_->path() / "bin", saved);
-        QCOMPARE(saved.typedFolder.native(), folder);
-    }
-
-    void settingsWithNoChoiceLeaveEveryDestinationUnchecked() {
-        Settings settings;
-        settings.destination.reset();
-        QVERIFY(SaveSettings(scratch_->path() / "bin/morvane.dat", settings));
-        auto window = OpenWindow();
-        for (const Destination destination : kDestinations) QVERIFY(!Choice(window->main, destination)->isChecked());
+        QCOMPARE(saved.destination, std::optional<Destination>(Destination::SourceFolder));
+        QVERIFY(window->main.close());
     }
 
     void commandLineRunShowsOnlyTheProgressWindowAndClosesUnseen() {

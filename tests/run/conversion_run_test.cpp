@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "example_figures.h"
+#include "figures/example_figures.h"
 #include "jwk/jwk_figure.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/byte_writer.h"
-#include "example_figures.h"
+#include "figures/example_figures.h"
 #include "jwk/jwk_figure.h"
 #include "jwk/jwk_translator.h"
 #include "jww/curve_attribute_stamp.h"

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "example_figures.h"
+#include "figures/example_figures.h"
 #include "jww/jws_figure.h"
 #include "recording_host.h"
 #include "run/conversion_run.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/byte_source.h"
-#include "example_figures.h"
+#include "figures/example_figures.h"
 #include "figures/figure_generator.h"
 #include "figures/stamped_copy_check.h"
 #include "jww/jws_figure.h"

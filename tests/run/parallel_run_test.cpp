@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "example_figures.h"
+#include "figures/example_figures.h"
 #include "figures/figure_file.h"
 #include "figures/figure_generator.h"
 #include "jww/jws_figure.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "example_figures.h"
+#include "figures/example_figures.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
 #include "run/destination.h"

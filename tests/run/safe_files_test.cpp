@@ -14,7 +14,7 @@
 #include "support/non_regular_files.h"
 #endif
 
-#include "example_figures.h"
+#include "figures/example_figures.h"
 #include "platform/files.h"
 #include "recording_host.h"
 #include "run/conversion_run.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "example_figures.h"
+#include "figures/example_figures.h"
 #include "jww/jws_figure.h"
 #include "support/scratch_folder.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/cli_process.h"
-#include "example_figures.h"
+#include "figures/example_figures.h"
 #include "support/png_size.h"
 #include "support/scratch_folder.h"
 

@@ -9,7 +9,7 @@
 
 #include "drawing_gdi/gdi_font.h"
 #include "drawing_gdi/white_canvas.h"
-#include "example_figures.h"
+#include "figures/example_figures.h"
 #include "support/lettering_fixture.h"
 
 namespace morvane::testing {
@@ -22,6 +22,7 @@ std::vector<COLORREF> Paint(const FigureDrawing& drawing, const RECT& target) {
     if (!canvas) return {};
     win32::PaintFigure(canvas.Dc(), drawing, target, win32::JapaneseFontFace());
     std::vector<COLORREF> pixels;
+    pixels.reserve(std::size_t{kSize} * kSize);
     const auto* quads = static_cast<const RGBQUAD*>(canvas.Pixels());
     for (int i = 0; i < kSize * kSize; ++i) pixels.push_back(RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
     return pixels;
@@ -33,11 +34,12 @@ struct Ink {
     bool inside = true;
 };
 
-Ink InkOf(const std::vector<COLORREF>& pixels, const RECT& box, std::function<bool(int x, int y)> counted = {}) {
+Ink InkOf(const std::vector<COLORREF>& pixels, const RECT& box, const std::function<bool(int x, int y)>& counted = {}) {
     Ink ink;
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 200; ++x) {
-            if (pixels.at(static_cast<std::size_t>(y * 200 + x)) == RGB(255, 255, 255)) continue;
+            if (pixels.at(static_cast<std::size_t>(y) * 200 + static_cast<std::size_t>(x)) == RGB(255, 255, 255))
+                continue;
             if (counted && !counted(x, y)) continue;
             ++ink.pixels;
             ink.inside = ink.inside && x >= box.left && x < box.right && y >= box.top && y < box.bottom;

@@ -1,6 +1,9 @@
-// The Win32 main window in this process, as a user and the shell would drive it: its controls as
-// built from the layout table, drops, the buttons with their boxes answered from a timer, a close
-// and Escape during a run, a DPI change, and the settings across two starts.
+// The Win32 main window in this process, as a user and the shell would drive it, in what is its
+// own: its controls as built from the layout table, the painting of the list and the preview
+// pane, drops, the buttons, the file dialog answered from a timer, a close, Escape and the stop
+// button during a run, a DPI change, and the end of the session. What each control does for the
+// logic is the controls' contract (controls_contract_test.cpp); what the logic decides is tested
+// on the fake window.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -68,6 +71,7 @@ protected:
     }
     void Drop(const std::vector<std::string>& names) {
         std::vector<std::wstring> wide;
+        wide.reserve(names.size());
         for (const std::string& name : names) wide.push_back(Wide(name));
         SendMessageW(window->Handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(wide)), 0);
     }
@@ -181,48 +185,40 @@ TEST_F(Win32MainWindow, DropAddsExistingFigureFilesAtFullLengthAndIgnoresTheRest
     EXPECT_EQ(ListBoxLine(list, 1), longName);
 }
 
-TEST_F(Win32MainWindow, RemoveButtonDeletesTheSelectedEntries) {
+// Each button reaches its handler: the boxes and dialogs open, the selected entries go, the
+// window closes.
+TEST_F(Win32MainWindow, TheButtonsReachTheirHandlers) {
     MainWindow& form = Open();
-    for (const char* name : {"first.jws", "second.jws", "third.jws"}) form.ListAppend(name);
+    form.ListAppend(Figure("a.jws"));
+    for (const MainControl button : {MainControl::AddButton, MainControl::ConvertButton}) {
+        bool opened = false;
+        auto answer = AnswerNextDialog([&opened](HWND dialog) {
+            opened = true;
+            const HWND no = GetDlgItem(dialog, IDNO);  // the confirmation has no cancel button
+            if (no != nullptr) {
+                Click(no);
+            } else {
+                SendMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+            }
+        });
+        Click(Control(button));
+        EXPECT_TRUE(answer.Done());
+        EXPECT_TRUE(opened) << static_cast<int>(button);
+    }
+    EXPECT_FALSE(fs::exists(out + "a.jws"));
+
+    for (const char* name : {"first.jws", "second.jws"}) form.ListAppend(name);
     const HWND list = Control(MainControl::FileList);
     SendMessageW(list, LB_SETSEL, TRUE, 0);
     SendMessageW(list, LB_SETSEL, TRUE, 2);
     Click(Control(MainControl::RemoveButton));
     ASSERT_EQ(form.ListCount(), 1u);
-    EXPECT_EQ(form.ListItem(0), "second.jws");
-    EXPECT_EQ(ListBoxLine(list, 0), "second.jws");
-}
+    EXPECT_EQ(form.ListItem(0), "first.jws");
+    EXPECT_EQ(ListBoxLine(list, 0), "first.jws");
 
-TEST_F(Win32MainWindow, ConvertButtonAsksFirstAndRunsOnlyOnYes) {
-    MainWindow& form = Open();
-    Click(Control(MainControl::ConvertButton));
-    EXPECT_EQ(form.StatusText(), "変換するファイルを指定して下さい");
-    EXPECT_EQ(GetFocus(), Control(MainControl::AddButton));
-
-    TypeDestination();
-    Drop({Figure("扉.jws")});
-    for (const bool yes : {false, true}) {
-        std::string caption, question, yesCaption, noCaption;
-        auto answer = AnswerNextDialog([&](HWND box) {
-            caption = TextOf(box);
-            question = TextOf(GetDlgItem(box, 0xFFFF));  // the message box's text
-            yesCaption = TextOf(GetDlgItem(box, IDYES));
-            noCaption = TextOf(GetDlgItem(box, IDNO));
-            Click(GetDlgItem(box, yes ? IDYES : IDNO));
-        });
-        Click(Control(MainControl::ConvertButton));
-        EXPECT_TRUE(answer.Done());
-        EXPECT_EQ(caption, "確認");
-        EXPECT_EQ(question, "1 個のファイルを " + out + " に変換します。よろしいですか？");
-        EXPECT_EQ(yesCaption, "はい(&Y)");
-        EXPECT_EQ(noCaption, "いいえ(&N)");
-        EXPECT_EQ(fs::exists(fs::u8path(out + "扉.jws")), yes);
-    }
-    EXPECT_TRUE(IsStampedFigure(fs::u8path(out + "扉.jws")));
-    EXPECT_EQ(form.StatusText(), "変換完了(1)");
-    EXPECT_FALSE(form.Progress().Visible());
-    EXPECT_EQ(form.Progress().LineCount(), 1u);
-    EXPECT_EQ(form.Progress().SelectedLine(), 0);
+    Click(Control(MainControl::CloseButton));
+    EXPECT_EQ(form.Handle(), nullptr);
+    EXPECT_TRUE(fs::exists(SettingsFile()));
 }
 
 TEST_F(Win32MainWindow, CloseDuringARunStopsItAndKeepsTheWindow) {
@@ -239,7 +235,6 @@ TEST_F(Win32MainWindow, CloseDuringARunStopsItAndKeepsTheWindow) {
     EXPECT_TRUE(progressShown);
     ASSERT_NE(form.Handle(), nullptr);
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
-    EXPECT_EQ(form.StatusText(), "変換を中断しました(ESC)");
     EXPECT_TRUE(IsStampedFigure(out + "a.jws"));
     EXPECT_FALSE(fs::exists(out + "b.jws"));
     EXPECT_FALSE(fs::exists(SettingsFile()));
@@ -264,38 +259,19 @@ TEST_F(Win32MainWindow, EscapeDuringARunOfFiveStopsBeforeTheThird) {
     EXPECT_EQ(form.Progress().LineCount(), 2u);
     EXPECT_TRUE(IsStampedFigure(out + "2.jws"));
     EXPECT_FALSE(fs::exists(out + "3.jws"));
-    EXPECT_EQ(form.StatusText(), "変換を中断しました(ESC)");
     EXPECT_FALSE(form.EscapeHeld());
 }
 
-TEST_F(Win32MainWindow, ARunMarksEachEntryAndNamesTheFailuresInABox) {
+// The list is owner-drawn: a failed entry in red, and the tooltip over it tells why.
+TEST_F(Win32MainWindow, AFailedEntryIsDrawnInRedAndItsTooltipTellsWhy) {
     MainWindow& form = Open();
-    TypeDestination();
-    const std::string good = Figure("扉.jws");
-    const std::string wrong = WriteTextFile(scratch / "in" / "wrong.jws", "not a figure");
-    Drop({good, wrong});
-    std::string boxCaption, boxText;
-    auto answers = AnswerDialogsInTurn({[](HWND question) { Click(GetDlgItem(question, IDYES)); },
-                                        [&](HWND box) {
-                                            boxCaption = TextOf(box);
-                                            boxText = TextOf(GetDlgItem(box, 0xFFFF));
-                                            Click(GetDlgItem(box, IDOK));
-                                        }});
-    Click(Control(MainControl::ConvertButton));
-    EXPECT_TRUE(answers.Done());
-    EXPECT_EQ(form.StatusText(), "変換完了(1) 失敗(1)");
-    EXPECT_EQ(boxCaption, "変換結果");
-    EXPECT_EQ(boxText.rfind("1 個のファイルを変換できませんでした。\n\n" + wrong + "：", 0), 0u) << boxText;
-
-    EXPECT_EQ(form.ListOutcome(0).mark, "○");
-    EXPECT_FALSE(form.ListOutcome(0).failed);
-    EXPECT_EQ(form.ListOutcome(1).mark, "×");
-    EXPECT_TRUE(form.ListOutcome(1).failed);
-    EXPECT_EQ(form.ListItem(1), wrong);
+    form.ListAppend(Figure("扉.jws"));
+    form.ListAppend(Figure("wrong.jws"));
+    form.SetListEntryOutcome(0, "○", "converted", false);
+    form.SetListEntryOutcome(1, "×", "失敗：why", true);
     const HWND list = Control(MainControl::FileList);
-    EXPECT_EQ(ListBoxLine(list, 1), wrong) << "the list box's text stays the path";
+    EXPECT_EQ(ListBoxLine(list, 1), form.ListItem(1)) << "the list box's text stays the path";
 
-    // Drawn: the failed line in red, the converted one without.
     UpdateWindow(list);
     RECT row{};
     SendMessageW(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
@@ -304,7 +280,6 @@ TEST_F(Win32MainWindow, ARunMarksEachEntryAndNamesTheFailuresInABox) {
     EXPECT_GT(CountPixels(pixels, row.top, row.bottom, red), 10);
     EXPECT_EQ(CountPixels(pixels, 0, row.top, red), 0);
 
-    // The tooltip over the failed line tells why.
     POINT over{row.left + 20, (row.top + row.bottom) / 2};
     ClientToScreen(list, &over);
     SetCursorPos(over.x, over.y);
@@ -313,8 +288,7 @@ TEST_F(Win32MainWindow, ARunMarksEachEntryAndNamesTheFailuresInABox) {
     request.hdr.code = TTN_GETDISPINFOW;
     SendMessageW(form.Handle(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&request));
     ASSERT_NE(request.lpszText, nullptr);
-    EXPECT_EQ(win32::ProgramText(request.lpszText).rfind("失敗：Jww の図形ファイルではありません（識別子）", 0), 0u)
-        << win32::ProgramText(request.lpszText);
+    EXPECT_EQ(win32::ProgramText(request.lpszText), "失敗：why");
 }
 
 TEST_F(Win32MainWindow, TheEmptyListShowsWhereFilesCanBeDropped) {
@@ -376,7 +350,6 @@ TEST_F(Win32MainWindow, TheSelectedEntryShowsItsFigureOrWhyThereIsNone) {
     SendMessageW(form.Handle(), WM_COMMAND, MAKEWPARAM(MainWindow::ControlId(MainControl::FileList), LBN_SELCHANGE),
                  reinterpret_cast<LPARAM>(list));
     ASSERT_TRUE(waitFor(PreviewState::Unreadable));
-    EXPECT_EQ(form.Preview().Shown().message, "図形ファイルではありません");
     EXPECT_GT(ink(true), 30) << "the reason in red";
 
     SendMessageW(list, LB_SETSEL, FALSE, -1);
@@ -404,7 +377,6 @@ TEST_F(Win32MainWindow, StopButtonAndProgressCloseBoxEndTheRunAfterTheCurrentFil
         ConvertAnsweringYes();
         EXPECT_TRUE(stop.Done()) << closeBox;
         EXPECT_TRUE(progressStayed) << closeBox;
-        EXPECT_EQ(form.StatusText(), "変換を中断しました(ESC)") << closeBox;
         EXPECT_TRUE(IsStampedFigure(out + "a.jws")) << closeBox;
         EXPECT_FALSE(fs::exists(out + "b.jws")) << closeBox;
         EXPECT_TRUE(IsWindowVisible(form.Handle())) << closeBox;
@@ -426,7 +398,6 @@ TEST_F(Win32MainWindow, ATappedEscapeStopsTheRunOfFiveBeforeTheThird) {
     EXPECT_TRUE(tapEscape.Done());
     EXPECT_EQ(form.Progress().LineCount(), 2u);
     EXPECT_FALSE(fs::exists(out + "3.jws"));
-    EXPECT_EQ(form.StatusText(), "変換を中断しました(ESC)");
     EXPECT_FALSE(form.EscapeHeld());
 }
 
@@ -459,12 +430,18 @@ TEST_F(Win32MainWindow, DpiChangeScalesEveryPlaceAndFontAndKeepsTheClientProport
     EXPECT_EQ(form.MainWindowBounds().height, 300);
 }
 
-TEST_F(Win32MainWindow, AddButtonAppendsTheFilesChosenInTheDialog) {
+// The common file dialog: the filters, the one asked for selected, the folder it opens in, the
+// chosen files in the dialog's order and the filter in use when confirmed.
+TEST_F(Win32MainWindow, TheAddDialogShowsTheRequestAndReturnsTheChoice) {
     MainWindow& form = Open();
-    // The dialog opens in ExeFolder until it has been confirmed once.
     const std::string a = WriteFigure(scratch / "bin" / "a.jws");
     const std::string b = WriteFigure(scratch / "bin" / "b.jwk");
+    AddDialogRequest request;
+    request.initialFolder = platform::PathToStoredText(scratch / "bin");
+    request.filters = {{"JW_CAD 図形ファイル(*.jwk)", "*.jwk"}, {"Jww", "*.jws"}, {"JW 図形ファイル", "*jwk;*.jws"}};
+    request.filterIndex = 2;
     std::vector<std::string> filters;
+    LRESULT selected = -1;
     auto answer = AnswerNextDialog([&](HWND dialog) {
         const HWND filterBox = GetDlgItem(dialog, cmb1);
         const auto count = SendMessageW(filterBox, CB_GETCOUNT, 0, 0);
@@ -473,6 +450,7 @@ TEST_F(Win32MainWindow, AddButtonAppendsTheFilesChosenInTheDialog) {
             SendMessageW(filterBox, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
             filters.push_back(win32::ProgramText(text.c_str()));
         }
+        selected = SendMessageW(filterBox, CB_GETCURSEL, 0, 0);
         SendMessageW(filterBox, CB_SETCURSEL, 2, 0);
         for (const int notice : {CBN_SELCHANGE, CBN_SELENDOK}) {
             SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(cmb1, static_cast<WORD>(notice)),
@@ -483,38 +461,15 @@ TEST_F(Win32MainWindow, AddButtonAppendsTheFilesChosenInTheDialog) {
         SetWindowTextW(name, L"\"b.jwk\" \"a.jws\"");
         Click(GetDlgItem(dialog, IDOK));
     });
-    Click(Control(MainControl::AddButton));
+    const std::optional<AddDialogResult> result = form.ChooseFilesToAdd(request);
     EXPECT_TRUE(answer.Done());
-    ASSERT_EQ(filters.size(), 3u);
-    EXPECT_EQ(filters[0], "JW_CAD 図形ファイル(*.jwk)");
-    EXPECT_EQ(filters[2], "JW 図形ファイル");
-    ASSERT_EQ(form.ListCount(), 2u);
-    EXPECT_EQ(fs::path(form.ListItem(0)), fs::path(b));
-    EXPECT_EQ(fs::path(form.ListItem(1)), fs::path(a));
-    EXPECT_EQ(form.Logic().AddDialog().filterIndex, 3);
-}
-
-TEST_F(Win32MainWindow, SettingsWrittenAtTheCloseAreReadAtTheNextStart) {
-    {
-        MainWindow& form = Open();
-        Click(Control(MainControl::SourceFolderChoice));
-        SetWindowTextW(Control(MainControl::FolderEdit), L"C:\\typed\\フォルダ\\");
-        SetWindowPos(form.Handle(), nullptr, 300, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        form.SetProgressWindowBounds({20, 30, 500, 260});
-        Click(Control(MainControl::CloseButton));
-        EXPECT_EQ(form.Handle(), nullptr);
-    }
-    Settings saved;
-    LoadSettings(SettingsFile(), scratch / "bin", saved);
-    EXPECT_EQ(saved.mainWindow, (WindowBounds{300, 200, 436, 300}));
-    EXPECT_EQ(saved.progressWindow, (WindowBounds{20, 30, 500, 260}));
-
-    MainWindow& form = Open();
-    EXPECT_EQ(form.CheckedDestination(), Destination::SourceFolder);
-    EXPECT_EQ(SendMessageW(Control(MainControl::DesktopChoice), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    EXPECT_EQ(TextOf(Control(MainControl::FolderEdit)), "C:\\typed\\フォルダ\\");
-    EXPECT_EQ(form.MainWindowBounds(), (WindowBounds{300, 200, 684, 300}));
-    EXPECT_EQ(form.Progress().Bounds(), (WindowBounds{20, 30, 500, 260}));
+    EXPECT_EQ(filters, (std::vector<std::string>{"JW_CAD 図形ファイル(*.jwk)", "Jww", "JW 図形ファイル"}));
+    EXPECT_EQ(selected, 1);
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->files.size(), 2u);
+    EXPECT_EQ(fs::path(result->files[0]), fs::path(b));
+    EXPECT_EQ(fs::path(result->files[1]), fs::path(a));
+    EXPECT_EQ(result->filterIndex, 3);
 }
 
 // A session that ends (log-off, shut-down) with the window open keeps the settings, as the close
@@ -530,17 +485,6 @@ TEST_F(Win32MainWindow, TheEndOfTheSessionKeepsTheSettingsAsACloseDoes) {
     Settings saved;
     LoadSettings(SettingsFile(), scratch / "bin", saved);
     EXPECT_EQ(saved.destination, Destination::SourceFolder);
-}
-
-TEST_F(Win32MainWindow, SettingsWithNoChoiceLeaveEveryDestinationUnchecked) {
-    Settings settings;
-    settings.destination.reset();
-    ASSERT_TRUE(SaveSettings(SettingsFile(), settings));
-    MainWindow& form = Open();
-    EXPECT_EQ(form.CheckedDestination(), std::nullopt);
-    for (const Destination destination : kDestinations) {
-        EXPECT_EQ(SendMessageW(Control(ChoiceControlOf(destination)), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    }
 }
 
 }  // namespace

@@ -97,7 +97,9 @@ struct Pixels {
     int width = 0;
     int height = 0;
     std::vector<COLORREF> colours;
-    COLORREF At(int x, int y) const { return colours[static_cast<std::size_t>(y * width + x)]; }
+    COLORREF At(int x, int y) const {
+        return colours[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
 };
 
 inline Pixels CapturePixels(HWND window) {

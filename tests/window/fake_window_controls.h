@@ -93,7 +93,9 @@ public:
         for (Entry& entry : list) entry = {entry.path, entry.selected};
     }
     void SetListHint(const std::string& text) override { listHint = text; }
-    std::optional<std::size_t> ListFocusEntry() const override { return focusEntry; }
+    std::optional<std::size_t> ListFocusEntry() const override {
+        return focusEntry && *focusEntry < list.size() ? focusEntry : std::nullopt;
+    }
     void ShowPreview(const PreviewView& view) override { previews.push_back(view); }
     void PostToWindowThread(std::function<void()> task) override {
         {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include "window/add_dialog_state.h"
 #include "window/list_entry_filter.h"
 #include "window/path_text.h"
 #include "window_logic_fixture.h"
@@ -117,6 +118,18 @@ TEST_F(MainWindowList, AddAppendsEveryChosenFileAndRemembersItsFolderAndFilter) 
     EXPECT_EQ(secondRequest.initialFolder, "/fig/");
     EXPECT_EQ(secondRequest.filterIndex, 2);
     EXPECT_EQ(window->list.size(), 4u) << "a cancelled dialog adds nothing";
+}
+
+// The settings file's filter entry, or the one a dialog tells, is used only when it is one of the
+// three; otherwise the first.
+TEST(AddDialogState, TheFilterEntryIsAlwaysOneOfTheFilters) {
+    for (const std::int32_t kept : {-1, 0, 1, 2, 3, 4, 1000}) {
+        AddDialogState state;
+        state.filterIndex = kept;
+        EXPECT_EQ(state.Request().filterIndex, kept >= 1 && kept <= 3 ? kept : 1) << kept;
+        state.Confirmed(AddDialogResult{{"/fig/a.jws"}, kept});
+        EXPECT_EQ(state.filterIndex, kept >= 1 && kept <= 3 ? kept : 1) << kept;
+    }
 }
 
 TEST_F(MainWindowList, BrowseOpensInTheTypedFolderElseTheExecutablesFolder) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "window/outcome_texts.h"
 #include "window_logic_fixture.h"
 
 namespace morvane::testing {
@@ -60,6 +61,11 @@ TEST_F(MainWindowOutcome, EachEntryIsMarkedWithWhatBecameOfItsFile) {
     EXPECT_EQ(window->messages[0].caption, "変換結果");
     EXPECT_EQ(window->messages[0].text, "1 個のファイルを変換できませんでした。\n\n" + wrong + "：" + wrongReason);
     EXPECT_GT(window->IndexOf("ShowMessage"), window->IndexOf("HideProgressWindow")) << "after the run";
+}
+
+TEST(ListEntryText, TheMarkComesBeforeThePathAndAnEntryWithoutOneShowsThePathAlone) {
+    EXPECT_EQ(ListEntryText("/in/a.jws", "○"), "○ /in/a.jws");
+    EXPECT_EQ(ListEntryText("/in/a.jws", ""), "/in/a.jws");
 }
 
 TEST_F(MainWindowOutcome, FailureBoxNamesTwentyFilesThenHowManyMore) {

@@ -8,7 +8,7 @@
 #include <future>
 #include <thread>
 
-#include "example_figures.h"
+#include "figures/example_figures.h"
 #include "jwk/jwk_fixture_builder.h"
 #include "jww/jws_fixture_builder.h"
 #include "run/messages.h"

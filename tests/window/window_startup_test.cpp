@@ -1,6 +1,11 @@
 // Start-up and shut-down of the main window: the order of start-up, the command-line mode, the
-// settings written at the close and read at the next start, and TempFolder's life.
+// settings written at the close and read at the next start, the end of the session, and
+// TempFolder's life.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "window_logic_fixture.h"
 
@@ -138,6 +143,35 @@ TEST_F(MainWindowStartup, WithoutSettingsFileTheDefaultsHoldAndAnUnusedAddDialog
     logic->Start({});
     // The dialog was never confirmed, so it opens in the system's default folder next time.
     EXPECT_EQ(logic->AddDialog().initialFolder, "");
+}
+
+// A log-off or shut-down: the system ends the program when the window has heard of it.
+TEST_F(MainWindowStartup, TheEndOfTheSessionClosesAsTheCloseBoxAndDuringARunEndsTheProgram) {
+    StartWithTypedDestination();
+    window->checked = Destination::SourceFolder;
+    window->Append(Figure("a.jws"));
+    logic->OnSessionEnd();
+    EXPECT_TRUE(window->list.empty());
+    EXPECT_FALSE(logic->DocumentsExist());
+    Settings saved;
+    LoadSettings(SettingsFile(), scratch / "bin", saved);
+    EXPECT_EQ(saved.destination, Destination::SourceFolder);
+
+    // During a run: no file is started after it, and nothing of the run is left behind.
+    Restart();
+    StartWithTypedDestination();
+    for (const char* name : {"a.jws", "b.jws", "c.jws"}) window->Append(Figure(name));
+    window->onMessages = [&] {
+        if (window->progressLines.size() == 2) logic->OnSessionEnd();
+    };
+    EXPECT_EXIT(logic->ConvertAll(), ::testing::ExitedWithCode(MainWindowLogic::kExitSessionEnded), "");
+#ifndef _WIN32
+    // Windows runs the ending run in a new process of its own, with a scratch folder of its own.
+    EXPECT_TRUE(IsStampedFigure(outFolder + "a.jws"));
+    std::vector<std::string> left;
+    for (const auto& file : std::filesystem::directory_iterator(outFolder)) left.push_back(file.path().string());
+    EXPECT_EQ(left, std::vector<std::string>{outFolder + "a.jws"});
+#endif
 }
 
 TEST_F(MainWindowStartup, ATempFolderWithFilesInItIsLeftAtTheClose) {

@@ -82,6 +82,8 @@ public:
     bool EscapeHeld() const { return escape_.Held(); }
 
 protected:
+    // The application's quit while the window is open: the end of the session (OnSessionEnd).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -104,6 +106,7 @@ private:
     // alone.
     std::string folderBytes_;
     std::unique_ptr<MainWindowLogic> logic_;
+    bool closed_ = false;  // the logic's OnClose done
 };
 
 }  // namespace morvane

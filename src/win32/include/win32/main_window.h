@@ -13,6 +13,7 @@
 #include "win32/handles.h"
 #include "win32/preview_pane.h"
 #include "win32/progress_window.h"
+#include "win32/wide_text.h"
 #include "win32/window_tasks.h"
 #include "win32/windows_api.h"
 #include "window/main_window_controls.h"
@@ -56,6 +57,9 @@ public:
     HWND ListTooltip() const { return tooltip_; }
     // The last run's outcome of an entry as the list shows it; empty when it has none.
     ListEntryOutcome ListOutcome(std::size_t index) const;
+    // What the list draws for an entry (ListEntryText), and what it paints while it is empty.
+    std::string ListEntryShown(std::size_t index) const;
+    std::string ListHint() const { return ProgramText(hint_); }
     MainWindowLogic& Logic() { return *logic_; }
     unsigned Dpi() const { return dpi_; }
 
@@ -128,12 +132,12 @@ private:
     void OnCommand(int id);
     void OnDropFiles(HDROP drop);
     void OnClose();
-    // Log-off or shut-down: the settings kept as at a close, or a run under way given up.
-    void OnEndSession();
     // The settings saved and the window gone, without a question.
     void CloseNow();
     // The list's horizontal scroll range: the widest entry.
     void FitListWidth();
+    // The list's horizontal scroll range for listWidth_.
+    void SetListExtent() const;
     int TextWidthInList(const std::wstring& text) const;
     bool DispatchPending();
 

@@ -16,9 +16,10 @@ public:
     static constexpr const char* kDefaultExtension = "jwk";
 
     // What the dialog opens with: in the last chosen file's folder once one was chosen,
-    // else in the initial folder.
+    // else in the initial folder; the filter entry always one of the filters.
     AddDialogRequest Request() const;
-    // Takes in a confirmed choice: its first file becomes the file name, its filter entry stays.
+    // Takes in a confirmed choice: its first file becomes the file name, its filter entry stays
+    // (the first, when the dialog told none of the filters).
     void Confirmed(const AddDialogResult& result);
 
     // The folder part, with its trailing separator, of the last chosen file; empty when the

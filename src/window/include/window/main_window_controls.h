@@ -28,14 +28,14 @@ namespace morvane {
 struct AddDialogRequest {
     std::string initialFolder;  // empty: the system's default folder
     std::vector<std::pair<std::string, std::string>> filters;
-    std::int32_t filterIndex = 1;  // counted from 1; out of range selects the first entry
+    std::int32_t filterIndex = 1;  // counted from 1, always one of filters
     std::string defaultExtension;  // without the dot
 };
 
 // What the user confirmed in the Add dialog.
 struct AddDialogResult {
     std::vector<std::string> files;  // in the order the dialog lists them
-    std::int32_t filterIndex = 1;    // the filter entry in use when confirmed, counted from 1
+    std::int32_t filterIndex = 1;    // the filter entry in use when confirmed, counted from 1; 0 when unknown
 };
 
 class MainWindowControls {
@@ -51,7 +51,7 @@ public:
     virtual void ListClear() = 0;
     // What became of an entry in the last run: a short mark shown before its path, a sentence
     // the window shows on demand (a tooltip), and whether the entry stands out as failed (red).
-    // ListItem keeps returning the path alone.
+    // The entry shows ListEntryText (outcome_texts.h); ListItem keeps returning the path alone.
     virtual void SetListEntryOutcome(std::size_t index, const std::string& mark, const std::string& detail,
                                      bool failed) = 0;
     // Every entry back to its path alone, without mark, tooltip or colour.

@@ -30,6 +30,8 @@ public:
     // The program's exit status after a command-line start, as morvane-cli's.
     static constexpr int kExitConverted = 0;
     static constexpr int kExitNotAllConverted = 1;
+    // The program's exit status when the session ends during a run, as morvane-cli's at a hang-up.
+    static constexpr int kExitSessionEnded = 129;
 
     // executable: the running program's path, which gives ExeFolder; settingsFile: where the
     // settings are read at start-up and written at the close; previews: where the preview pane's
@@ -59,6 +61,12 @@ public:
     // The window closes: saves the settings, empties the list, drops the documents, removes
     // TempFolder.
     void OnClose();
+    // The user's session ends (log-off, shut-down) and the system ends the program once this
+    // returns, with no question to ask. During a run the file under way is abandoned as a
+    // termination signal abandons it (its temporary file removed, its target as it was) and the
+    // program ends at once with kExitSessionEnded; otherwise the window closes as at the close
+    // box (OnClose), which keeps the settings.
+    void OnSessionEnd();
 
     // Names dropped from the shell, in the order given: figure files, and folders, which add the
     // figure files in them.

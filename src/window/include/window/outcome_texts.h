@@ -16,6 +16,10 @@ struct ListEntryOutcome {
 
 ListEntryOutcome ListEntryOutcomeOf(const FileResult& result);
 
+// What a list entry shows: its mark first, when it has one (a long path runs past the list's
+// right edge), then its path.
+std::string ListEntryText(const std::string& path, const std::string& mark);
+
 // The failure box names at most this many files (a screenful), then how many more failed.
 inline constexpr std::size_t kFailuresNamed = 20;
 

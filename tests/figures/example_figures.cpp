@@ -1,4 +1,4 @@
-#include "example_figures.h"
+#include "figures/example_figures.h"
 
 #include <fstream>
 #include <string>
