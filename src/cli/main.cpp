@@ -125,6 +125,15 @@ std::optional<Phrase> OptionWithoutValue(const std::vector<std::string>& argumen
     return std::nullopt;
 }
 
+// An unknown option that may be meant as a file: it names one, or it has an extension or a folder
+// part ("-x.jws", "-in/a.jws"). Only for those is "--" the way out worth telling.
+bool LooksLikeFileName(const std::string& argument) {
+    std::error_code error;
+    if (std::filesystem::exists(ArgumentPath(argument), error)) return true;
+    const std::size_t name = argument.find_first_not_of('-');
+    return name != std::string::npos && argument.find_first_of("./\\", name) != std::string::npos;
+}
+
 // The number of files converted at once, from 1 to RunOptions::kMostJobs.
 bool ReadJobs(const std::string& text, std::size_t& jobs) {
     const char* end = text.data() + text.size();
@@ -271,7 +280,9 @@ int Main(int argc, char** argv, Language language) {
     }
     // What CLI11 did not take is an option it does not know: "--" ends the options.
     if (const std::vector<std::string> unknown = app.remaining(); !unknown.empty()) {
-        return UsageError(language, Phrase(MessageId::CliUnknownOption, {unknown.front()}));
+        const MessageId id =
+            LooksLikeFileName(unknown.front()) ? MessageId::CliUnknownOptionLikeFile : MessageId::CliUnknownOption;
+        return UsageError(language, Phrase(id, {unknown.front()}));
     }
     options.files.insert(options.files.end(), pathsAfter.begin(), pathsAfter.end());
     options.previewAsked = preview->count() > 0;

@@ -598,20 +598,21 @@ struct UsageCase {
 
 TEST(CliUsage, UsageErrorsExitWithTwoAndWriteNothing) {
     const UsageCase cases[] = {
-        {{}, "FILE is required"},
+        {{}, "give at least one FILE or FOLDER"},
         {{"-d"}, "-d"},
-        {{"-d", "nowhere", "a.jws"}, "Directory does not exist"},
-        {{"-d", "a.jws", "a.jws"}, "Directory does not exist"},
-        {{"--beside", "--desktop", "a.jws"}, "excludes"},
-        {{"-d", "out", "--documents", "a.jws"}, "excludes"},
-        {{"--desktop", "--documents", "a.jws"}, "excludes"},
-        {{"--settings", "none.dat", "a.jws"}, "File does not exist"},
-        {{"--frobnicate", "a.jws"}, "unknown option --frobnicate; put -- before file names that begin with -"},
-        {{"-d", "out", "-x.jws"}, "unknown option -x.jws; put -- before file names that begin with -"},
-        {{"-n", "--check", "a.jws"}, "--check and -n read only"},
-        {{"-q", "-v", "a.jws"}, "-q excludes -v"},
-        {{"--files-from", "none.txt"}, "cannot read the file list none.txt: cannot open: "},
-        {{"--files-from"}, "--files-from needs a value: LIST"},
+        {{"-d", "nowhere", "a.jws"}, "does not exist"},
+        {{"-d", "a.jws", "a.jws"}, "does not exist"},
+        {{"--beside", "--desktop", "a.jws"}, "cannot be given together"},
+        {{"-d", "out", "--documents", "a.jws"}, "cannot be given together"},
+        {{"--desktop", "--documents", "a.jws"}, "cannot be given together"},
+        {{"--settings", "none.dat", "a.jws"}, "the file none.dat does not exist"},
+        {{"--frobnicate", "a.jws"}, "unknown option --frobnicate\n"},
+        {{"-d", "out", "-x.jws"}, "unknown option -x.jws; if it is a file name, put -- before it (-- -x.jws)"},
+        {{"-d", "out", "-in/a"}, "unknown option -in/a; if it is a file name, put -- before it (-- -in/a)"},
+        {{"-n", "--check", "a.jws"}, "--check and -n cannot be given together"},
+        {{"-q", "-v", "a.jws"}, "-q and -v cannot be given together"},
+        {{"--files-from", "none.txt"}, "cannot read the file list none.txt: cannot open the file: "},
+        {{"--files-from"}, "give LIST after --files-from"},
     };
     for (const auto& c : cases) {
         ScratchFolder dir;
@@ -640,11 +641,17 @@ TEST(CliUsage, AMissingNamedOrSavedDestinationIsAUsageErrorNotAFallback) {
         const char* message;
     };
     const Case cases[] = {
-        {SavedChoice("0\r\n0\r\n0\r\n1\r\n", "gone/"), {}, "the saved destination folder gone/ does not exist"},
-        {SavedChoice("0\r\n0\r\n0\r\n1\r\n", ""), {}, "no destination folder is saved"},
-        {SavedChoice("0\r\n0\r\n0\r\n0\r\n", ""), {}, "no destination folder is saved"},
+        {SavedChoice("0\r\n0\r\n0\r\n1\r\n", "gone/"),
+         {},
+         "the destination folder last chosen in the window, gone/, does not exist"},
+        {SavedChoice("0\r\n0\r\n0\r\n1\r\n", ""),
+         {},
+         "no folder is typed in for the destination last chosen in the window"},
+        {SavedChoice("0\r\n0\r\n0\r\n0\r\n", ""),
+         {},
+         "no folder is typed in for the destination last chosen in the window"},
 #ifndef _WIN32  // the shell folders of Windows cannot be taken away from a test
-        {SavedChoice("1\r\n0\r\n0\r\n0\r\n", ""), {}, "the saved destination, the desktop folder "},
+        {SavedChoice("1\r\n0\r\n0\r\n0\r\n", ""), {}, "the destination last chosen in the window, the desktop folder "},
         {"", {"--desktop"}, "the desktop folder "},
         {"", {"--documents"}, "the documents folder "},
 #endif
@@ -693,7 +700,7 @@ TEST(CliUsage, AJapaneseLocaleGetsItsMessagesInJapanese) {
         unsetenv("LC_ALL");
     }
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_THAT(result.err, HasSubstr("保存されていた保存先のフォルダ gone/ がありません"));
+    EXPECT_THAT(result.err, HasSubstr("ウィンドウで最後に選んだ保存先のフォルダ gone/ がありません"));
 }
 #endif
 
@@ -707,7 +714,7 @@ TEST(CliUsage, HelpInEitherLanguageAndVersion) {
                                     "                   [--files-from LIST] [--] FILE|FOLDER...\n"));
     for (const char* option :
          {"-r, --recursive", "links to folders are not", "--files-from LIST", "-n, --dry-run", "--check", "--json",
-          "-q, --quiet", "-v, --verbose", "-j, --jobs N", "--settings FILE", "130 stopped by Ctrl-C", "standard error",
+          "-q, --quiet", "-v, --verbose", "-j, --jobs N", "--settings FILE", "stopped by Ctrl+C", "standard error",
           "morvane-cli --preview OUT.png [--size N] [--] FILE", "--size N"}) {
         EXPECT_THAT(help.out, HasSubstr(option));
     }
@@ -715,8 +722,8 @@ TEST(CliUsage, HelpInEitherLanguageAndVersion) {
     const auto japanese = RunCli(kCli, dir.path(), {"-h"}, kJapanese);
     EXPECT_EQ(japanese.exitStatus, 0);
     for (const char* option :
-         {"使い方: morvane-cli", "-r, --recursive", "フォルダへのリンク", "--files-from LIST", "-n, --dry-run",
-          "--check", "--json", "終了コード", "--preview OUT.png", "図形ファイル FILE ひとつの図", "--size N"}) {
+         {"使い方：morvane-cli", "-r, --recursive", "フォルダへのリンク", "--files-from LIST", "-n, --dry-run",
+          "--check", "--json", "終了コード", "--preview OUT.png", "図形ファイル FILE 1 つの画像", "--size N"}) {
         EXPECT_THAT(japanese.out, HasSubstr(option));
     }
 #endif
@@ -742,7 +749,7 @@ TEST(CliWildcards, AWildcardMayMatchFoldersToo) {
               "2/4 converted lib/b.JWK -> out/b.JWS\n"
               "4/4 converted lib/sub/c.jws -> out/c.jws\n"
               "4 files: 3 converted, 0 unchanged, 1 skipped, 0 failed\n");
-    EXPECT_EQ(result.err, "skipped lib/notes.txt: not a figure file (extension)\n");
+    EXPECT_EQ(result.err, "skipped lib/notes.txt: not a figure file (its extension is neither .jws nor .jwk)\n");
     ExpectConverted(dir / "out" / "c.jws", "door-v420.jws");
 #else
     GTEST_SKIP() << "on Linux the shell expands wildcards before the program starts";
@@ -831,7 +838,7 @@ TEST(CliJson, AnyNameGivesValidJsonAndReasonsFollowTheLanguage) {
     EXPECT_EQ(doc["files"][0]["reason"], "23 個の要素のうち 23 個が曲線属性 1 ではありません");
     EXPECT_TRUE(doc["files"][0]["target"].is_null());
     EXPECT_EQ(doc["files"][1]["outcome"], "failed");
-    EXPECT_EQ(doc["files"][1]["reason"], "要素 8/12 の途中でファイルが終わっています（オフセット 999）");
+    EXPECT_EQ(doc["files"][1]["reason"], "要素 8/12 の途中でファイルが終わっています（先頭から 999 バイトの位置）");
     EXPECT_EQ(doc["summary"]["counts"],
               (nlohmann::json{{"stamped", 0}, {"not stamped", 1}, {"skipped", 0}, {"failed", 1}}));
 }
@@ -905,7 +912,7 @@ TEST(CliTerminal, TheBarFitsTheTerminalAndVerboseAddsALinePerFile) {
         }
         EXPECT_THAT(result.out, HasSubstr("3 files: 2 converted, 0 unchanged, 1 skipped, 0 failed"));
         EXPECT_EQ(result.out.find("converted in/b.jws -> out/b.jws") != std::string::npos, verbose) << verbose;
-        EXPECT_EQ(result.err, "skipped in/c.jws: not a Jww figure file (signature)\n");
+        EXPECT_EQ(result.err, "skipped in/c.jws: not a Jww figure file (its first bytes are not those of one)\n");
         fs::remove_all(dir / "out");
         fs::create_directory(dir / "out");
     }
@@ -1116,8 +1123,8 @@ TEST_F(CliMidFile, CtrlCStopsBeforeTheNextFileWithStatus130) {
     const auto result = cli.Wait();
     EXPECT_EQ(result.exitStatus, 130) << result.out << result.err;
     EXPECT_THAT(result.out,
-                HasSubstr("1/2 converted in/large.jws -> out/large.jws (previous file kept as out/large._JWS)"));
-    EXPECT_THAT(result.out, HasSubstr("stopped by Ctrl-C, 1 not started"));
+                HasSubstr("1/2 converted in/large.jws -> out/large.jws (the previous file kept as out/large._JWS)"));
+    EXPECT_THAT(result.out, HasSubstr("stopped by Ctrl+C, 1 file not started"));
     EXPECT_EQ(ReadAll(dir / "out" / "large._JWS"), ReadAll(kExamples / "door-v420.jws"));
     EXPECT_EQ(NamesIn(dir / "out"), (std::vector<std::string>{"large._JWS", "large.jws"}));
 }

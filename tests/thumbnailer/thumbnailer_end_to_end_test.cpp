@@ -28,8 +28,9 @@ using testing::WriteText;
 const fs::path kThumbnailer = MORVANE_THUMBNAILER;
 const fs::path kExamples = MORVANE_EXAMPLES;
 
-testing::CliResult Thumbnail(const fs::path& cwd, const std::vector<std::string>& args) {
-    return RunCli(kThumbnailer, cwd, args);
+testing::CliResult Thumbnail(const fs::path& cwd, const std::vector<std::string>& args,
+                             const testing::CliInput& input = {}) {
+    return RunCli(kThumbnailer, cwd, args, input);
 }
 
 // A Qt platform that cannot start here and no display: the program must pick its own.
@@ -100,6 +101,13 @@ TEST(Thumbnailer, WritesNothingForAFileItCannotRead) {
     }
     EXPECT_EQ(folder.Names(), before) << "no picture, no temporary file";
     EXPECT_EQ(testing::ReadText(folder / "kept.png"), "the picture of before");
+    // In the user's language, as the other programs speak.
+    const testing::CliInput japanese{{{"LC_ALL", "ja_JP.UTF-8"}}, {}};
+    EXPECT_EQ(Thumbnail(folder.path(), {"-s", "128", "notes.jws", "out.png"}, japanese).err,
+              "morvane-thumbnailer: notes.jws：ヘッダーの途中でファイルが終わっています（先頭から 7 バイトの位置）\n");
+    EXPECT_EQ(Thumbnail(folder.path(), {"-s", "128", "notes.jws", "out.png"}, {{{"LC_ALL", "C"}}, {}}).err,
+              "morvane-thumbnailer: notes.jws: the file ends inside the header at offset 7\n");
+    EXPECT_EQ(Thumbnail(folder.path(), {"-s"}, japanese).err, "使い方：morvane-thumbnailer -s SIZE INPUT OUTPUT.png\n");
 }
 
 TEST(Thumbnailer, RefusesAUsageItDoesNotKnow) {
