@@ -124,6 +124,11 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "in memory than in the file)",
      "この図形を読むには {1} のメモリが要り、{3} のファイルに許す {2} "
      "を超えます（要素がファイルの中よりはるかに多くのメモリを使う図形です）"},
+    {MessageId::JwkTextsTooLargeForMemory,
+     "the figure would take {1} of memory, more than the {2} allowed for a file of {3}: each of its {4} texts gets "
+     "its own copy of the pooled text it names, {5} in all",
+     "この図形を読むには {1} のメモリが要り、{3} のファイルに許す {2} を超えます（{4} "
+     "個の文字のそれぞれが、指している文字領域の文字列の写しを持ち、合わせて {5} になります）"},
     {MessageId::JwkEndsInsideHeaderBlock, "the file ends inside block {1} of the header",
      "ヘッダーの {1} 番目のブロックの途中でファイルが終わっています"},
     {MessageId::JwkScaleOutOfRange, "the scale is beyond the range of a single-precision number",

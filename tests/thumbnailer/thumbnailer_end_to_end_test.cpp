@@ -11,6 +11,7 @@
 
 #include "cli/cli_process.h"
 #include "figures/example_figures.h"
+#include "jwk/jwk_sample_figures.h"
 #include "support/png_size.h"
 #include "support/scratch_folder.h"
 
@@ -89,10 +90,12 @@ TEST(Thumbnailer, WritesNothingForAFileItCannotRead) {
     WriteText(folder / "notes.jws", "JwsData is not enough: this is a text file about a figure.\n");
     WriteText(folder / "plain.txt", "a text file\n");
     fs::create_directory(folder / "a-folder.jws");
+    // 113 KB whose texts' copies of one pooled text would take 131 MB.
+    WriteAll(folder / "many-texts.jwk", testing::TextsNamingOnePooledText(2000, std::string(65535, 'A')).Bytes());
     WriteText(folder / "kept.png", "the picture of before");
     const std::vector<std::string> before = folder.Names();
 
-    for (const char* input : {"cut.jws", "notes.jws", "plain.txt", "missing.jws", "a-folder.jws"}) {
+    for (const char* input : {"cut.jws", "notes.jws", "plain.txt", "missing.jws", "a-folder.jws", "many-texts.jwk"}) {
         const testing::CliResult result = Thumbnail(folder.path(), {"-s", "128", input, "out.png"});
         EXPECT_EQ(result.exitStatus, 1) << input;
         EXPECT_NE(result.err.find(input), std::string::npos) << input << ": " << result.err;

@@ -87,12 +87,14 @@ enum class MessageId : std::uint16_t {
     PlaceBlockDefinition,     // {1} j, {2} m
     CountWordEntity,
     CountWordBlockDefinition,
-    StatedCount,               // {1} the count's word, {2} the count
-    StatedCountOf,             // {1} the count's word, {2} the count, {3} a place
-    CountIsNegative,           // {1} the stated count
-    CountCannotFit,            // {1} the stated count, {2} bytes
-    FigureTooLargeForMemory,   // {1} need, {2} allowed, {3} file size
-    JwkEndsInsideHeaderBlock,  // {1} 1 or 2
+    StatedCount,              // {1} the count's word, {2} the count
+    StatedCountOf,            // {1} the count's word, {2} the count, {3} a place
+    CountIsNegative,          // {1} the stated count
+    CountCannotFit,           // {1} the stated count, {2} bytes
+    FigureTooLargeForMemory,  // {1} need, {2} allowed, {3} file size
+    // A DOS figure whose texts' copies of the pooled texts they name make it too large.
+    JwkTextsTooLargeForMemory,  // {1} need, {2} allowed, {3} file size, {4} texts, {5} their copies
+    JwkEndsInsideHeaderBlock,   // {1} 1 or 2
     JwkScaleOutOfRange,
     JwkEndsInsideRecord,
     JwkRecordLine,
