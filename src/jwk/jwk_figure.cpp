@@ -115,10 +115,13 @@ private:
     }
 
     // Every text of the translation holds its own copy of the pooled text it names, so a small
-    // file whose texts all name one long text would take gigabytes. What the translated figure
-    // will take is counted from the records and the pool before any array is sized, and a figure
-    // beyond its file's budget is refused (the header values stay). A file whose sections do not
-    // all fit is left to the reading, which says where it ends.
+    // file whose texts all name one long text would take gigabytes. What those copies will take
+    // is counted from the records and the pool before any array is sized, and a figure whose
+    // copies exceed its file's budget is refused (the header values stay). The records' own
+    // translation is allowed beside the budget: it is bounded by the records the file holds,
+    // though a translated record is larger than the file's (a point 63 bytes against 12), and
+    // counting it against the budget would refuse plain large figures. A file whose sections do
+    // not all fit is left to the reading, which says where it ends.
     bool WithinMemoryBudget() {
         ByteReader ahead = in_;
         const auto skip = [&ahead](std::int32_t count, std::size_t recordSize) {
@@ -148,17 +151,13 @@ private:
                 record.Skip(kJwkTextSize - kJwkTextPoolOffsetAt - 2);
             }
         }
+        const std::uint64_t budget = figure + FigureMemoryBudget(in_.Size());
         const std::uint64_t need = figure + textBytes;
-        const std::uint64_t budget = FigureMemoryBudget(in_.Size());
         if (need <= budget) return true;
-        const std::string size = MegaBytes(in_.Size());
-        // Said by what takes most of it: the copies of the texts, or the records.
         status_ = IoStatus::Failure(
             IoError::FigureTooLarge, name_, 0,
-            textBytes > figure
-                ? Phrase(MessageId::JwkTextsTooLargeForMemory,
-                         {MegaBytes(need), MegaBytes(budget), size, std::to_string(texts), MegaBytes(textBytes)})
-                : Phrase(MessageId::FigureTooLargeForMemory, {MegaBytes(need), MegaBytes(budget), size}));
+            Phrase(MessageId::JwkTextsTooLargeForMemory, {MegaBytes(need), MegaBytes(budget), MegaBytes(in_.Size()),
+                                                          std::to_string(texts), MegaBytes(textBytes)}));
         return false;
     }
 

@@ -325,8 +325,9 @@ TEST(JwkReader, LoadFromFileReadsTheFileAndNamesItInTheStatus) {
 
 // 30 000 texts naming one 65 535-byte pooled text, a file of 786 KB, took 3.9 GB and wrote a 2 GB
 // figure: the translation gives every text its own copy. What the translated figure will take is
-// counted from the records and the pool before any array is sized, and held to the budget of
-// its file; figures inside it are read and translated.
+// counted from the records and the pool before any array is sized: the copies of the texts are
+// held to the budget of the file, beside the records' own translation, so a figure that is only
+// large is read and translated.
 TEST(JwkReaderMemory, AFigureOverItsMemoryBudgetIsRefusedBeforeAnythingIsAllocated) {
     JwkFixtureBuilder tails;  // each text names the pool one byte further on, and runs to its end
     tails.Pool(std::string(65535, 'A'));
@@ -348,7 +349,8 @@ TEST(JwkReaderMemory, AFigureOverItsMemoryBudgetIsRefusedBeforeAnythingIsAllocat
          TextsNamingOnePooledText(20, std::string(60000, 'A')).Bytes(), true, MessageId::Count},
         {"5 000 texts naming one short text", TextsNamingOnePooledText(5000, "a short text"s + '\0').Bytes(), true,
          MessageId::Count},
-        {"120 000 points", points.Bytes(), false, MessageId::FigureTooLargeForMemory},
+        {"120 000 points: large, but each record takes only its own translation", points.Bytes(), true,
+         MessageId::Count},
     };
     for (const auto& c : cases) {
         JwkFigure doc;
