@@ -19,7 +19,7 @@
 // record and list in jww_records.h (EntityKind, VisitKind, ListOf) and its row in kKindRules, and
 // the reader, the writer, the stamp and the copy handle it without more. A body of parts (as a
 // dimension's) or with a field the writer rewrites (as an insertion's block number) also needs
-// its Body in each of them. The test oracle in tools/figures states the format a second time, on
+// its Body in each of them. The test oracle in tests/figures states the format a second time, on
 // purpose, and takes nothing from here.
 #include <algorithm>
 #include <array>
