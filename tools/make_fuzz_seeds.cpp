@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
             if (version >= 700 && !doc.texts.empty()) {
                 doc.texts[0].text = morvane::JwwString(std::string("\xf3\x56\x62\x5f", 4), morvane::TextForm::Unicode);
             }
-            const std::string name = "v" + std::to_string(version) + (awkward ? "-awkward" : "") + ".jws";
+            const std::string name =
+                std::string("v").append(std::to_string(version)).append(awkward ? "-awkward" : "").append(".jws");
             ok = WriteSeed(dir, name, doc, version) && ok;
         }
     }
@@ -91,7 +92,8 @@ int main(int argc, char** argv) {
         recipe.unreachedDefinitions = 3;
         morvane::GenerateFigure(recipe, doc);
         morvane::MarkEveryDefinitionWritten(doc);
-        ok = WriteSeed(dir, "v" + std::to_string(version) + "-unreached.jws", doc, version) && ok;
+        ok = WriteSeed(dir, std::string("v").append(std::to_string(version)).append("-unreached.jws"), doc, version) &&
+             ok;
     }
     return ok ? 0 : 1;
 }
