@@ -183,7 +183,9 @@ const CliCase kCases[] = {
          fs::create_directory(d / "folder.jws");
          fs::create_directory(d / "out");
      },
-     {"-d", "out", "a.jws", "b.jwk", "notes.txt", "lower.jws", "upper.jwk", "missing.jws", "folder.jws"},
+     // Missing names are not found, whatever their extension; a pattern that matches nothing says so.
+     {"-d", "out", "a.jws", "b.jwk", "notes.txt", "lower.jws", "upper.jwk", "missing.jws", "folder.jws", "missing.txt",
+      "gone", "nomatch*.jws"},
      1,
      [](const fs::path& d) {
          std::vector<std::string> written;
@@ -554,7 +556,7 @@ const CliCase kCases[] = {
          Example(d, "door-v420.jws", "out/a.jws");
          fs::permissions(d / "out" / "a.jws", fs::perms::owner_read);
      },
-     {"-d", "out", "a.jws", "notes.txt", "lower.jws", "missing.jws", "cut.jws", "./a.jws"},
+     {"-d", "out", "a.jws", "notes.txt", "lower.jws", "missing.jws", "cut.jws", "./a.jws", "missing.txt"},
      1,
      [](const fs::path&) {},
      kJapanese,

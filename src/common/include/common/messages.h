@@ -140,6 +140,8 @@ enum class MessageId : std::uint16_t {
     SystemInUse,
     SystemWindowsError,  // {1} the code
     NotAFigureExtension,
+    NotFound,
+    NoFileMatches,
     NotAJwsFigure,
     NotAJwkFigure,
     NothingWritten,          // {1} why
