@@ -18,8 +18,7 @@ packages=()
 for group in "${groups[@]}"; do
   case "$group" in
     build)
-      packages+=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-                 nlohmann-json3-dev
+      packages+=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
                  qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic clang libclang-rt-14-dev) ;;
     locale)
       packages+=(locales) ;;

@@ -598,21 +598,38 @@ struct UsageCase {
     const char* message;
 };
 
+// Every usage error in the program's own words, naming the option as it was typed.
 TEST(CliUsage, UsageErrorsExitWithTwoAndWriteNothing) {
     const UsageCase cases[] = {
         {{}, "FILE is required"},
-        {{"-d"}, "-d"},
-        {{"-d", "nowhere", "a.jws"}, "Directory does not exist"},
-        {{"-d", "a.jws", "a.jws"}, "Directory does not exist"},
-        {{"--beside", "--desktop", "a.jws"}, "excludes"},
-        {{"-d", "out", "--documents", "a.jws"}, "excludes"},
-        {{"--desktop", "--documents", "a.jws"}, "excludes"},
-        {{"--settings", "none.dat", "a.jws"}, "File does not exist"},
+        {{"-d"}, "-d needs a value: DIR"},
+        {{"-d", "-r", "a.jws"}, "-d needs a value: DIR"},
+        {{"--dir=", "a.jws"}, "--dir needs a value: DIR"},
+        {{"-d", "nowhere", "a.jws"}, "-d: Directory does not exist: nowhere"},
+        {{"--dir", "a.jws", "a.jws"}, "--dir: a.jws is a file, not a folder"},
+        {{"-d", "out", "-d", "out2", "a.jws"}, "-d is given more than once; give it once"},
+        {{"--dir=out", "-dout", "a.jws"}, "-d is given more than once; give it once"},
+        {{"--beside", "--desktop", "a.jws"}, "--beside excludes --desktop"},
+        {{"-d", "out", "--documents", "a.jws"}, "-d excludes --documents"},
+        {{"--desktop", "--documents", "a.jws"}, "--desktop excludes --documents"},
+        {{"--settings", "none.dat", "a.jws"}, "--settings: File does not exist: none.dat"},
+        {{"--settings", "out", "a.jws"}, "--settings: out is a folder, not a file"},
         {{"--frobnicate", "a.jws"}, "unknown option --frobnicate; put -- before file names that begin with -"},
         {{"-d", "out", "-x.jws"}, "unknown option -x.jws; put -- before file names that begin with -"},
+        {{"--recursiv", "a.jws"}, "unknown option --recursiv; did you mean --recursive?"},
+        {{"--dryrun", "a.jws"}, "unknown option --dryrun; did you mean --dry-run?"},
+        {{"--jsno", "a.jws"}, "unknown option --jsno; did you mean --json?"},
+        {{"--file-from=list", "a.jws"}, "unknown option --file-from=list; did you mean --files-from?"},
+        {{"-beside", "a.jws"}, "unknown option -beside; did you mean --beside?"},
+        {{"-dry-run", "a.jws"}, "unknown option -dry-run; did you mean --dry-run?"},
+        {{"--beside=yes", "a.jws"}, "--beside takes no value (--beside=yes)"},
         {{"-n", "--check", "a.jws"}, "--check and -n read only"},
         {{"-q", "-v", "a.jws"}, "-q excludes -v"},
+        {{"-qv", "a.jws"}, "-q excludes -v"},
+        {{"-j", "0", "a.jws"}, "-j needs a number from 1 to 32: 0"},
+        {{"--jobs=33", "a.jws"}, "--jobs needs a number from 1 to 32: 33"},
         {{"--files-from", "none.txt"}, "cannot read the file list none.txt: cannot open: "},
+        {{"--files-from", "out"}, "cannot read the file list out: cannot open: is a folder"},
         {{"--files-from"}, "--files-from needs a value: LIST"},
     };
     for (const auto& c : cases) {
@@ -682,20 +699,24 @@ TEST(CliUsage, AMissingNamedOrSavedDestinationIsAUsageErrorNotAFallback) {
 
 #ifndef _WIN32
 TEST(CliUsage, AJapaneseLocaleGetsItsMessagesInJapanese) {
-    ScratchFolder dir;
-    WriteAll(dir / "a.jws", ReadAll(kExamples / "door-v600.jws"));
-    WriteText(dir / "my.dat", SavedChoice("0\r\n0\r\n0\r\n1\r\n", "gone/"));
-    const char* old = std::getenv("LC_ALL");
-    const std::string saved = old ? old : "";
-    setenv("LC_ALL", "ja_JP.UTF-8", 1);
-    const auto result = RunCli(kCli, dir.path(), {"--settings", "my.dat", "a.jws"});
-    if (old) {
-        setenv("LC_ALL", saved.c_str(), 1);
-    } else {
-        unsetenv("LC_ALL");
+    const UsageCase cases[] = {
+        {{"--settings", "my.dat", "a.jws"}, "保存されていた保存先のフォルダ gone/ がありません"},
+        {{"-d", "out", "-d", "out", "a.jws"}, "-d が 2 回以上指定されています。1 回だけ指定してください"},
+        {{"--recursiv", "a.jws"}, "--recursiv というオプションはありません。--recursive のことですか？"},
+        {{"--dir", "a.jws", "a.jws"}, "--dir：a.jws はファイルで、フォルダではありません"},
+        {{"--size", "8", "a.jws"}, "--size は --preview OUT.png と一緒に指定してください"},
+        {{"--check", "--beside=1", "a.jws"}, "--beside には値を付けられません（--beside=1）"},
+    };
+    for (const UsageCase& c : cases) {
+        ScratchFolder dir;
+        WriteAll(dir / "a.jws", ReadAll(kExamples / "door-v600.jws"));
+        fs::create_directory(dir / "out");
+        WriteText(dir / "my.dat", SavedChoice("0\r\n0\r\n0\r\n1\r\n", "gone/"));
+        const auto result = RunCli(kCli, dir.path(), c.args, kJapanese);
+        EXPECT_EQ(result.exitStatus, 2) << c.message;
+        EXPECT_EQ(result.err,
+                  std::string("morvane-cli: ") + c.message + "\n使い方は 'morvane-cli --help' で表示されます。\n");
     }
-    EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_THAT(result.err, HasSubstr("保存されていた保存先のフォルダ gone/ がありません"));
 }
 #endif
 
@@ -913,6 +934,25 @@ TEST(CliTerminal, TheBarFitsTheTerminalAndVerboseAddsALinePerFile) {
     }
 }
 #endif
+
+// Nothing saved by the window and no destination given: the program says so, and how to give
+// one, and writes nothing; a check needs no destination.
+TEST(CliSettings, NoDestinationGivenAndNoneSavedIsAUsageError) {
+    ScratchFolder dir;
+    fs::create_directory(dir / "bin");
+    fs::copy_file(kCli, dir / "bin" / kCli.filename());
+    Example(dir.path(), "door-v600.jws", "in/door.jws");
+    const auto result = RunCli(dir / "bin" / kCli.filename(), dir.path(), {"in/door.jws"});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.err,
+              "morvane-cli: no destination is given, and the window has saved none; give one with -d DIR, or --beside "
+              "to save each result beside its source (--desktop and --documents also choose one)\n"
+              "Run 'morvane-cli --help' for the usage.\n");
+    EXPECT_EQ(TreeOf(dir / "in"), (std::vector<std::string>{"door.jws"}));
+    const auto check = RunCli(dir / "bin" / kCli.filename(), dir.path(), {"--check", "in/door.jws"});
+    EXPECT_EQ(check.exitStatus, 1) << check.err;
+    EXPECT_THAT(check.out, HasSubstr("not stamped in/door.jws"));
+}
 
 // The program copied into a folder of its own, with the window's settings file beside it.
 TEST(CliSettings, SettingsFileBesideTheProgramGivesTheDefaultDestination) {

@@ -185,19 +185,25 @@ enum class MessageId : std::uint16_t {
     CliCheckSummary,   // {1} the files, {2}..{5} the counts
     CliStopped,        // {1} the summary, {2} not started
     CliUsageHint,
-    CliUnknownOption,  // {1} the argument
+    CliUnknownOption,      // {1} the argument
+    CliUnknownOptionNear,  // {1} the argument, {2} the option nearest to it
+    CliTakesNoValue,       // {1} the option, {2} the argument
+    CliGivenTwice,         // {1} the option
+    CliOnlyWith,           // {1} the option, {2} the option it needs, with its value's name
     CliFileRequired,
-    CliNeedsValue,          // {1} the option, {2} the value's name
-    CliExcludes,            // {1} and {2} options
-    CliFolderMissing,       // {1} the option, {2} the argument
-    CliFileMissing,         // {1} the option, {2} the argument
+    CliNeedsValue,     // {1} the option, {2} the value's name
+    CliExcludes,       // {1} and {2} options
+    CliFolderMissing,  // {1} the option, {2} the argument
+    CliFileMissing,    // {1} the option, {2} the argument
+    CliNotAFolder,     // {1} the option, {2} the argument, {3} its kind
+    CliNotAFile,       // {1} the option, {2} the argument, {3} its kind
+    CliNoDestination,
     CliFileListUnreadable,  // {1} the list, {2} why
     CliRecursiveNeedsFolder,
     CliJobsRange,  // {1} the option, {2} the argument
     CliCheckAndDryRun,
     CliPreviewOneFile,
     CliPreviewSize,  // {1} the argument, {2} and {3} the smallest and the largest size
-    CliSizeWithoutPreview,
     CliPreviewUnavailable,
     CliPreviewNotWritten,    // {1} the file, {2} why
     CliPicturesNotLoaded,    // {1} the picture module's file, {2} the system's words
