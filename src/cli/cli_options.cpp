@@ -24,6 +24,7 @@ constexpr OptionSpec kOptions[] = {
     {Option::Settings, '\0', "settings", "FILE"},
     {Option::Recursive, 'r', "recursive", ""},
     {Option::FilesFrom, '\0', "files-from", "LIST"},
+    {Option::Null, '0', "null", ""},
     {Option::DryRun, 'n', "dry-run", ""},
     {Option::Check, '\0', "check", ""},
     {Option::Jobs, 'j', "jobs", "N"},
@@ -37,10 +38,10 @@ constexpr OptionSpec kOptions[] = {
 };
 static_assert(std::size(kOptions) == static_cast<std::size_t>(Option::Count), "every option has a row");
 
-constexpr Option kConvertOptions[] = {Option::Dir,       Option::Beside, Option::Desktop, Option::Documents,
-                                      Option::Settings,  Option::Recursive, Option::FilesFrom,
-                                      Option::DryRun,    Option::Check,  Option::Jobs,    Option::Json,
-                                      Option::Quiet,     Option::Verbose};
+constexpr Option kConvertOptions[] = {Option::Dir,      Option::Beside,    Option::Desktop,   Option::Documents,
+                                      Option::Settings, Option::Recursive, Option::FilesFrom, Option::Null,
+                                      Option::DryRun,   Option::Check,     Option::Jobs,      Option::Json,
+                                      Option::Quiet,    Option::Verbose};
 constexpr Option kPreviewOptions[] = {Option::Preview, Option::Size, Option::Quiet};
 
 struct ModeSpec {
@@ -67,6 +68,16 @@ constexpr ExclusiveGroup kExclusiveGroups[] = {
     {kDestinations, std::nullopt},
     {kLookingOnly, MessageId::CliCheckAndDryRun},
     {kReportAmount, std::nullopt},
+};
+
+// Options that mean something only beside another one.
+struct Requirement {
+    Option option;
+    Option needs;
+};
+
+constexpr Requirement kRequirements[] = {
+    {Option::Null, Option::FilesFrom},
 };
 
 const OptionSpec& SpecOf(Option option) { return kOptions[CliArguments::Index(option)]; }
@@ -229,10 +240,15 @@ private:
             });
             if (other != std::end(kModes)) return OnlyWith(option, *other->selector);
         }
+        for (const Requirement& requirement : kRequirements) {
+            if (arguments_.Has(requirement.option) && !arguments_.Has(requirement.needs)) {
+                return OnlyWith(requirement.option, requirement.needs);
+            }
+        }
         return {};
     }
 
-    // "--size works only with --preview OUT.png".
+    // "-0 works only with --files-from LIST".
     Phrase OnlyWith(Option option, Option needed) const {
         const OptionSpec& spec = SpecOf(needed);
         std::string asked = "--" + std::string(spec.longName);

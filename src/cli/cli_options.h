@@ -22,6 +22,7 @@ enum class CliOption : std::uint8_t {
     Settings,
     Recursive,
     FilesFrom,
+    Null,
     DryRun,
     Check,
     Jobs,

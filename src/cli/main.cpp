@@ -14,7 +14,6 @@
 #include "cli_options.h"
 #include "cli_preview.h"
 #include "cli_report.h"
-#include "common/file_bytes.h"
 #include "drawing/paint_rules.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -37,6 +36,10 @@ constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 130;
 // The side of a --preview picture without --size: a quick look, and a figure's texts readable.
 constexpr int kPreviewSize = 512;
+// The longest file list read, some hundred thousand paths: a device named by mistake
+// (/dev/zero) is not read into all the memory there is.
+constexpr std::size_t kMostListMegabytes = 64;
+constexpr std::size_t kMostListBytes = kMostListMegabytes << 20;
 
 // Arguments are texts in the platform's stored form (UTF-8 on Windows), never the narrow system
 // encoding, so names in any script reach the file system as typed.
@@ -143,7 +146,7 @@ int Preview(const CliArguments& arguments, Language language) {
 }
 
 // The paths of the arguments (wildcards expanded where the shell leaves them) and of the file
-// list; a failure to read the list is a usage error.
+// list; a list that cannot be read, or is no list, is a usage error.
 std::optional<Phrase> ReadPaths(const CliArguments& arguments, std::vector<std::filesystem::path>& paths) {
     // cmd and PowerShell hand "*.jws" over as it is; a shell has expanded it already.
     for (const std::string& file : morvane::platform::ExpandWildcards(arguments.operands))
@@ -155,14 +158,18 @@ std::optional<Phrase> ReadPaths(const CliArguments& arguments, std::vector<std::
         if (!morvane::platform::ReadStandardInput(bytes)) {
             return Phrase(MessageId::CliFileListUnreadable, {"-", MessageId::SystemIoError});
         }
-    } else {
-        std::vector<std::uint8_t> content;
-        if (const morvane::IoStatus read = morvane::ReadFileBytes(ArgumentPath(list), content); !read) {
-            return Phrase(MessageId::CliFileListUnreadable, {list, read.why});
-        }
-        bytes.assign(content.begin(), content.end());
+    } else if (const morvane::IoStatus read =
+                   morvane::platform::ReadWholeStream(ArgumentPath(list), kMostListBytes + 1, bytes);
+               !read) {
+        return Phrase(MessageId::CliFileListUnreadable, {list, read.why});
     }
-    for (const std::string& line : morvane::FileListLines(bytes)) paths.push_back(ArgumentPath(line));
+    if (bytes.size() > kMostListBytes) {
+        return Phrase(MessageId::CliFileListTooLarge, {list, std::to_string(kMostListMegabytes)});
+    }
+    const morvane::FileList read = morvane::ParseFileList(
+        bytes, arguments.Has(Option::Null) ? morvane::ListSeparator::Nul : morvane::ListSeparator::Line);
+    if (read.nulLine != 0) return Phrase(MessageId::CliFileListHasNul, {list, std::to_string(read.nulLine)});
+    for (const std::string& path : read.paths) paths.push_back(ArgumentPath(path));
     return std::nullopt;
 }
 

@@ -275,6 +275,12 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "保存先が指定されていません（ウィンドウで保存した保存先もありません）。-d DIR で保存先のフォルダを、"
      "--beside で元ファイルのフォルダを指定してください（--desktop、--documents も使えます）"},
     {MessageId::CliFileListUnreadable, "cannot read the file list {1}: {2}", "ファイルの一覧 {1} を読めません：{2}"},
+    {MessageId::CliFileListHasNul,
+     "the file list {1} holds a NUL byte (line {2}); a list separated by NUL bytes, as find -print0 makes, needs -0",
+     "ファイルの一覧 {1} に NUL バイトがあります（{2} 行目）。find -print0 が作るような NUL "
+     "区切りの一覧には -0 を指定してください"},
+    {MessageId::CliFileListTooLarge, "the file list {1} is larger than {2} MB",
+     "ファイルの一覧 {1} が {2} MB を超えています"},
     {MessageId::CliRecursiveNeedsFolder, "-r needs a folder among the arguments",
      "-r はフォルダを指定するときに使います"},
     {MessageId::CliJobsRange, "{1} needs a number from 1 to 32: {2}",

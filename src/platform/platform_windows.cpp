@@ -305,6 +305,32 @@ bool ReadStandardInput(std::string& bytes) {
     }
 }
 
+IoStatus ReadWholeStream(const std::filesystem::path& path, std::size_t most, std::string& bytes) {
+    bytes.clear();
+    const std::string name = detail::PathText(path);
+    const auto failed = [&name](IoError code, MessageId lead) {
+        return IoStatus::Failure(code, name, 0, Phrase(lead, {detail::ErrorText(detail::LastError())}));
+    };
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return IoStatus::Failure(IoError::IsFolder, name, 0, MessageId::CannotOpenIsFolder);
+    }
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.IsOpen()) return failed(IoError::CannotOpen, MessageId::CannotOpenBecause);
+    char piece[65536];
+    while (bytes.size() < most) {
+        DWORD got = 0;
+        const auto wanted = static_cast<DWORD>(std::min(sizeof piece, most - bytes.size()));
+        if (!ReadFile(file.Get(), piece, wanted, &got, nullptr)) {
+            if (GetLastError() == ERROR_BROKEN_PIPE) break;  // the writer of a pipe has gone
+            return failed(IoError::ReadError, MessageId::CannotReadBecause);
+        }
+        if (got == 0) break;
+        bytes.append(piece, got);
+    }
+    return IoStatus::Success(name);
+}
+
 // Files (files.h).
 
 namespace {

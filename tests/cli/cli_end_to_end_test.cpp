@@ -518,6 +518,21 @@ const CliCase kCases[] = {
      [](const fs::path& d) {
          EXPECT_EQ(TreeOf(d / "out"), (std::vector<std::string>{"extra.jws", "扉.jws"}));
      }},
+    // A NUL-separated list (find -print0): each path as it stands, its spaces and a leading "-"
+    // included; empty paths left out.
+    {"files_from_nul",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", "lib/a.jws");
+         Example(d, "window.jwk", " sp ace.jwk");
+         Example(d, "door-v420.jws", "-x.jws");
+         fs::create_directory(d / "out");
+     },
+     {"-0", "--files-from", "-", "-d", "out"},
+     0,
+     [](const fs::path& d) {
+         EXPECT_EQ(TreeOf(d / "out"), (std::vector<std::string>{" sp ace.JWS", "-x.jws", "a.jws"}));
+     },
+     {{}, std::string("lib/a.jws\0\0 sp ace.jwk\0-x.jws\0", 30)}},
     // What a run would do, and nothing done: no file, no folder, no temporary file, no backup.
     {"dry_run", MixedTree, {"-n", "-r", "-d", "out", "in"}, 1, ExpectMixedTreeUntouched},
     {"dry_run_ja",
@@ -596,6 +611,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliEndToEnd, ::testing::ValuesIn(kCases),
 struct UsageCase {
     std::vector<std::string> args;
     const char* message;
+    std::string standardInput = {};
 };
 
 // Every usage error in the program's own words, naming the option as it was typed.
@@ -628,15 +644,20 @@ TEST(CliUsage, UsageErrorsExitWithTwoAndWriteNothing) {
         {{"-qv", "a.jws"}, "-q excludes -v"},
         {{"-j", "0", "a.jws"}, "-j needs a number from 1 to 32: 0"},
         {{"--jobs=33", "a.jws"}, "--jobs needs a number from 1 to 32: 33"},
+        {{"-0", "a.jws"}, "-0 works only with --files-from LIST; give --files-from LIST too"},
         {{"--files-from", "none.txt"}, "cannot read the file list none.txt: cannot open: "},
         {{"--files-from", "out"}, "cannot read the file list out: cannot open: is a folder"},
         {{"--files-from"}, "--files-from needs a value: LIST"},
+        // A list that find -print0 made, given without -0: an error, not a list of no files.
+        {{"-d", "out", "--files-from", "-"},
+         "the file list - holds a NUL byte (line 2); a list separated by NUL bytes, as find -print0 makes, needs -0",
+         std::string("a.jws\n./a.jws\0b.jws\0", 20)},
     };
     for (const auto& c : cases) {
         ScratchFolder dir;
         WriteAll(dir / "a.jws", ReadAll(kExamples / "door-v600.jws"));
         fs::create_directory(dir / "out");
-        const auto result = RunCli(kCli, dir.path(), c.args);
+        const auto result = RunCli(kCli, dir.path(), c.args, {{}, c.standardInput});
         const std::string shown = c.args.empty() ? "(none)" : c.args.front();
         EXPECT_EQ(result.exitStatus, 2) << shown;
         EXPECT_EQ(result.out, "") << shown;
@@ -932,6 +953,30 @@ TEST(CliTerminal, TheBarFitsTheTerminalAndVerboseAddsALinePerFile) {
         fs::remove_all(dir / "out");
         fs::create_directory(dir / "out");
     }
+}
+#endif
+
+#ifndef _WIN32
+// A list may come through a pipe: the shell's process substitution (/dev/fd/N), or a named pipe,
+// opened once its writer comes. --settings on a named pipe says what it is, and never waits.
+TEST(CliFileLists, PipesAndNamedPipesAreReadToTheirEnd) {
+    ScratchFolder dir;
+    Example(dir.path(), "door-v600.jws", "lib/a.jws");
+    Example(dir.path(), "window.jwk", "lib/b.jwk");
+    fs::create_directory(dir / "out");
+    const auto substituted = RunCli(
+        "/bin/bash", dir.path(), {"-c", R"(exec "$0" -q -d out --files-from <(printf 'lib/a.jws\n'))", kCli.string()});
+    EXPECT_EQ(substituted.exitStatus, 0) << substituted.err;
+    EXPECT_EQ(NamesIn(dir / "out"), (std::vector<std::string>{"a.jws"}));
+    const auto named =
+        RunCli("/bin/bash", dir.path(),
+               {"-c", R"(mkfifo list && { printf 'lib/b.jwk\0' >list & } && exec "$0" -q -0 -d out --files-from list)",
+                kCli.string()});
+    EXPECT_EQ(named.exitStatus, 0) << named.err;
+    EXPECT_EQ(NamesIn(dir / "out"), (std::vector<std::string>{"a.jws", "b.JWS"}));
+    const auto settings = RunCli(kCli, dir.path(), {"--settings", "list", "lib/a.jws"});
+    EXPECT_EQ(settings.exitStatus, 2);
+    EXPECT_THAT(settings.err, HasSubstr("--settings: list is a named pipe (FIFO), not a file"));
 }
 #endif
 

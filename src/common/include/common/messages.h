@@ -199,6 +199,8 @@ enum class MessageId : std::uint16_t {
     CliNotAFile,       // {1} the option, {2} the argument, {3} its kind
     CliNoDestination,
     CliFileListUnreadable,  // {1} the list, {2} why
+    CliFileListHasNul,      // {1} the list, {2} the line
+    CliFileListTooLarge,    // {1} the list, {2} the largest size in MB
     CliRecursiveNeedsFolder,
     CliJobsRange,  // {1} the option, {2} the argument
     CliCheckAndDryRun,

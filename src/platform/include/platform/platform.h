@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/io_status.h"
+
 namespace morvane::platform {
 
 // The user's desktop and documents folders: on Linux XDG_DESKTOP_DIR and XDG_DOCUMENTS_DIR of
@@ -74,5 +76,12 @@ int StdoutTerminalColumns();
 // Reads all of the standard input, as bytes (binary on Windows, so CR LF stays as it is); false
 // when it cannot be read.
 bool ReadStandardInput(std::string& bytes);
+
+// Reads a file the user named to be read whole, such as a list of files: a plain file, or a pipe,
+// a named pipe or a device read as a stream to its end (`<(find ...)`, /dev/stdin, a Windows named
+// pipe), at most `most` bytes of it. Opening a named pipe waits for a program to write into it,
+// as any program that reads one does. A folder is refused (IsFolder), as is what cannot be opened
+// or read (CannotOpen, ReadError), with the system's reason.
+IoStatus ReadWholeStream(const std::filesystem::path& path, std::size_t most, std::string& bytes);
 
 }  // namespace morvane::platform
