@@ -31,6 +31,7 @@ constexpr OptionSpec kOptions[] = {
     {Option::Json, '\0', "json", ""},
     {Option::Quiet, 'q', "quiet", ""},
     {Option::Verbose, 'v', "verbose", ""},
+    {Option::Utf8, '\0', "utf8", ""},
     {Option::Preview, '\0', "preview", "OUT.png"},
     {Option::Size, '\0', "size", "N"},
     {Option::Help, 'h', "help", ""},
@@ -41,8 +42,8 @@ static_assert(std::size(kOptions) == static_cast<std::size_t>(Option::Count), "e
 constexpr Option kConvertOptions[] = {Option::Dir,      Option::Beside,    Option::Desktop,   Option::Documents,
                                       Option::Settings, Option::Recursive, Option::FilesFrom, Option::Null,
                                       Option::DryRun,   Option::Check,     Option::Jobs,      Option::Json,
-                                      Option::Quiet,    Option::Verbose};
-constexpr Option kPreviewOptions[] = {Option::Preview, Option::Size, Option::Quiet};
+                                      Option::Quiet,    Option::Verbose,   Option::Utf8};
+constexpr Option kPreviewOptions[] = {Option::Preview, Option::Size, Option::Quiet, Option::Utf8};
 
 struct ModeSpec {
     CliMode mode;

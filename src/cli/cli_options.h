@@ -29,6 +29,7 @@ enum class CliOption : std::uint8_t {
     Json,
     Quiet,
     Verbose,
+    Utf8,
     Preview,
     Size,
     Help,

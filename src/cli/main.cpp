@@ -230,7 +230,10 @@ int Convert(const CliArguments& arguments, Language language) {
     const morvane::RunSummary& summary = run.LastSummary();
 
     if (json) {
-        morvane::platform::WriteText(stdout, morvane::JsonReport(summary, host.EntryCount(), language));
+        // A code page that lacks a character of a name gets the document in ASCII, each other
+        // character escaped, so that no name is lost.
+        const bool asciiOnly = !morvane::platform::StreamTakesEveryCharacter(stdout);
+        morvane::platform::WriteText(stdout, morvane::JsonReport(summary, host.EntryCount(), language, asciiOnly));
     } else if (!quiet) {
         morvane::platform::WriteText(stdout, morvane::SummaryText(summary, host.EntryCount(), language));
     }
@@ -244,6 +247,10 @@ int Main(int argc, char** argv, Language language) {
     if (!given.empty()) given.erase(given.begin());
     CliArguments arguments;
     const Phrase unusable = morvane::ReadCliArguments(given, arguments);
+    // Before anything is written, the usage errors included.
+    morvane::platform::PrepareConsoleOutput(arguments.Has(Option::Utf8)
+                                                ? morvane::platform::RedirectedText::Utf8
+                                                : morvane::platform::RedirectedText::ConsoleCodePage);
     if (!unusable.Empty()) return UsageError(language, unusable);
     switch (arguments.mode) {
         case morvane::CliMode::Help:
@@ -261,7 +268,6 @@ int Main(int argc, char** argv, Language language) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    morvane::platform::PrepareConsoleOutput();
     const Language language = morvane::UserLanguage();
     // The run contains every failure of a file; what escapes it (no memory for the list itself)
     // ends the program with a word instead of an abort.

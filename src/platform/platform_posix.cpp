@@ -131,9 +131,11 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
 
 std::vector<std::string> ExpandWildcards(const std::vector<std::string>& arguments) { return arguments; }
 
-void PrepareConsoleOutput() {}
+void PrepareConsoleOutput(RedirectedText) {}
 
 void WriteText(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+bool StreamTakesEveryCharacter(std::FILE*) { return true; }
 
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
