@@ -748,11 +748,11 @@ TEST(CliUsage, HelpInEitherLanguageAndVersion) {
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_THAT(help.out, HasSubstr("Usage: morvane-cli [-d DIR | --beside | --desktop | --documents] [-r]\n"
                                     "                   [-n | --check] [--json] [-q | -v] [-j N] [--settings FILE]\n"
-                                    "                   [--files-from LIST] [--] FILE|FOLDER...\n"));
+                                    "                   [--files-from LIST [-0]] [--utf8] [--] FILE|FOLDER...\n"));
     for (const char* option :
          {"-r, --recursive", "links to folders are not", "--files-from LIST", "-n, --dry-run", "--check", "--json",
           "-q, --quiet", "-v, --verbose", "-j, --jobs N", "--settings FILE", "130 stopped by Ctrl-C", "standard error",
-          "morvane-cli --preview OUT.png [--size N] [--] FILE", "--size N"}) {
+          "-0, --null", "--utf8", "morvane-cli --preview OUT.png [--size N] [--] FILE", "--size N"}) {
         EXPECT_THAT(help.out, HasSubstr(option));
     }
 #ifndef _WIN32
