@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install-deps.sh build locale coverage
+bash tools/install-deps.sh build locale shells coverage
 cmake --preset coverage >/dev/null
 find build/coverage -name '*.gcda' -delete 2>/dev/null || true
 cmake --build --preset coverage
