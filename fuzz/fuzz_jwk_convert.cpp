@@ -1,5 +1,6 @@
 // A DOS figure of arbitrary bytes goes the whole JWK route: read, extents, translation, stamping
-// and a save to memory. Whatever the input, nothing may crash, and a figure that was translated
+// and a save to memory. Whatever the input, nothing may crash, no input may take memory far
+// beyond its file's budget (the limits tools/run-fuzz.sh sets), and a figure that was translated
 // and written must read back completely with the same number of entities.
 #include <cstddef>
 #include <cstdint>

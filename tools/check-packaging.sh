@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Checks that Morvane installs like a desktop program: makes the .deb (tools/make-deb.sh, which
 # also runs lintian), then checks that the package and `cmake --install` give the same tree of
-# expected files, that the desktop entry validates, the manual pages render without a warning,
-# the file types compile with their magic, the committed icons are those the SVG renders to, and
-# that the unpacked programs run: `morvane-cli --version`, a conversion by each program, a
-# --preview picture through the installed picture module and a picture of each example by the
-# thumbnailer its entry names.
+# expected files, that the desktop entry validates, the manual pages render without a warning and
+# the Japanese ones are typeset for Japanese (tools/check-man-pages.sh), the file types compile
+# with their magic, the committed icons are those the SVG renders to, and that the unpacked
+# programs run: `morvane-cli --version`, a conversion by each program, a --preview picture
+# through the installed picture module and a picture of each example by the thumbnailer its
+# entry names.
 # Usage: tools/check-packaging.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -54,10 +55,8 @@ desktop="$root/usr/share/applications/$id.desktop"
 report=$(desktop-file-validate "$desktop" 2>&1) || true
 [ -z "$report" ] || fail "desktop-file-validate: $report"
 
-for page in "$root"/usr/share/man/man1/*.gz "$root"/usr/share/man/ja/man1/*.gz; do
-  report=$(zcat "$page" | groff -ww -z -man -k -Tutf8 2>&1) || true
-  [ -z "$report" ] || fail "${page#"$root"/}: $report"
-done
+bash tools/check-man-pages.sh "$root"/usr/share/man/man1/*.gz "$root"/usr/share/man/ja/man1/*.gz ||
+  fail "the manual pages do not render as they should"
 
 mkdir -p "$scratch/data"
 mime="$scratch/data/mime"

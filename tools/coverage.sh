@@ -16,9 +16,12 @@ QT_QPA_PLATFORM=offscreen ctest --preset coverage
 out=build/coverage/report
 rm -rf "$out"
 mkdir -p "$out"
-# Only the product's own code: tests, tools and generated files are not what is measured.
+# Only the product's own code: tests, tools and generated files are not what is measured. The
+# counters are updated atomically (-fprofile-update=atomic in the preset): code run on several
+# threads at once lost updates before and showed negative counts, which gcov's output cannot be
+# read with, so a count gcovr cannot read fails the report.
 common=(--root . --object-directory build/coverage --filter 'src/' --exclude '.*_autogen/.*'
-        --exclude-unreachable-branches --exclude-throw-branches --gcov-ignore-parse-errors)
+        --exclude-unreachable-branches --exclude-throw-branches)
 # CMake's compiler check leaves coverage data of its own behind.
 find build/coverage/CMakeFiles -name '*.gc*' -delete
 gcovr "${common[@]}" --html-details "$out/index.html" --html-title "Morvane test coverage"

@@ -20,7 +20,7 @@ for group in "${groups[@]}"; do
   case "$group" in
     build)
       packages+=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-                 qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic clang libclang-rt-14-dev) ;;
+                 qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic clang libclang-rt-14-dev libtsan2) ;;
     locale)
       packages+=(locales) ;;
     shells)

@@ -38,9 +38,19 @@ for target in "${targets[@]}"; do
   args=("$work")
   [ -d "fuzz/corpus/$name" ] && args+=("fuzz/corpus/$name")
   [ -d "tests/data/${area}_regressions" ] && args+=("tests/data/${area}_regressions")
-  echo "== $name for ${seconds}s (seeds: ${args[*]:1})"
+  limits=(-max_len=262144 -rss_limit_mb=2048 -malloc_limit_mb=512)
+  # A DOS figure of texts that all name one long pooled text takes texts x length in memory:
+  # 786 KB of them took 3.9 GB. The inputs may be as long as that file, and the limits are low
+  # enough to catch any figure far beyond the memory budget of its file (4 x 1 MiB + 1 MiB):
+  # within it, no block (the saved figure's buffer is the largest) comes near 32 MB, and the
+  # process stays near 500 MB (mostly freed blocks held by AddressSanitizer); the seed
+  # shared-text.jwk needs one byte changed to make 36 MB of copies.
+  case "$name" in
+    fuzz_jwk_*) limits=(-max_len=1048576 -rss_limit_mb=1024 -malloc_limit_mb=32) ;;
+  esac
+  echo "== $name for ${seconds}s (seeds: ${args[*]:1}; ${limits[*]})"
   status=0
-  "$target" -max_total_time="$seconds" -max_len=262144 -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
+  "$target" -max_total_time="$seconds" -timeout=10 "${limits[@]}" \
     -artifact_prefix="$artifacts/" -print_final_stats=1 "${args[@]}" >"$log" 2>&1 || status=$?
   rm -rf "$work"
   if [ "$status" -eq 0 ]; then

@@ -72,7 +72,9 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int) {
     std::filesystem::create_directories(library, error);
     int status = 1;
     {
-        morvane::win32::MainWindow window(hInstance, scratch / "morvane.exe", scratch / "morvane.dat");
+        // The window a Japanese user sees, whatever the user interface language under Wine.
+        morvane::win32::MainWindow window(hInstance, scratch / "morvane.exe", scratch / "morvane.dat",
+                                          morvane::Language::Japanese);
         if (!window.Start({})) return 1;
         // Real files, so that the preview draws: the examples under the names a user would give them.
         for (const auto& [example, name] :

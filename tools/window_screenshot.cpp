@@ -30,8 +30,9 @@ int main(int argc, char** argv) {
     // Settings, TEMP and the figures of this picture stay out of the build folder.
     QTemporaryDir scratch(QDir::tempPath() + QStringLiteral("/jww-XXXXXX"));
     const std::filesystem::path folder(scratch.path().toStdString());
-    morvane::ProgressWindow progress;
-    morvane::MainWindow window(progress, folder / "morvane", folder / "morvane.dat");
+    // The window a Japanese user sees, whatever the language of the machine that takes it.
+    morvane::ProgressWindow progress(morvane::Language::Japanese);
+    morvane::MainWindow window(progress, folder / "morvane", folder / "morvane.dat", morvane::Language::Japanese);
     if (!window.Start({})) return 1;
     // Real files, so that the preview draws: the examples under the names a user would give them.
     const std::filesystem::path library = folder / "部品";

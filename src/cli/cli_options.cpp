@@ -1,7 +1,11 @@
 #include "cli_options.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <span>
+#include <system_error>
+
+#include "platform/platform.h"
 
 namespace morvane {
 
@@ -115,8 +119,20 @@ std::size_t TypingDistance(std::string_view a, std::string_view b) {
     return d[a.size()][b.size()];
 }
 
+// An unknown option that names a file; or that has an extension or a folder part ("-x.jws",
+// "-in/a.jws"), when no option is near it. Only for those is "--" the way out worth telling.
+bool MeantAsFile(const std::string& argument, bool optionNear) {
+    std::error_code error;
+    if (std::filesystem::exists(platform::StoredTextToPath(argument), error)) return true;
+    const std::size_t name = argument.find_first_not_of('-');
+    return !optionNear && name != std::string::npos && argument.find_first_of("./\\", name) != std::string::npos;
+}
+
+// An unknown option: a file name that wants "--" before it, a slip of the nearest option, or
+// neither.
 Phrase UnknownOption(const std::string& argument, std::string_view name) {
     const std::string_view nearest = NearestLongOption(name);
+    if (MeantAsFile(argument, !nearest.empty())) return Phrase(MessageId::CliUnknownOptionLikeFile, {argument});
     if (nearest.empty()) return Phrase(MessageId::CliUnknownOption, {argument});
     return Phrase(MessageId::CliUnknownOptionNear, {argument, "--" + std::string(nearest)});
 }

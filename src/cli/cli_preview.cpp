@@ -75,7 +75,7 @@ Phrase LoadPicturePainter(PicturePainter& painter) {
     const std::filesystem::path module = platform::ProgramModulePath(kPictureModule);
     if (module.empty()) {
         return Phrase(MessageId::CliPicturesNotLoaded,
-                      {std::string(kPictureModule) + ".so", "the program's own folder is unknown"});
+                      {std::string(kPictureModule) + ".so", MessageId::ProgramFolderUnknown});
     }
     const platform::ModuleSymbol entry = platform::LoadModuleSymbol(module, kPictureEntryName);
     if (entry.address == nullptr) {

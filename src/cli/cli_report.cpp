@@ -84,8 +84,7 @@ std::string SummaryText(const RunSummary& summary, std::size_t count, Language l
     const MessageId id = summary.mode == RunMode::DryRun  ? MessageId::CliDryRunSummary
                          : summary.mode == RunMode::Check ? MessageId::CliCheckSummary
                                                           : MessageId::CliSummary;
-    const Phrase files =
-        count == 1 ? Phrase(MessageId::CliOneFile) : Phrase(MessageId::CliFiles, {std::to_string(count)});
+    const Phrase files(MessageId::CliFiles, {std::to_string(count)});
     Phrase line(id, {files, std::to_string(counts.done), std::to_string(counts.unchanged),
                      std::to_string(counts.skipped), std::to_string(counts.failed)});
     if (summary.aborted) line = Phrase(MessageId::CliStopped, {line, std::to_string(count - summary.files.size())});

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include <span>
 #include <vector>
@@ -18,80 +19,93 @@ struct Entry {
 
 // In the order of MessageId: checked below, so a message can be neither missing nor misplaced.
 constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessages = {{
-    {MessageId::FolderMissingResultsBesideSources,
-     "{1} does not exist. The results will be saved beside their sources.",
-     "{1} がありません。元ファイルのフォルダに保存します。"},
-    {MessageId::NoFolderTypedResultsBesideSources,
-     "No destination folder is given. The results will be saved beside their sources.",
-     "保存先フォルダが指定されていません。元ファイルのフォルダに保存します。"},
-    {MessageId::DesktopUnknownResultsBesideSources,
-     "This system has no desktop folder. The results will be saved beside their sources.",
-     "デスクトップのフォルダがありません。元ファイルのフォルダに保存します。"},
-    {MessageId::DocumentsUnknownResultsBesideSources,
-     "This system has no documents folder. The results will be saved beside their sources.",
-     "マイドキュメントのフォルダがありません。元ファイルのフォルダに保存します。"},
-    {MessageId::SavedBesideSources, "saved beside the sources", "保存先: 元ファイルのフォルダ"},
+    {MessageId::FolderMissingResultsBesideSources, "{1} does not exist.", "{1} がありません。"},
+    {MessageId::NoFolderTypedResultsBesideSources, "No folder is typed in for the destination.",
+     "保存先のフォルダが入力されていません。"},
+    {MessageId::DesktopUnknownResultsBesideSources, "This system has no desktop folder.",
+     "このシステムにはデスクトップのフォルダがありません。"},
+    {MessageId::DocumentsUnknownResultsBesideSources, "This system has no documents folder.",
+     "このシステムにはドキュメントのフォルダがありません。"},
+    {MessageId::SavedBesideSources, "saved beside the sources", "保存先：元ファイルのフォルダ"},
     {MessageId::DesktopFolderMissing, "the desktop folder {1} does not exist",
      "デスクトップのフォルダ {1} がありません"},
     {MessageId::DocumentsFolderMissing, "the documents folder {1} does not exist",
      "ドキュメントのフォルダ {1} がありません"},
-    {MessageId::DesktopFolderUnknown, "this system names no desktop folder",
+    {MessageId::DesktopFolderUnknown, "this system has no desktop folder",
      "このシステムにはデスクトップのフォルダがありません"},
-    {MessageId::DocumentsFolderUnknown, "this system names no documents folder",
+    {MessageId::DocumentsFolderUnknown, "this system has no documents folder",
      "このシステムにはドキュメントのフォルダがありません"},
-    {MessageId::SavedDesktopFolderMissing, "the saved destination, the desktop folder {1}, does not exist",
-     "保存されていた保存先のデスクトップのフォルダ {1} がありません"},
-    {MessageId::SavedDocumentsFolderMissing, "the saved destination, the documents folder {1}, does not exist",
-     "保存されていた保存先のドキュメントのフォルダ {1} がありません"},
+    {MessageId::SavedDesktopFolderMissing,
+     "the destination last chosen in the window, the desktop folder {1}, does not exist; choose one with -d DIR or "
+     "--beside",
+     "ウィンドウで最後に選んだ保存先「デスクトップ」のフォルダ {1} がありません。-d DIR か --beside "
+     "で保存先を指定してください"},
+    {MessageId::SavedDocumentsFolderMissing,
+     "the destination last chosen in the window, the documents folder {1}, does not exist; choose one with -d DIR or "
+     "--beside",
+     "ウィンドウで最後に選んだ保存先「マイドキュメント」のフォルダ {1} がありません。-d DIR か --beside "
+     "で保存先を指定してください"},
     {MessageId::SavedDesktopFolderUnknown,
-     "the saved destination is the desktop folder, which this system does not name",
-     "保存されていた保存先はデスクトップですが、このシステムにはデスクトップのフォルダがありません"},
+     "the destination last chosen in the window is the desktop folder, which this system does not have; choose one "
+     "with -d DIR or --beside",
+     "ウィンドウで最後に選んだ保存先は「デスクトップ」ですが、このシステムにはデスクトップのフォルダがありません。-d "
+     "DIR か --beside で保存先を指定してください"},
     {MessageId::SavedDocumentsFolderUnknown,
-     "the saved destination is the documents folder, which this system does not name",
-     "保存されていた保存先はドキュメントですが、このシステムにはドキュメントのフォルダがありません"},
-    {MessageId::SavedFolderMissing, "the saved destination folder {1} does not exist",
-     "保存されていた保存先のフォルダ {1} がありません"},
-    {MessageId::NoSavedFolder, "no destination folder is saved; choose one with -d DIR, or --beside",
-     "保存先のフォルダが保存されていません。-d DIR か --beside で指定してください"},
+     "the destination last chosen in the window is the documents folder, which this system does not have; choose one "
+     "with -d DIR or --beside",
+     "ウィンドウで最後に選んだ保存先は「マイドキュメント」ですが、このシステムにはドキュメントのフォルダがありません。-"
+     "d DIR か --beside で保存先を指定してください"},
+    {MessageId::SavedFolderMissing,
+     "the destination folder last chosen in the window, {1}, does not exist; choose one with -d DIR or --beside",
+     "ウィンドウで最後に選んだ保存先のフォルダ {1} がありません。-d DIR か --beside で保存先を指定してください"},
+    {MessageId::NoSavedFolder,
+     "no folder is typed in for the destination last chosen in the window; choose one with -d DIR or --beside",
+     "ウィンドウの「指定フォルダ」にフォルダが入力されていません。-d DIR か --beside で保存先を指定してください"},
     {MessageId::EmptyListHint, "Drop figure files or folders here", "ここに図形ファイルやフォルダをドロップ"},
-    {MessageId::ConfirmRunIntoFolder, "Convert {1} files into {2}?",
-     "{1} 個のファイルを {2} に変換します。よろしいですか？"},
-    {MessageId::ConfirmRunBesideSources, "Convert {1} files, each into its own folder?",
-     "{1} 個のファイルを元ファイルのフォルダに変換します。よろしいですか？"},
+    {MessageId::ConfirmRunIntoFolder, "Convert {1} {1:file|files} and save {1:the result|the results} in {2}?",
+     "{1} 個のファイルを変換して、{2} に保存します。よろしいですか？"},
+    {MessageId::ConfirmRunBesideSources, "Convert {1} {1:file|files} and save each result in the folder of its source?",
+     "{1} 個のファイルを変換して、それぞれ元ファイルのフォルダに保存します。よろしいですか？"},
+    {MessageId::StatusUnchangedCount, "unchanged({1})", "変更なし({1})"},
+    {MessageId::StatusFailedCount, "failed({1})", "失敗({1})"},
     {MessageId::SkippedCount, "skipped({1})", "対象外({1})"},
+    {MessageId::PreviewCaption, "Preview", "プレビュー"},
+    {MessageId::ProgressStopCaption, "Stop", "中止"},
     {MessageId::ListMarkConverted, "+", "○"},
     {MessageId::ListMarkUnchanged, "=", "＝"},
     {MessageId::ListMarkFailed, "x", "×"},
     {MessageId::ListMarkSkipped, "-", "－"},
     {MessageId::OutcomeConverted, "converted: {1}", "変換しました：{1}"},
-    {MessageId::OutcomeConvertedKeptBackup, "converted: {1} (previous file kept as {2})",
-     "変換しました：{1}（前のファイルは {2} に残しました）"},
-    {MessageId::OutcomeUnchanged, "unchanged: the result equals the file already there, which is left as it was",
-     "変更なし：結果が前のファイルと同じなので、書き換えていません"},
+    {MessageId::OutcomeConvertedKeptBackup, "converted: {1} (the previous file kept as {2})",
+     "変換しました：{1}（前のファイルは {2} として残しました）"},
+    {MessageId::OutcomeUnchanged, "unchanged: the file there already holds the result, so it was not written again",
+     "変更なし：保存先のファイルがすでに変換結果と同じなので、書き換えていません"},
     {MessageId::OutcomeNotAFigureName, "skipped: the extension is neither .jws nor .jwk",
      "対象外：拡張子が .jws でも .jwk でもありません"},
     {MessageId::OutcomeListedTwice, "skipped: {1}", "対象外：{1}"},
     {MessageId::OutcomeFailed, "failed: {1}", "失敗：{1}"},
     {MessageId::FailureBoxCaption, "Conversion result", "変換結果"},
-    {MessageId::FailureBoxHeading, "{1} files could not be converted.", "{1} 個のファイルを変換できませんでした。"},
+    {MessageId::FailureBoxHeading, "{1} {1:file|files} could not be converted.",
+     "{1} 個のファイルを変換できませんでした。"},
     {MessageId::FailureBoxLine, "{1}: {2}", "{1}：{2}"},
-    {MessageId::FailureBoxMore, "and {1} more", "ほか {1} 件"},
-    {MessageId::ReasonAtOffset, "{1} at offset {2}", "{1}（オフセット {2}）"},
-    {MessageId::CannotOpenBecause, "cannot open: {1}", "開けません：{1}"},
-    {MessageId::CannotReadBecause, "cannot read: {1}", "読めません：{1}"},
-    {MessageId::CannotOpenIsFolder, "cannot open: is a folder", "開けません：フォルダです"},
-    {MessageId::CannotOpenIsKind, "cannot open: is {1}, not a file", "開けません：{1}で、ファイルではありません"},
-    {MessageId::CannotOpenChanged, "cannot open: the file changed while it was opened",
-     "開けません：開く間にファイルが変わりました"},
-    {MessageId::CannotReadSizeUnknown, "cannot read: size unknown", "読めません：大きさがわかりません"},
+    {MessageId::FailureBoxMore, "and {1} more {1:file|files}", "ほか {1} 個のファイル"},
+    {MessageId::ReasonAtOffset, "{1} at offset {2}", "{1}（先頭から {2} バイトの位置）"},
+    {MessageId::CannotOpenBecause, "cannot open the file: {1}", "ファイルを開けません：{1}"},
+    {MessageId::CannotReadBecause, "cannot read the file: {1}", "ファイルを読めません：{1}"},
+    {MessageId::CannotOpenIsFolder, "cannot open: it is a folder", "フォルダなので開けません"},
+    {MessageId::CannotOpenIsKind, "cannot open: it is {1}, not a file", "ファイルではなく{1}なので、開けません"},
+    {MessageId::CannotOpenChanged, "cannot open: the file changed while it was being opened",
+     "開いている間にファイルが変わったので、開けません"},
+    {MessageId::CannotReadSizeUnknown, "cannot read: the file's size is unknown",
+     "ファイルの大きさがわからないので、読めません"},
     {MessageId::FileDoesNotFitMemory, "cannot read: the file does not fit in memory",
-     "読めません：ファイルがメモリに収まりません"},
-    {MessageId::FileEndsInside, "file ends inside {1}", "{1} の途中でファイルが終わっています"},
-    {MessageId::ReadErrorInside, "read error inside {1}", "{1} の途中で読み取りエラーが起きました"},
-    {MessageId::PlaceHeader, "the header", "ヘッダ"},
+     "ファイルがメモリに収まらないので、読めません"},
+    {MessageId::FileEndsInside, "the file ends inside {1}", "{1} の途中でファイルが終わっています"},
+    {MessageId::ReadErrorInside, "a read error inside {1}", "{1} の途中で読み取りエラーが起きました"},
+    {MessageId::PlaceHeader, "the header", "ヘッダー"},
     {MessageId::PlaceEntityCount, "the entity count", "要素数"},
     {MessageId::PlaceBlockDefinitionCount, "the block definition count", "ブロック定義数"},
-    {MessageId::PlaceClassTagOf, "the class tag of {1}", "{1} のクラスタグ"},
+    {MessageId::PlaceClassTagOf, "the class tag of {1}", "{1} の種類を示す部分"},
     {MessageId::PlaceNameOf, "the name of {1}", "{1} の名前"},
     {MessageId::PlaceEntityCountOf, "the entity count of {1}", "{1} の要素数"},
     {MessageId::PlaceEntity, "entity {1} of {2}", "要素 {1}/{2}"},
@@ -103,60 +117,69 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
     {MessageId::StatedCount, "{1} {2}", "{1}（{2}）"},
     {MessageId::StatedCountOf, "{1} {2} of {3}", "{3} の{1}（{2}）"},
     {MessageId::CountIsNegative, "{1} is negative", "{1}が負の数です"},
-    {MessageId::CountCannotFit, "{1} cannot fit in the {2} bytes left", "{1}は残りの {2} バイトに収まりません"},
+    {MessageId::CountCannotFit, "{1} cannot fit in the {2} {2:byte|bytes} left",
+     "{1}は残りの {2} バイトに収まりません"},
     {MessageId::FigureTooLargeForMemory,
      "the figure would take {1} of memory, more than the {2} allowed for a file of {3} (its objects take far more room "
      "in memory than in the file)",
-     "図形に {1} のメモリが要り、{3} のファイルに許される {2} "
-     "を超えます（要素がファイルでよりもはるかに多くの場所をメモリに取ります）"},
-    {MessageId::JwkEndsInsideHeaderBlock, "file ends inside header block {1}",
-     "ヘッダブロック {1} の途中でファイルが終わっています"},
-    {MessageId::JwkScaleOutOfRange, "scale field is beyond the range of a single",
-     "縮尺の欄が単精度の範囲を超えています"},
-    {MessageId::JwkEndsInsideRecord, "file ends inside a record", "レコードの途中でファイルが終わっています"},
+     "この図形を読むには {1} のメモリが要り、{3} のファイルに許す {2} "
+     "を超えます（要素がファイルの中よりはるかに多くのメモリを使う図形です）"},
+    {MessageId::JwkTextsTooLargeForMemory,
+     "the figure would take {1} of memory, more than the {2} allowed for a file of {3}: each of its {4} texts gets "
+     "its own copy of the pooled text it names, {5} in all",
+     "この図形を読むには {1} のメモリが要り、{3} のファイルに許す {2} を超えます（{4} "
+     "個の文字のそれぞれが、指している文字領域の文字列の写しを持ち、合わせて {5} になります）"},
+    {MessageId::JwkEndsInsideHeaderBlock, "the file ends inside block {1} of the header",
+     "ヘッダーの {1} 番目のブロックの途中でファイルが終わっています"},
+    {MessageId::JwkScaleOutOfRange, "the scale is beyond the range of a single-precision number",
+     "縮尺の値が単精度浮動小数点数の範囲を超えています"},
+    {MessageId::JwkEndsInsideRecord, "the file ends inside a record", "レコードの途中でファイルが終わっています"},
     {MessageId::JwkRecordLine, "line", "線"},
     {MessageId::JwkRecordArc, "arc", "円弧"},
     {MessageId::JwkRecordPoint, "point", "点"},
     {MessageId::JwkRecordText, "text", "文字"},
-    {MessageId::JwkCountNegative, "{1} count {2} is negative", "{1}の数 {2} が負の数です"},
-    {MessageId::JwkRecordsNeedMore, "{1} {2} records need {3} bytes, the file holds {4} more",
+    {MessageId::JwkCountNegative, "the {1} count {2} is negative", "{1}の数（{2}）が負の数です"},
+    {MessageId::JwkRecordsNeedMore,
+     "{1} {2} {1:record needs|records need} {3} {3:byte|bytes}, but only {4} {4:byte is|bytes are} left in the file",
      "{1} 個の{2}のレコードに {3} バイト要りますが、ファイルには残り {4} バイトしかありません"},
-    {MessageId::JwkTextPoolTooLarge, "text pool of {1} bytes, the file holds {2} more",
-     "文字領域の {1} バイトに対し、ファイルには残り {2} バイトしかありません"},
-    {MessageId::NoMemoryForFigure, "not enough memory for the figure", "図形のためのメモリが足りません"},
+    {MessageId::JwkTextPoolTooLarge,
+     "the text pool takes {1} {1:byte|bytes}, but only {2} {2:byte is|bytes are} left in the file",
+     "文字の領域に {1} バイト要りますが、ファイルには残り {2} バイトしかありません"},
+    {MessageId::NoMemoryForFigure, "not enough memory for the figure", "図形を読むためのメモリが足りません"},
     {MessageId::NoMemoryForTranslation, "not enough memory for the translated figure",
      "変換した図形のためのメモリが足りません"},
-    {MessageId::CoordinateBeyondSingle, "a coordinate divided by the scale is beyond the range of a single",
-     "縮尺で割った座標が単精度の範囲を超えています"},
-    {MessageId::TextNumberBeyondDouble, "text {1} holds a number beyond the range of a double",
-     "文字 {1} に倍精度の範囲を超える数があります"},
+    {MessageId::CoordinateBeyondSingle,
+     "a coordinate divided by the scale is beyond the range of a single-precision number",
+     "縮尺で割った座標が単精度浮動小数点数の範囲を超えています"},
+    {MessageId::TextNumberBeyondDouble, "text {1} holds a number beyond the range of a double-precision number",
+     "文字 {1} に、倍精度浮動小数点数の範囲を超える数があります"},
     {MessageId::PlaceTheFigure, "the figure", "図形"},
     {MessageId::PlaceDefinitionNumber, "block definition {1}", "ブロック定義 {1}"},
-    {MessageId::OrderEntryNamesNothing, "order entry {1} of {2} names no element",
-     "{2} の順序の {1} 番目が要素を指していません"},
-    {MessageId::OrderCountDisagrees, "the order of {1} names {2} entities, its lists hold {3}",
-     "{1} の順序は {2} 個の要素を指しますが、一覧には {3} 個あります"},
-    {MessageId::TooManyEntitiesForCount, "{1} holds more entities than a count can say",
-     "{1} の要素が数に表せる数を超えています"},
-    {MessageId::TooFewLayerGroups, "the figure has {1} layer groups, 16 are needed",
-     "図形のレイヤグループが {1} 個です（16 個必要です）"},
-    {MessageId::TooManyBlockDefinitions, "the figure uses more block definitions than a count can say",
-     "図形のブロック定義が数に表せる数を超えています"},
+    {MessageId::OrderEntryNamesNothing, "entry {1} of the order of {2} names no entity",
+     "{2} の順序の {1} 番目が、どの要素も指していません"},
+    {MessageId::OrderCountDisagrees, "the order of {1} names {2} {2:entity|entities}, but its lists hold {3}",
+     "{1} の順序は {2} 個の要素を指していますが、一覧には {3} 個あります"},
+    {MessageId::TooManyEntitiesForCount, "{1} holds more entities than a count of the format can say",
+     "{1} の要素が、ファイルの数の欄に書ける数を超えています"},
+    {MessageId::TooFewLayerGroups, "the figure has {1} {1:layer group|layer groups}; 16 are needed",
+     "レイヤグループが {1} 個しかありません（16 個要ります）"},
+    {MessageId::TooManyBlockDefinitions, "the figure uses more block definitions than a count of the format can say",
+     "ブロック定義が、ファイルの数の欄に書ける数を超えています"},
     {MessageId::TextTooLongForFormat, "a text is longer than 4294967295 bytes",
      "4294967295 バイトより長い文字があります"},
-    {MessageId::OutputTookFewerBytes, "the output took fewer bytes than given",
-     "出力が渡したバイトをすべては受け取りませんでした"},
+    {MessageId::OutputTookFewerBytes, "fewer bytes were written than given",
+     "渡したバイトの一部しか書き込めませんでした"},
     {MessageId::FileChangedWhileConverted, "the file changed while it was converted",
-     "変換の間にファイルが変わりました"},
+     "変換している間にファイルが変わりました"},
     {MessageId::NoFileToPutInPlace, "no file to put in its place", "置き換えるファイルがありません"},
     {MessageId::NameTakenMeanwhile, "a file took the name while the figure was converted; it was left as it is",
-     "変換の間に同じ名前のファイルができました。そのファイルはそのままです"},
+     "変換している間に同じ名前のファイルができたので、そのファイルはそのままにしました"},
     {MessageId::NameTooLong, "the name is too long", "名前が長すぎます"},
-    {MessageId::NoFreeTemporaryName, "no free temporary name", "一時ファイルの名前が空いていません"},
+    {MessageId::NoFreeTemporaryName, "no free name for a temporary file", "一時ファイルに使える名前がありません"},
     {MessageId::CannotKeepPermissions, "cannot keep the file's permissions: {1}",
-     "ファイルの許可属性を保てません：{1}"},
-    {MessageId::CannotKeepDate, "cannot keep the file's date: {1}", "ファイルの日付を保てません：{1}"},
-    {MessageId::CannotKeepAttributes, "cannot keep the file's attributes: {1}", "ファイルの属性を保てません：{1}"},
+     "ファイルのアクセス許可を引き継げません：{1}"},
+    {MessageId::CannotKeepDate, "cannot keep the file's date: {1}", "ファイルの日付を引き継げません：{1}"},
+    {MessageId::CannotKeepAttributes, "cannot keep the file's attributes: {1}", "ファイルの属性を引き継げません：{1}"},
     {MessageId::KindMissing, "missing", "存在しないもの"},
     {MessageId::KindFile, "a file", "ファイル"},
     {MessageId::KindFolder, "a folder", "フォルダ"},
@@ -166,29 +189,31 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
     {MessageId::KindSocket, "a socket", "ソケット"},
     {MessageId::KindDevice, "a device", "デバイス"},
     {MessageId::SystemUnknownError, "unknown error", "不明なエラー"},
-    {MessageId::SystemNoSuchFile, "No such file or directory", "ファイルまたはフォルダがありません"},
-    {MessageId::SystemPermissionDenied, "Permission denied", "アクセス許可がありません"},
-    {MessageId::SystemNotPermitted, "Operation not permitted", "操作が許可されていません"},
-    {MessageId::SystemNoSpace, "No space left on device", "ディスクに空きがありません"},
-    {MessageId::SystemQuotaExceeded, "Disk quota exceeded", "ディスクの割り当てを超えました"},
-    {MessageId::SystemFileExists, "File exists", "ファイルがすでにあります"},
-    {MessageId::SystemReadOnlyFileSystem, "Read-only file system", "読み取り専用のファイルシステムです"},
-    {MessageId::SystemNameTooLong, "File name too long", "ファイル名が長すぎます"},
-    {MessageId::SystemCrossDevice, "Invalid cross-device link", "別のデバイスにはリンクできません"},
-    {MessageId::SystemTooManyLinks, "Too many links", "リンクが多すぎます"},
-    {MessageId::SystemNotAFolder, "Not a directory", "フォルダではありません"},
-    {MessageId::SystemIsAFolder, "Is a directory", "フォルダです"},
-    {MessageId::SystemIoError, "Input/output error", "入出力エラーです"},
+    {MessageId::SystemNoSuchFile, "no such file or folder", "ファイルまたはフォルダがありません"},
+    {MessageId::SystemPermissionDenied, "permission denied", "アクセス許可がありません"},
+    {MessageId::SystemNotPermitted, "operation not permitted", "その操作は許可されていません"},
+    {MessageId::SystemNoSpace, "no space left on the disk", "ディスクに空きがありません"},
+    {MessageId::SystemQuotaExceeded, "disk quota exceeded", "ディスクの割り当てを超えました"},
+    {MessageId::SystemFileExists, "the file exists", "ファイルがすでにあります"},
+    {MessageId::SystemReadOnlyFileSystem, "read-only file system", "読み取り専用のファイルシステムです"},
+    {MessageId::SystemNameTooLong, "file name too long", "ファイル名が長すぎます"},
+    {MessageId::SystemCrossDevice, "a link cannot reach another device", "別のデバイスにはリンクできません"},
+    {MessageId::SystemTooManyLinks, "too many links", "リンクが多すぎます"},
+    {MessageId::SystemNotAFolder, "not a folder", "フォルダではありません"},
+    {MessageId::SystemIsAFolder, "is a folder", "フォルダです"},
+    {MessageId::SystemIoError, "input/output error", "入出力エラーです"},
     {MessageId::SystemInUse, "the file is in use by another program", "ほかのプログラムがファイルを使用中です"},
     {MessageId::SystemWindowsError, "Windows error {1}", "Windows のエラー {1}"},
-    {MessageId::NotAFigureExtension, "not a figure file (extension)", "図形ファイルではありません（拡張子）"},
+    {MessageId::NotAFigureExtension, "not a figure file (its extension is neither .jws nor .jwk)",
+     "図形ファイルではありません（拡張子が .jws でも .jwk でもありません）"},
     {MessageId::NotFound, "not found (no file or folder has this name)",
      "見つかりません（この名前のファイルもフォルダもありません）"},
     {MessageId::NoFileMatches, "no file or folder matches the wildcards",
      "ワイルドカードに合うファイルもフォルダもありません"},
-    {MessageId::NotAJwsFigure, "not a Jww figure file (signature)", "Jww の図形ファイルではありません（識別子）"},
-    {MessageId::NotAJwkFigure, "not a DOS Jw_cad figure file (signature)",
-     "DOS 版 Jw_cad の図形ファイルではありません（識別子）"},
+    {MessageId::NotAJwsFigure, "not a Jww figure file (its first bytes are not those of one)",
+     "Jww の図形ファイルではありません（ファイルの先頭のバイトが違います）"},
+    {MessageId::NotAJwkFigure, "not a DOS Jw_cad figure file (its first bytes are not those of one)",
+     "DOS 版 Jw_cad の図形ファイルではありません（ファイルの先頭のバイトが違います）"},
     {MessageId::NothingWritten, "{1}; nothing written", "{1}。何も書き込んでいません"},
     {MessageId::CannotTranslate, "cannot translate: {1}; nothing written",
      "変換できません：{1}。何も書き込んでいません"},
@@ -197,76 +222,79 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
     {MessageId::UnexpectedError, "unexpected error; nothing written", "予期しないエラーです。何も書き込んでいません"},
     {MessageId::CannotWrite, "cannot write {1}: {2}; nothing written",
      "{1} に書き込めません：{2}。何も書き込んでいません"},
-    {MessageId::CannotWritePreviousKept, "cannot write {1}: {2}; previous file kept",
+    {MessageId::CannotWritePreviousKept, "cannot write {1}: {2}; the previous file is kept",
      "{1} に書き込めません：{2}。前のファイルはそのままです"},
-    {MessageId::IsKind, "is {1}", "{1}です"},
+    {MessageId::IsKind, "it is {1}", "{1}です"},
     {MessageId::FileIsReadOnly, "the file is read-only", "ファイルが読み取り専用です"},
-    {MessageId::RunEntry, "entry {1} ({2})", "{1} 番目（{2}）"},
-    {MessageId::SameFileAs, "the same file as {1}; not converted twice", "{1}と同じファイルです。二度は変換しません"},
-    {MessageId::IsResultOf, "is this run's result for {1}; not converted again",
-     "この実行で{1}から作った結果です。もう一度は変換しません"},
+    {MessageId::RunEntry, "entry {1} ({2})", "{1} 番目のファイル（{2}）"},
+    {MessageId::SameFileAs, "the same file as {1}; not converted twice",
+     "{1}と同じファイルなので、もう一度は変換しません"},
+    {MessageId::IsResultOf, "it is this run's result for {1}; not converted again",
+     "この変換で先に{1}から作った結果なので、変換し直しません"},
     {MessageId::TargetHoldsResultOf, "{1} holds this run's result for {2}; not replaced",
-     "{1} はこの実行で{2}から作った結果です。置き換えません"},
+     "{1} は、この変換で先に{2}から作った結果なので、置き換えません"},
     {MessageId::BackupNameUnseen, "cannot look at the backup name {1}: {2}; {3} not replaced",
      "バックアップの名前 {1} を調べられません：{2}。{3} は置き換えません"},
     {MessageId::BackupNameIsKind, "the backup name {1} is {2}; {3} not replaced",
-     "バックアップの名前 {1} は{2}です。{3} は置き換えません"},
+     "バックアップの名前 {1} は{2}なので、{3} は置き換えません"},
     {MessageId::BackupNameHoldsBackupOf, "the backup name {1} holds the backup this run made for {2}; {3} not replaced",
-     "バックアップの名前 {1} にはこの実行で{2}のために残したバックアップがあります。{3} は置き換えません"},
+     "バックアップの名前 {1} には、この変換で先に{2}のために残したバックアップがあるので、{3} は置き換えません"},
     {MessageId::BackupNameHoldsResultOf, "the backup name {1} holds this run's result for {2}; {3} not replaced",
-     "バックアップの名前 {1} はこの実行で{2}から作った結果です。{3} は置き換えません"},
+     "バックアップの名前 {1} は、この変換で先に{2}から作った結果なので、{3} は置き換えません"},
     {MessageId::BackupReadOnly, "the backup {1} is read-only; {2} not replaced",
-     "バックアップ {1} が読み取り専用です。{2} は置き換えません"},
-    {MessageId::CannotKeepBackup, "could not keep a backup of {1} as {2}: {3}; {1} not replaced",
+     "バックアップ {1} が読み取り専用なので、{2} は置き換えません"},
+    {MessageId::CannotKeepBackup, "cannot keep a backup of {1} as {2}: {3}; {1} not replaced",
      "{1} のバックアップを {2} として残せません：{3}。{1} は置き換えません"},
-    {MessageId::CannotReplaceKeptAlso, "cannot replace {1}: {2}; previous file kept, also as {3}",
-     "{1} を置き換えられません：{2}。前のファイルはそのままで、{3} にも残っています"},
+    {MessageId::CannotReplaceKeptAlso, "cannot replace {1}: {2}; the previous file is kept, also as {3}",
+     "{1} を置き換えられません：{2}。前のファイルはそのままで、{3} としても残っています"},
     {MessageId::FolderNameUnseen, "cannot look at the folder name {1}: {2}",
      "フォルダの名前 {1} を調べられません：{2}"},
     {MessageId::FolderNameIsKind, "the folder name {1} is {2}", "フォルダの名前 {1} は{2}です"},
     {MessageId::CannotMakeFolder, "cannot make the folder {1}: {2}", "フォルダ {1} を作れません：{2}"},
-    {MessageId::UnstampedEntities, "{1} of {2} entities without curve attribute 1",
+    {MessageId::UnstampedEntities, "{1} of {2} {2:entity|entities} without curve attribute 1",
      "{2} 個の要素のうち {1} 個が曲線属性 1 ではありません"},
-    {MessageId::DosFigureNotJwwYet, "a DOS Jw_cad figure file, not a Jww figure yet",
-     "DOS 版 Jw_cad の図形ファイルで、まだ Jww の図形ではありません"},
+    {MessageId::DosFigureNotJwwYet, "a DOS Jw_cad figure file, not yet a Jww figure file",
+     "DOS 版 Jw_cad の図形ファイルで、まだ Jww の図形ファイルではありません"},
     {MessageId::CliConverted, "converted {1} -> {2}", "変換 {1} → {2}"},
-    {MessageId::CliConvertedKeptBackup, "converted {1} -> {2} (previous file kept as {3})",
-     "変換 {1} → {2}（前のファイルは {3} に残しました）"},
-    {MessageId::CliUnchanged, "unchanged {1} -> {2} (already holds the result)",
-     "変更なし {1} → {2}（すでに結果と同じです）"},
+    {MessageId::CliConvertedKeptBackup, "converted {1} -> {2} (the previous file kept as {3})",
+     "変換 {1} → {2}（前のファイルは {3} として残しました）"},
+    {MessageId::CliUnchanged, "unchanged {1} -> {2} (it already holds the result)",
+     "変更なし {1} → {2}（すでに変換結果と同じです）"},
     {MessageId::CliSkipped, "skipped {1}: {2}", "対象外 {1}：{2}"},
     {MessageId::CliFailed, "failed {1}: {2}", "失敗 {1}：{2}"},
     {MessageId::CliWouldConvert, "would convert {1} -> {2}", "変換予定 {1} → {2}"},
-    {MessageId::CliWouldConvertKeepBackup, "would convert {1} -> {2} (would keep the old {2} as {3})",
-     "変換予定 {1} → {2}（前の {2} は {3} に残します）"},
-    {MessageId::CliWouldFail, "would fail {1}: {2}", "失敗予定 {1}：{2}"},
-    {MessageId::CliStamped, "stamped {1}", "曲線属性済み {1}"},
-    {MessageId::CliNotStamped, "not stamped {1}: {2}", "曲線属性なし {1}：{2}"},
-    {MessageId::CliOneFile, "1 file", "1 個のファイル"},
-    {MessageId::CliFiles, "{1} files", "{1} 個のファイル"},
+    {MessageId::CliWouldConvertKeepBackup, "would convert {1} -> {2} (the old {2} would be kept as {3})",
+     "変換予定 {1} → {2}（前の {2} は {3} として残します）"},
+    {MessageId::CliWouldFail, "would fail {1}: {2}", "変換不可 {1}：{2}"},
+    {MessageId::CliStamped, "stamped {1}", "曲線属性付き {1}"},
+    {MessageId::CliNotStamped, "not stamped {1}: {2}", "未処理 {1}：{2}"},
+    {MessageId::CliFiles, "{1} {1:file|files}", "{1} 個のファイル"},
     {MessageId::CliSummary, "{1}: {2} converted, {3} unchanged, {4} skipped, {5} failed",
      "{1}：変換 {2}、変更なし {3}、対象外 {4}、失敗 {5}"},
     {MessageId::CliDryRunSummary,
      "{1}: {2} would be converted, {3} unchanged, {4} skipped, {5} would fail; nothing written (dry run)",
-     "{1}：変換予定 {2}、変更なし {3}、対象外 {4}、失敗予定 {5}（試しただけで、何も書き込んでいません）"},
+     "{1}：変換予定 {2}、変更なし {3}、対象外 {4}、変換不可 {5}（試しただけで、何も書き込んでいません）"},
     {MessageId::CliCheckSummary, "{1}: {2} stamped, {3} not stamped, {4} skipped, {5} failed",
-     "{1}：曲線属性済み {2}、曲線属性なし {3}、対象外 {4}、失敗 {5}"},
-    {MessageId::CliStopped, "{1}; stopped by Ctrl-C, {2} not started", "{1}。Ctrl-C で中止しました（未着手 {2}）"},
+     "{1}：曲線属性付き {2}、未処理 {3}、対象外 {4}、失敗 {5}"},
+    {MessageId::CliStopped, "{1}; stopped by Ctrl+C, {2} {2:file|files} not started",
+     "{1}。Ctrl+C で中止しました（残りの {2} 個は始めていません）"},
     {MessageId::CliUsageHint, "Run 'morvane-cli --help' for the usage.",
-     "使い方は 'morvane-cli --help' で表示されます。"},
-    {MessageId::CliUnknownOption, "unknown option {1}; put -- before file names that begin with -",
-     "{1} というオプションはありません。- で始まるファイル名の前には -- を置いてください"},
+     "使い方は「morvane-cli --help」で表示できます。"},
+    {MessageId::CliUnknownOption, "unknown option {1}", "{1} というオプションはありません"},
+    {MessageId::CliUnknownOptionLikeFile, "unknown option {1}; if it is a file name, put -- before it (-- {1})",
+     "{1} というオプションはありません。ファイル名なら、その前に -- を置いてください（-- {1}）"},
     {MessageId::CliUnknownOptionNear, "unknown option {1}; did you mean {2}?",
      "{1} というオプションはありません。{2} のことですか？"},
     {MessageId::CliTakesNoValue, "{1} takes no value ({2})", "{1} には値を付けられません（{2}）"},
     {MessageId::CliGivenTwice, "{1} is given more than once; give it once",
      "{1} が 2 回以上指定されています。1 回だけ指定してください"},
     {MessageId::CliOnlyWith, "{1} works only with {2}; give {2} too", "{1} は {2} と一緒に指定してください"},
-    {MessageId::CliFileRequired, "FILE is required", "FILE（図形ファイルかフォルダ）を指定してください"},
-    {MessageId::CliNeedsValue, "{1} needs a value: {2}", "{1} のあとに {2} を指定してください"},
-    {MessageId::CliExcludes, "{1} excludes {2}", "{1} と {2} は同時に指定できません"},
-    {MessageId::CliFolderMissing, "{1}: Directory does not exist: {2}", "{1}：フォルダがありません：{2}"},
-    {MessageId::CliFileMissing, "{1}: File does not exist: {2}", "{1}：ファイルがありません：{2}"},
+    {MessageId::CliFileRequired, "give at least one FILE or FOLDER",
+     "図形ファイルかフォルダを 1 つ以上指定してください"},
+    {MessageId::CliNeedsValue, "give {2} after {1}", "{1} のあとに {2} を指定してください"},
+    {MessageId::CliExcludes, "{1} and {2} cannot be given together", "{1} と {2} は同時に指定できません"},
+    {MessageId::CliFolderMissing, "{1}: the folder {2} does not exist", "{1}：フォルダ {2} がありません"},
+    {MessageId::CliFileMissing, "{1}: the file {2} does not exist", "{1}：ファイル {2} がありません"},
     {MessageId::CliNotAFolder, "{1}: {2} is {3}, not a folder", "{1}：{2} は{3}で、フォルダではありません"},
     {MessageId::CliNotAFile, "{1}: {2} is {3}, not a file", "{1}：{2} は{3}で、ファイルではありません"},
     {MessageId::CliNoDestination,
@@ -281,30 +309,29 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "区切りの一覧には -0 を指定してください"},
     {MessageId::CliFileListTooLarge, "the file list {1} is larger than {2} MB",
      "ファイルの一覧 {1} が {2} MB を超えています"},
-    {MessageId::CliRecursiveNeedsFolder, "-r needs a folder among the arguments",
-     "-r はフォルダを指定するときに使います"},
-    {MessageId::CliJobsRange, "{1} needs a number from 1 to 32: {2}",
-     "{1} には 1 から 32 までの数を指定してください：{2}"},
-    {MessageId::CliCheckAndDryRun, "--check and -n read only; give one of them",
+    {MessageId::CliJobsRange, "{1} takes a number from 1 to 32, not {2}",
+     "{1} には 1 から 32 までの数を指定してください（{2} は使えません）"},
+    {MessageId::CliCheckAndDryRun, "--check and -n cannot be given together; give one of them",
      "--check と -n はどちらか一方だけを指定してください"},
-    {MessageId::CliPreviewOneFile, "--preview draws one FILE; give exactly one",
-     "--preview で描けるのは図形ファイルひとつです。FILE をひとつだけ指定してください"},
+    {MessageId::CliPreviewOneFile, "--preview makes a picture of one FILE; give exactly one",
+     "--preview で画像にできる図形ファイルは 1 つです。FILE を 1 つだけ指定してください"},
     {MessageId::CliPreviewSize, "--size takes a whole number of pixels from {2} to {3}, not {1}",
-     "--size には {2} から {3} までの画素数を指定してください（{1} は使えません）"},
+     "--size には {2} から {3} までのピクセル数を指定してください（{1} は使えません）"},
     {MessageId::CliPreviewUnavailable, "--preview is not available in this build of morvane-cli",
-     "この morvane-cli では --preview は使えません"},
-    {MessageId::CliPreviewNotWritten, "no picture written: {1}: {2}", "図を書き込んでいません：{1}：{2}"},
-    {MessageId::CliPicturesNotLoaded, "pictures are not available: cannot load {1}: {2}",
-     "図は使えません：{1} を読み込めません：{2}"},
+     "この morvane-cli では --preview を使えません"},
+    {MessageId::CliPreviewNotWritten, "{1}: {2}; no picture written", "{1}：{2}。画像は書き込んでいません"},
+    {MessageId::CliPicturesNotLoaded, "cannot make pictures: cannot load {1}: {2}",
+     "画像を作れません：{1} を読み込めません：{2}"},
     {MessageId::CliPicturesOtherModule,
-     "pictures are not available: {1} belongs to another version of Morvane (interface {2}, this morvane-cli "
-     "needs {3})",
-     "図は使えません：{1} は別の版の Morvane のものです（インターフェース {2}、この morvane-cli には {3} が必要です）"},
+     "cannot make pictures: {1} belongs to another version of Morvane (interface {2}; this morvane-cli needs {3})",
+     "画像を作れません：{1} は別のバージョンの Morvane のものです（インターフェイス {2}。この morvane-cli には {3} "
+     "が要ります）"},
+    {MessageId::ProgramFolderUnknown, "the program's own folder is unknown", "プログラムのあるフォルダがわかりません"},
     {MessageId::CliHelp,
      "Gives every entity of Jw_cad figure files (.jws, .jwk) curve attribute 1.\n"
-     "Results are Jww figure files: a.jws keeps its name, b.jwk becomes b.JWS. A file\n"
-     "that is replaced is kept as NAME._JWS; one that holds its result already is\n"
-     "left as it is.\n"
+     "The results are Jww figure files: a.jws keeps its name, b.jwk becomes b.JWS.\n"
+     "A file that is replaced is kept as NAME._JWS; a file that already holds its\n"
+     "result is left as it is.\n"
      "\n"
      "Usage: morvane-cli [-d DIR | --beside | --desktop | --documents] [-r]\n"
      "                   [-n | --check] [--json] [-q | -v] [-j N] [--settings FILE]\n"
@@ -312,7 +339,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "       morvane-cli --preview OUT.png [--size N] [--] FILE\n"
      "\n"
      "Files and folders:\n"
-     "  FILE               a figure file (.jws, .jwk, any case)\n"
+     "  FILE               a figure file (.jws, .jwk, in any case)\n"
      "  FOLDER             the figure files directly inside it, in name order;\n"
      "                     NAME._JWS backups and other files are passed over\n"
      "  -r, --recursive    also those in its subfolders (links to folders are not\n"
@@ -323,14 +350,14 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "  -0, --null         the paths in LIST end with a NUL byte (find -print0)\n"
      "  --                 what follows are paths, even those beginning with -\n"
      "\n"
-     "Destination (without one, the one the desktop window saved; when it saved\n"
-     "none, give one):\n"
-     "  -d, --dir DIR      into DIR, an existing folder\n"
-     "  --beside           beside each source (a .jws source replaces itself, after\n"
-     "                     its backup)\n"
+     "Destination (without one, the one last chosen in the window, morvane; when\n"
+     "the window has saved none, give one):\n"
+     "  -d, --dir DIR      into DIR, a folder that exists\n"
+     "  --beside           beside each source (a .jws source is replaced by its\n"
+     "                     result, after its backup)\n"
      "  --desktop          into the desktop folder\n"
      "  --documents        into the documents folder\n"
-     "  --settings FILE    read the saved destination from FILE, not morvane.dat\n"
+     "  --settings FILE    read the destination from FILE, not from morvane.dat\n"
      "\n"
      "Only looking:\n"
      "  -n, --dry-run      read and check every figure and tell what a conversion\n"
@@ -341,10 +368,11 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "\n"
      "Work:\n"
      "  -j, --jobs N       convert N files at once (1 to 32; default: one per\n"
-     "                     processor); the report and the files are those of -j 1\n"
+     "                     logical processor); the report and the files are those\n"
+     "                     of -j 1\n"
      "\n"
      "A picture (converts nothing):\n"
-     "  --preview OUT.png  write a picture of the one figure FILE as a PNG file\n"
+     "  --preview OUT.png  write a picture of the one figure FILE as the PNG file\n"
      "                     OUT.png: the figure on white, as the file manager's\n"
      "                     thumbnails show it (a .jwk as it would be converted)\n"
      "  --size N           the picture's width and height, 1 to 4096 pixels\n"
@@ -353,7 +381,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "Report:\n"
      "  --json             one JSON document on standard output instead\n"
      "  -q, --quiet        print only the files skipped or failed\n"
-     "  -v, --verbose      beside the progress bar, a line per converted file too\n"
+     "  -v, --verbose      beside the progress bar, a line for each converted file\n"
      "  --utf8             write into files and pipes in UTF-8 (on Windows they get\n"
      "                     the console's code page without it, as cmd writes)\n"
      "  -h, --help         print this help and exit\n"
@@ -362,94 +390,111 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "Files skipped or failed go to standard error, the progress and the summary to\n"
      "standard output.\n"
      "\n"
-     "Exit status: 0 every file converted or unchanged (--check: every figure\n"
-     "stamped), 1 some file skipped or failed (--check: some figure not stamped or\n"
-     "unreadable), 2 usage error, 130 stopped by Ctrl-C (the files under way are\n"
-     "finished first; a second Ctrl-C abandons them), 143 and 129 ended by SIGTERM\n"
-     "and SIGHUP (the files under way abandoned, nothing of them left behind).\n"
-     "--preview: 0 the picture written, 1 FILE unreadable or the picture not written\n"
-     "(nothing is written then; a previous OUT.png stays as it was), 2 usage error.\n",
-     "Jw_cad の図形ファイル（.jws、.jwk）のすべての要素を曲線属性 1 にします。\n"
+     "Exit status:\n"
+     "  0         every file converted or unchanged (--check: every figure stamped)\n"
+     "  1         some file skipped or failed (--check: some figure not stamped or\n"
+     "            unreadable)\n"
+     "  2         a usage error\n"
+     "  130       stopped by Ctrl+C (the files under way are finished first; a\n"
+     "            second Ctrl+C abandons them)\n"
+     "  143, 129  ended by SIGTERM, SIGHUP (the files under way are abandoned, and\n"
+     "            nothing of them is left behind)\n"
+     "With --preview: 0 the picture written; 1 FILE unreadable or the picture not\n"
+     "written (nothing is written then, and a previous OUT.png stays as it was); 2 a\n"
+     "usage error.\n",
+     "Jw_cad の図形ファイル（.jws、.jwk）のすべての要素に曲線属性 1 を付けます。\n"
      "結果は Jww の図形ファイルです。a.jws は名前のまま、b.jwk は b.JWS になります。\n"
-     "置き換えるファイルは NAME._JWS として残し、すでに結果と同じファイルはその\n"
-     "ままにします。\n"
+     "置き換えるファイルは NAME._JWS として残し、すでに変換結果と同じファイルには\n"
+     "手を付けません。\n"
      "\n"
-     "使い方: morvane-cli [-d DIR | --beside | --desktop | --documents] [-r]\n"
-     "                   [-n | --check] [--json] [-q | -v] [-j N] [--settings FILE]\n"
-     "                   [--files-from LIST [-0]] [--utf8] [--] FILE|FOLDER...\n"
-     "       morvane-cli --preview OUT.png [--size N] [--] FILE\n"
+     "使い方：morvane-cli [-d DIR | --beside | --desktop | --documents] [-r]\n"
+     "                    [-n | --check] [--json] [-q | -v] [-j N] [--settings FILE]\n"
+     "                    [--files-from LIST [-0]] [--utf8] [--] FILE|FOLDER...\n"
+     "        morvane-cli --preview OUT.png [--size N] [--] FILE\n"
      "\n"
-     "ファイルとフォルダ:\n"
-     "  FILE               図形ファイル（.jws、.jwk。大文字小文字は問いません）\n"
-     "  FOLDER             そのすぐ中の図形ファイル（名前の順）。NAME._JWS の\n"
-     "                     バックアップとほかのファイルは飛ばします\n"
-     "  -r, --recursive    サブフォルダの中の図形ファイルも（フォルダへのリンク\n"
-     "                     はたどりません）。保存先のフォルダには元と同じフォル\n"
-     "                     ダ構成で保存します\n"
-     "  --files-from LIST  ファイル LIST の各行のパスも（- は標準入力。<(find ...)\n"
-     "                     のようなパイプも読めます）\n"
-     "  -0, --null         LIST のパスは NUL 区切りです（find -print0）\n"
+     "ファイルとフォルダ：\n"
+     "  FILE               図形ファイル（.jws、.jwk。大文字と小文字は問いません）\n"
+     "  FOLDER             そのすぐ中の図形ファイル（名前の順）。バックアップの\n"
+     "                     NAME._JWS と、ほかのファイルは飛ばします\n"
+     "  -r, --recursive    サブフォルダの中の図形ファイルも（フォルダへのリンクは\n"
+     "                     たどりません）。保存先のフォルダには、元と同じ構成で\n"
+     "                     保存します\n"
+     "  --files-from LIST  ファイル LIST に 1 行に 1 つずつ書いたパスも（- なら\n"
+     "                     標準入力から読みます。<(find ...) のようなパイプも）\n"
+     "  -0, --null         LIST のパスは NUL 区切りです（find -print0 の出力）\n"
      "  --                 これより後はすべてパスです（- で始まっていても）\n"
      "\n"
-     "保存先（指定しなければ、デスクトップ版のウィンドウで保存した保存先。保存した\n"
-     "保存先がなければ指定してください）:\n"
-     "  -d, --dir DIR      フォルダ DIR（あるフォルダ）に\n"
-     "  --beside           それぞれ元ファイルのフォルダに（.jws は、バックアップ\n"
-     "                     のあと自身を置き換えます）\n"
-     "  --desktop          デスクトップのフォルダに\n"
-     "  --documents        ドキュメントのフォルダに\n"
+     "保存先（指定しなければ、ウィンドウ morvane で最後に選んだ保存先。保存した\n"
+     "保存先がなければ、どれかを指定してください）：\n"
+     "  -d, --dir DIR      結果を DIR に保存します（DIR はすでにあるフォルダ）\n"
+     "  --beside           結果をそれぞれ元ファイルのフォルダに保存します（.jws は\n"
+     "                     バックアップを残してから、結果に置き換わります）\n"
+     "  --desktop          結果をデスクトップのフォルダに保存します\n"
+     "  --documents        結果をドキュメントのフォルダに保存します\n"
      "  --settings FILE    保存先を morvane.dat ではなく FILE から読みます\n"
      "\n"
-     "見るだけ:\n"
+     "見るだけ：\n"
      "  -n, --dry-run      すべての図形を読んで確かめ、変換したらどうなるかを\n"
      "                     表示します。何も書き込みません\n"
      "  --check            何も書き込まず、曲線属性 1 でない要素が残っている図形\n"
-     "                     （.jwk はすべて）と読めない図形を表示します\n"
+     "                     （.jwk はすべて）と、読めない図形を表示します\n"
      "\n"
-     "処理:\n"
-     "  -j, --jobs N       N 個のファイルを同時に変換します（1 から 32。既定は\n"
-     "                     プロセッサの数）。表示と結果は -j 1 と同じです\n"
+     "処理：\n"
+     "  -j, --jobs N       N 個のファイルを同時に変換します（1 から 32。\n"
+     "                     指定しなければ論理プロセッサの数）。表示も結果も\n"
+     "                     -j 1 と同じです\n"
      "\n"
-     "図（何も変換しません）:\n"
-     "  --preview OUT.png  図形ファイル FILE ひとつの図を PNG ファイル OUT.png に\n"
-     "                     書き込みます。白地に、ファイルマネージャのサムネイル\n"
-     "                     と同じ図です（.jwk は変換したときの図）\n"
-     "  --size N           図の幅と高さ。1 から 4096 画素（指定しなければ 512）\n"
+     "画像（何も変換しません）：\n"
+     "  --preview OUT.png  図形ファイル FILE 1 つの画像を、PNG ファイル OUT.png に\n"
+     "                     書き込みます。ファイルマネージャーのサムネイルと同じく、\n"
+     "                     白地に図形を描きます（.jwk は変換したときの図形）\n"
+     "  --size N           画像の幅と高さ。1 から 4096 ピクセル\n"
+     "                     （指定しなければ 512）\n"
      "\n"
-     "表示:\n"
-     "  --json             表示の代わりに JSON の文書ひとつを標準出力に\n"
+     "表示：\n"
+     "  --json             表示の代わりに、JSON の文書 1 つを標準出力に書きます\n"
      "  -q, --quiet        対象外と失敗のファイルだけを表示します\n"
-     "  -v, --verbose      進み具合の棒に加えて、変換したファイルも一行ずつ\n"
-     "  --utf8             ファイルやパイプへの出力を UTF-8 にします（Windows では\n"
-     "                     指定しなければ、cmd と同じくコンソールのコード ページ）\n"
-     "  -h, --help         この説明を表示して終わります\n"
-     "  --version          版を表示して終わります\n"
+     "  -v, --verbose      進み具合の棒に加えて、変換したファイルも\n"
+     "                     1 行ずつ表示します\n"
+     "  --utf8             ファイルやパイプへの出力を UTF-8 にします（Windows では、\n"
+     "                     指定しなければ cmd と同じくコンソールのコードページ）\n"
+     "  -h, --help         この使い方を表示して終了します\n"
+     "  --version          バージョンを表示して終了します\n"
      "\n"
      "対象外と失敗のファイルは標準エラー出力に、進み具合とまとめは標準出力に\n"
      "表示します。\n"
      "\n"
-     "終了コード: 0 すべて変換したか変更なし（--check: すべて曲線属性 1）、\n"
-     "1 対象外か失敗のファイルがある（--check: 曲線属性 1 でないか読めない図形が\n"
-     "ある）、2 使い方の誤り、130 Ctrl-C で中止（処理中のファイルは終えます。\n"
-     "もう一度 Ctrl-C で中断します）、143 と 129 SIGTERM と SIGHUP で終了（処理中\n"
-     "のファイルは中断し、何も残しません）。--preview: 0 図を書き込んだ、1 FILE を\n"
-     "読めないか図を書き込めない（そのときは何も書き込まず、前の OUT.png はその\n"
-     "ままです）、2 使い方の誤り。\n"},
+     "終了コード：\n"
+     "  0         すべてのファイルを変換したか、変更なし（--check では、すべての\n"
+     "            図形が曲線属性付き）\n"
+     "  1         対象外か失敗のファイルがある（--check では、未処理の図形か、\n"
+     "            読めない図形がある）\n"
+     "  2         使い方の誤り\n"
+     "  130       Ctrl+C で中止（処理中のファイルは仕上げます。もう一度\n"
+     "            Ctrl+C を押すと、処理中のファイルもやめます）\n"
+     "  143、129  SIGTERM、SIGHUP で終了（処理中のファイルはやめ、何も残しません）\n"
+     "--preview では、0 画像を書き込んだ、1 FILE を読めないか画像を書き込めない\n"
+     "（そのときは何も書き込まず、前の OUT.png はそのまま）、2 使い方の誤り。\n"},
     {MessageId::PreviewNothingSelected, "Select a file to see its figure here",
      "ファイルを選ぶと、ここに図形を表示します"},
     {MessageId::PreviewLoading, "Reading...", "読み込み中…"},
-    {MessageId::PreviewPartial, "a large figure: only its beginning is shown", "大きな図形：初めの部分だけを表示"},
+    {MessageId::PreviewPartial, "A large figure: only its beginning is shown",
+     "大きな図形なので、初めの部分だけを表示しています"},
     {MessageId::PreviewEmptyFigure, "The figure has nothing to draw", "描く要素のない図形です"},
     {MessageId::PreviewNotAFigureFile, "Not a figure file", "図形ファイルではありません"},
     {MessageId::PreviewCannotRead, "The file cannot be read", "ファイルを読めません"},
     {MessageId::PreviewTooLarge, "The figure is too large to show", "図形が大きすぎて表示できません"},
-    {MessageId::PreviewCannotTranslate, "The DOS figure cannot be translated", "DOS 図形を変換できません"},
+    {MessageId::PreviewCannotTranslate, "The DOS Jw_cad figure cannot be translated",
+     "DOS 版 Jw_cad の図形を変換できません"},
     {MessageId::PreviewDamaged, "The figure file is damaged or cut short",
      "図形ファイルが壊れているか、途中で切れています"},
-    {MessageId::PreviewCannotDraw, "cannot draw: {1}", "描けません：{1}"},
-    {MessageId::PictureNotEncoded, "the picture could not be made into a PNG", "図を PNG にできませんでした"},
-    {MessageId::PictureNoMemory, "not enough memory for the picture", "図のためのメモリが足りません"},
-    {MessageId::PictureModuleFailed, "the picture module failed", "図のモジュールが失敗しました"},
+    {MessageId::PreviewCannotDraw, "cannot draw the figure: {1}", "図形を描けません：{1}"},
+    {MessageId::PictureNotEncoded, "the picture could not be made into a PNG file", "画像を PNG にできませんでした"},
+    {MessageId::PictureNoMemory, "not enough memory for the picture", "画像のためのメモリが足りません"},
+    {MessageId::PictureModuleFailed, "the picture module failed", "画像を作るモジュールが失敗しました"},
+    {MessageId::ThumbnailerUsage, "usage: morvane-thumbnailer -s SIZE INPUT OUTPUT.png",
+     "使い方：morvane-thumbnailer -s SIZE INPUT OUTPUT.png"},
+    {MessageId::ThumbnailerFailed, "{1}: {2}", "{1}：{2}"},
 }};
 
 constexpr bool InIdOrder() {
@@ -469,20 +514,114 @@ std::string_view Wording(Language language, MessageId id) {
     return language == Language::Japanese ? entry.japanese : entry.english;
 }
 
-std::string Fill(std::string_view text, std::span<const std::string_view> arguments) {
+// An argument as it is filled in: its text, and whether it is a phrase of the catalogue (whose
+// spaces are fitted in Japanese) rather than a plain text.
+struct Filling {
+    std::string_view text;
+    bool phrase = false;
+};
+
+// The classes of characters that decide the spaces round a Japanese phrase.
+enum class Script : std::uint8_t { Japanese, JapanesePunctuation, HalfWidth, Other };
+
+Script ScriptOf(char32_t c) {
+    if (c > 0x20 && c < 0x7F) return Script::HalfWidth;
+    if (c == 0x3005 || (c >= 0x3040 && c <= 0x30FF && c != 0x30FB) || (c >= 0x3400 && c <= 0x9FFF) ||
+        (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF3A) || (c >= 0xFF41 && c <= 0xFF5A) ||
+        (c >= 0xFF66 && c <= 0xFF9F))
+        return Script::Japanese;
+    if ((c >= 0x3000 && c <= 0x303F) || c == 0x30FB || (c >= 0xFF01 && c <= 0xFF65) || c == 0x2026)
+        return Script::JapanesePunctuation;
+    return Script::Other;
+}
+
+// The code point of the UTF-8 sequence that starts at text[at] (a lone byte stands for itself).
+char32_t CodePointAt(std::string_view text, std::size_t at) {
+    const auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    const std::size_t length = lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (length == 1 || at + length > text.size()) return lead;
+    char32_t point = lead & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length; ++k) point = (point << 6) | (byte(at + k) & 0x3Fu);
+    return point;
+}
+
+Script FirstScript(std::string_view text) { return text.empty() ? Script::Other : ScriptOf(CodePointAt(text, 0)); }
+
+Script LastScript(std::string_view text) {
+    if (text.empty()) return Script::Other;
+    std::size_t at = text.size() - 1;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    return ScriptOf(CodePointAt(text, at));
+}
+
+// Whether a space goes between the two sides where a phrase meets the message round it in
+// Japanese: between Japanese and half-width letters, never between Japanese characters or beside
+// full-width punctuation; elsewhere the message's own spacing (spaced).
+bool SpaceBetween(Script left, Script right, bool spaced) {
+    const auto japanese = [](Script s) { return s == Script::Japanese || s == Script::JapanesePunctuation; };
+    if (japanese(left) && japanese(right)) return false;
+    if ((left == Script::Japanese && right == Script::HalfWidth) ||
+        (left == Script::HalfWidth && right == Script::Japanese))
+        return true;
+    if (japanese(left) || japanese(right)) return false;
+    return spaced;
+}
+
+// The number in 1-based place n of the arguments, as a place "{n" at text[at] gives it: 0 when
+// text[at] begins no place.
+std::size_t PlaceAt(std::string_view text, std::size_t at) {
+    if (text[at] != '{' || at + 2 >= text.size() || text[at + 1] < '1' || text[at + 1] > '9') return 0;
+    return static_cast<std::size_t>(text[at + 1] - '0');
+}
+
+std::string Fill(std::string_view text, std::span<const Filling> arguments, Language language) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        // "{n}" with a single digit n from 1 to the number of arguments.
-        if (text[i] == '{' && i + 2 < text.size() && text[i + 2] == '}' && text[i + 1] >= '1' && text[i + 1] <= '9') {
-            const auto n = static_cast<std::size_t>(text[i + 1] - '1');
-            if (n < arguments.size()) {
-                out += arguments[n];
-                i += 2;
+        const std::size_t n = PlaceAt(text, i);
+        if (n == 0 || n > arguments.size()) {
+            out += text[i];
+            continue;
+        }
+        const Filling& argument = arguments[n - 1];
+        // "{n:one|many}": the form for the number in argument n.
+        if (text[i + 2] == ':') {
+            const std::size_t bar = text.find('|', i + 3);
+            const std::size_t close = bar == std::string_view::npos ? bar : text.find('}', bar);
+            if (close == std::string_view::npos) {
+                out += text[i];
                 continue;
             }
+            out += argument.text == "1" ? text.substr(i + 3, bar - i - 3) : text.substr(bar + 1, close - bar - 1);
+            i = close;
+            continue;
         }
-        out += text[i];
+        if (text[i + 2] != '}') {
+            out += text[i];
+            continue;
+        }
+        const bool fitted = language == Language::Japanese && argument.phrase && !argument.text.empty();
+        if (fitted) {  // the side before the phrase
+            const bool spaced = !out.empty() && out.back() == ' ';
+            const std::string_view before = spaced ? std::string_view(out).substr(0, out.size() - 1) : out;
+            if (!before.empty()) {
+                const bool space = SpaceBetween(LastScript(before), FirstScript(argument.text), spaced);
+                if (spaced && !space) out.pop_back();
+                if (!spaced && space) out += ' ';
+            }
+        }
+        out += argument.text;
+        i += 2;
+        if (fitted && i + 1 < text.size() && PlaceAt(text, i + 1) == 0) {  // the side after it
+            const bool spaced = text[i + 1] == ' ';
+            const std::string_view after = text.substr(spaced ? i + 2 : i + 1);
+            if (!after.empty() && PlaceAt(after, 0) == 0) {
+                const bool space = SpaceBetween(LastScript(argument.text), FirstScript(after), spaced);
+                if (spaced && !space) ++i;
+                if (!spaced && space) out += ' ';
+            }
+        }
     }
     return out;
 }
@@ -490,7 +629,10 @@ std::string Fill(std::string_view text, std::span<const std::string_view> argume
 }  // namespace
 
 std::string Message(Language language, MessageId id, std::initializer_list<std::string_view> arguments) {
-    return Fill(Wording(language, id), std::span<const std::string_view>(arguments.begin(), arguments.size()));
+    std::vector<Filling> fillings;
+    fillings.reserve(arguments.size());
+    for (const std::string_view argument : arguments) fillings.push_back({argument});
+    return Fill(Wording(language, id), fillings, language);
 }
 
 std::string Text(Language language, const Phrase& phrase) {
@@ -498,8 +640,10 @@ std::string Text(Language language, const Phrase& phrase) {
     std::vector<std::string> said;
     said.reserve(phrase.arguments.size());
     for (const Phrase& argument : phrase.arguments) said.push_back(Text(language, argument));
-    const std::vector<std::string_view> views(said.begin(), said.end());
-    return Fill(Wording(language, phrase.id), views);
+    std::vector<Filling> fillings;
+    fillings.reserve(said.size());
+    for (std::size_t k = 0; k < said.size(); ++k) fillings.push_back({said[k], !phrase.arguments[k].IsPlain()});
+    return Fill(Wording(language, phrase.id), fillings, language);
 }
 
 }  // namespace morvane

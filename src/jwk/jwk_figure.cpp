@@ -1,5 +1,6 @@
 #include "jwk/jwk_figure.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <new>
@@ -10,6 +11,8 @@
 #include "common/file_bytes.h"
 #include "common/sjis_cleaning.h"
 #include "common/text_numbers.h"
+#include "jwk/jwk_translator.h"
+#include "jww/figure_memory.h"
 
 namespace morvane {
 
@@ -38,6 +41,36 @@ std::array<std::string, kHeaderFieldCount> SplitHeaderFields(std::string_view bl
     return fields;
 }
 
+// The raw text at each offset a text record can name (its pool offset is 16 bits): up to the
+// first zero byte after it, or to the end of the pool. The lengths are found in one pass from the
+// end, so that many records naming long texts cost no more than the pool's length.
+class PoolTexts {
+public:
+    explicit PoolTexts(std::string_view pool) : pool_(pool), lengths_(std::min(pool.size(), kNamedOffsets)) {
+        std::size_t end = pool.find('\0', lengths_.size());  // where the text running past the named offsets ends
+        if (end == std::string_view::npos) end = pool.size();
+        for (std::size_t i = lengths_.size(); i-- > 0;) {
+            if (pool[i] == '\0') end = i;
+            lengths_[i] = static_cast<std::uint32_t>(end - i);
+        }
+    }
+
+    // Empty for an offset at or past the end of the pool.
+    std::string_view At(std::size_t offset) const {
+        if (offset >= lengths_.size()) return {};
+        return pool_.substr(offset, lengths_[offset]);
+    }
+
+private:
+    static constexpr std::size_t kNamedOffsets = std::size_t{1} << 16;
+    std::string_view pool_;
+    std::vector<std::uint32_t> lengths_;  // pools are at most 2^31 - 1 bytes
+};
+
+std::string_view AsText(std::span<const std::uint8_t> bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
 // Reads the sections of one file into a cleared document, stopping at the first failure.
 class JwkReader {
 public:
@@ -52,6 +85,7 @@ public:
             return Failure(IoError::EndsEarly, Phrase(MessageId::JwkEndsInsideHeaderBlock, {"2"}));
         }
         if (!ReadHeaderFields(block2)) return Failure(IoError::BadValue, MessageId::JwkScaleOutOfRange);
+        if (!WithinMemoryBudget()) return status_;
         if (!FitsInFile(counts_.lines, kJwkLineSize, MessageId::JwkRecordLine)) return status_;
         ReadLines();
         if (!FitsInFile(counts_.arcs, kJwkArcSize, MessageId::JwkRecordArc)) return status_;
@@ -78,6 +112,53 @@ private:
         h.scale = scale.value_or(1);
         if (static_cast<Extended>(h.scale) <= kSmallestScale) h.scale = 1;
         return scale.has_value();
+    }
+
+    // Every text of the translation holds its own copy of the pooled text it names, so a small
+    // file whose texts all name one long text would take gigabytes. What those copies will take
+    // is counted from the records and the pool before any array is sized, and a figure whose
+    // copies exceed its file's budget is refused (the header values stay). The records' own
+    // translation is allowed beside the budget: it is bounded by the records the file holds,
+    // though a translated record is larger than the file's (a point 63 bytes against 12), and
+    // counting it against the budget would refuse plain large figures. A file whose sections do
+    // not all fit is left to the reading, which says where it ends.
+    bool WithinMemoryBudget() {
+        ByteReader ahead = in_;
+        const auto skip = [&ahead](std::int32_t count, std::size_t recordSize) {
+            return count >= 0 && static_cast<std::size_t>(count) <= ahead.Remaining() / recordSize &&
+                   ahead.Skip(static_cast<std::size_t>(count) * recordSize);
+        };
+        if (!skip(counts_.lines, kJwkLineSize) || !skip(counts_.arcs, kJwkArcSize) ||
+            !skip(counts_.points, kJwkPointSize) || counts_.texts < 0) {
+            return true;
+        }
+        const auto texts = static_cast<std::size_t>(counts_.texts);
+        const std::span<const std::uint8_t> records = ahead.Peek(texts * kJwkTextSize);
+        if (records.size() != texts * kJwkTextSize || !ahead.Skip(records.size())) return true;
+        const auto poolSize = static_cast<std::size_t>(std::max(doc_.header.textPoolSize, 0));
+        if (poolSize > ahead.Remaining()) return true;
+
+        const std::uint64_t figure =
+            TranslatedFigureBytes(static_cast<std::size_t>(counts_.lines), static_cast<std::size_t>(counts_.arcs),
+                                  static_cast<std::size_t>(counts_.points), texts);
+        std::uint64_t textBytes = 0;
+        if (poolSize > 0 && texts > 0) {
+            const PoolTexts pool(AsText(ahead.Peek(poolSize)));
+            ByteReader record(records);
+            for (std::size_t i = 0; i < texts; ++i) {
+                record.Skip(kJwkTextPoolOffsetAt);
+                textBytes += TranslatedTextBytes(pool.At(record.U16()));
+                record.Skip(kJwkTextSize - kJwkTextPoolOffsetAt - 2);
+            }
+        }
+        const std::uint64_t budget = figure + FigureMemoryBudget(in_.Size());
+        const std::uint64_t need = figure + textBytes;
+        if (need <= budget) return true;
+        status_ = IoStatus::Failure(
+            IoError::FigureTooLarge, name_, 0,
+            Phrase(MessageId::JwkTextsTooLargeForMemory, {MegaBytes(need), MegaBytes(budget), MegaBytes(in_.Size()),
+                                                          std::to_string(texts), MegaBytes(textBytes)}));
+        return false;
     }
 
     // A count is checked against the bytes still left before its array is sized, so a damaged
@@ -157,14 +238,8 @@ private:
                     Phrase(MessageId::JwkTextPoolTooLarge, {std::to_string(size), std::to_string(in_.Remaining())}));
             return false;
         }
-        const auto pool = in_.Peek(static_cast<std::size_t>(size));
-        const std::string_view poolText(reinterpret_cast<const char*>(pool.data()), pool.size());
-        for (auto& text : doc_.texts) {
-            const auto start = static_cast<std::size_t>(text.poolOffset);
-            if (start >= poolText.size()) continue;
-            const auto tail = poolText.substr(start);
-            text.text = StripControls(tail.substr(0, tail.find('\0')));
-        }
+        const PoolTexts pool(AsText(in_.Peek(static_cast<std::size_t>(size))));
+        for (auto& text : doc_.texts) text.text = StripControls(pool.At(static_cast<std::size_t>(text.poolOffset)));
         return true;
     }
 

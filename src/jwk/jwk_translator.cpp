@@ -15,6 +15,7 @@
 #include "common/text_numbers.h"
 #include "jwk/general_number_text.h"
 #include "jwk/jwk_figure.h"
+#include "jww/figure_memory.h"
 #include "jww/jws_figure.h"
 #include "jww/jws_format.h"
 
@@ -32,6 +33,9 @@ constexpr Extended kZeroSize = 1e-12L;
 constexpr Extended kSweepEpsilon = 1e-14L;
 constexpr std::string_view kImagePrefix = "^@BM";
 constexpr std::string_view kTempImagePrefix = "^@BM%temp%";
+// The longest text GeneralNumberText writes: a sign, 15 digits, the decimal mark, "E-" and a
+// four-digit power of ten.
+constexpr std::size_t kLongestNumberText = 23;
 
 // Intermediates are extended; every value kept between steps is a double.
 double Stored(Extended value) { return static_cast<double>(value); }
@@ -354,6 +358,20 @@ IoStatus TranslateFigure(const JwkFigure& jwk, JwsFigure& doc, const Translation
 }
 
 }  // namespace
+
+std::uint64_t TranslatedFigureBytes(std::size_t lines, std::size_t arcs, std::size_t points, std::size_t texts) {
+    const std::uint64_t entities = std::uint64_t{lines} + arcs + points + texts;
+    return HeapBytes(kJwsLayerGroups * sizeof(JwwLayerGroup)) + HeapBytes(entities * sizeof(JwwOrderEntry)) +
+           HeapBytes(std::uint64_t{lines} * sizeof(JwwLine)) + HeapBytes(std::uint64_t{arcs} * sizeof(JwwArc)) +
+           HeapBytes(std::uint64_t{points} * sizeof(JwwPoint)) + HeapBytes(std::uint64_t{texts} * sizeof(JwwText));
+}
+
+// Dropping "%temp%" only shortens a text, and the font name stays inside its string.
+static_assert(kTranslatedFontName.size() <= kInlineTextBytes);
+std::uint64_t TranslatedTextBytes(std::string_view text) {
+    const std::uint64_t growth = text.starts_with(kImagePrefix) ? 2 * kLongestNumberText : 0;
+    return TextBytes(text.size() + growth);
+}
 
 double TranslationOptions::PrecisionFactor() const { return kPowersOfTen[ClampedDecimals(decimals)]; }
 

@@ -21,6 +21,7 @@
 #include "common/sjis_cleaning.h"
 #include "common/utf16_cleaning.h"
 #include "first_definition_index.h"
+#include "jww/figure_memory.h"
 #include "jww/jws_figure.h"
 #include "jww/jws_format.h"
 
@@ -56,12 +57,9 @@ struct SectionCounts {
 };
 
 // What the filling pass allocates, as the counting pass foresees it: every element's record,
-// every heap block with the allocator's own overhead, texts too long to be kept inside their
-// string, and the index MarkUsedBlocks and the writer build over the definitions.
-constexpr std::size_t kHeapOverhead = 16;
-constexpr std::size_t kInlineTextBytes = 15;  // what a std::string holds without a heap block
-constexpr std::size_t HeapBytes(std::size_t n) { return n == 0 ? 0 : n + kHeapOverhead; }
-constexpr std::size_t TextBytes(std::size_t n) { return n <= kInlineTextBytes ? 0 : HeapBytes(n + 1); }
+// every heap block with the allocator's own overhead (HeapBytes), texts too long to be kept
+// inside their string (TextBytes), and the index MarkUsedBlocks and the writer build over the
+// definitions.
 constexpr std::array<std::size_t, kKindBlock + 1> kElementBytes = {0,
                                                                    sizeof(JwwLine),
                                                                    sizeof(JwwArc),
@@ -591,17 +589,10 @@ bool JwsWalk<Cursor, Pass>::ReadUnicodeLength(std::uint64_t& units) {
     return in_.ok();
 }
 
-// "64 MB", or "0.3 MB" below 10 MB.
-std::string MegaBytes(std::size_t bytes) {
-    if (bytes >= 10000000) return std::to_string((bytes + 500000) / 1000000) + " MB";
-    const std::size_t tenths = (bytes + 50000) / 100000;
-    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " MB";
-}
-
 // Why a figure that would take `need` bytes of memory is not read from a file of `size` bytes;
 // empty when it is within the budget.
 Phrase MemoryRefusal(std::size_t need, std::size_t size) {
-    const std::size_t budget = JwsFigure::kMemoryPerFileByte * size + JwsFigure::kMemoryAllowance;
+    const std::uint64_t budget = FigureMemoryBudget(size);
     if (need <= budget) return {};
     return Phrase(MessageId::FigureTooLargeForMemory, {MegaBytes(need), MegaBytes(budget), MegaBytes(size)});
 }

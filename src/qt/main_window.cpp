@@ -42,8 +42,8 @@ QString QtNameFilter(const std::pair<std::string, std::string>& entry) {
 }  // namespace
 
 MainWindow::MainWindow(ProgressWindow& progress, const std::filesystem::path& executable,
-                       const std::filesystem::path& settingsFile)
-    : progress_(progress) {
+                       const std::filesystem::path& settingsFile, Language language)
+    : progress_(progress), language_(language) {
     setObjectName(QStringLiteral("mainWindow"));
     setWindowTitle(Utf8Text(kMainWindowCaption));
     // Single fixed border: system menu and minimise box only.
@@ -56,7 +56,7 @@ MainWindow::MainWindow(ProgressWindow& progress, const std::filesystem::path& ex
     BuildControls();
 
     ticks_.start();
-    logic_ = std::make_unique<MainWindowLogic>(*this, executable, settingsFile);
+    logic_ = std::make_unique<MainWindowLogic>(*this, executable, settingsFile, nullptr, language_);
 
     const auto onClick = [this](MainControl button, void (MainWindowLogic::*handler)()) {
         connect(static_cast<QPushButton*>(Control(button)), &QPushButton::clicked, this,
@@ -81,7 +81,7 @@ MainWindow::MainWindow(ProgressWindow& progress, const std::filesystem::path& ex
 void MainWindow::BuildControls() {
     for (const ControlLayout& entry : kMainWindowControls) {
         QWidget* parent = entry.inGroup ? Control(MainControl::DestinationGroup) : this;
-        const QString caption = Utf8Text(entry.caption);
+        const QString caption = Utf8Text(CaptionOf(entry, language_));
         QWidget* widget = nullptr;
         switch (entry.kind) {
             case ControlKind::Group: widget = new QGroupBox(caption, parent); break;

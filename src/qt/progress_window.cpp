@@ -9,7 +9,7 @@
 
 namespace morvane {
 
-ProgressWindow::ProgressWindow() {
+ProgressWindow::ProgressWindow(Language language) {
     setObjectName(QStringLiteral("progressWindow"));
     setWindowTitle(Utf8Text(kProgressWindowCaption));
     // Only shown during a run; closing it must never end the program.
@@ -21,7 +21,7 @@ ProgressWindow::ProgressWindow() {
     list_->setObjectName(Utf8Text(kProgressListName));
     PaintBackground(*list_, QtColour(kProgressWindowBackground));
 
-    stopButton_ = new QPushButton(Utf8Text(kProgressStopCaption), this);
+    stopButton_ = new QPushButton(Utf8Text(Message(language, MessageId::ProgressStopCaption)), this);
     stopButton_->setObjectName(Utf8Text(kProgressStopButtonName));
     connect(stopButton_, &QPushButton::clicked, this, [this] {
         if (stop_) stop_();

@@ -108,7 +108,7 @@ bool ConversionRun::ConvertAll(RunHost& host, const DestinationChoice& destinati
     end.Done();
     summary_.aborted = abortRequested_;
     summary_.listCount = host.EntryCount();
-    host.ShowStatus(FinalStatusText(summary_));
+    host.ShowStatus(FinalStatusText(summary_, host.StatusLanguage()));
     return true;
 }
 

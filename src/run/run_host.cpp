@@ -6,6 +6,8 @@ namespace morvane {
 
 std::filesystem::path RunHost::EntrySubfolder(std::size_t) const { return {}; }
 
+Language RunHost::StatusLanguage() const { return Language::Japanese; }
+
 std::filesystem::path RunHost::DesktopFolder() { return platform::DesktopFolder(); }
 
 std::filesystem::path RunHost::DocumentsFolder() { return platform::DocumentsFolder(); }

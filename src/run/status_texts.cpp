@@ -90,7 +90,7 @@ std::string ConvertStatusText(std::size_t i, std::size_t n, const std::filesyste
     return Progress("変換中", i, n, entry);
 }
 
-std::string FinalStatusText(const RunSummary& summary) {
+std::string FinalStatusText(const RunSummary& summary, Language language) {
     std::string text;
     if (summary.aborted) {
         text = "変換を中断しました(ESC)";
@@ -98,15 +98,17 @@ std::string FinalStatusText(const RunSummary& summary) {
         // What was done, not the list's length: a list of 500 with 5 failures reads
         // "変換完了(495) 失敗(5)".
         text = "変換完了(" + std::to_string(summary.Count(FileOutcome::Converted)) + ")";
-        if (const auto unchanged = summary.Count(FileOutcome::Unchanged); unchanged > 0)
-            text += " 変更なし(" + std::to_string(unchanged) + ")";
-        if (const auto failed = summary.Count(OutcomeGroup::Failed); failed > 0)
-            text += " 失敗(" + std::to_string(failed) + ")";
-        if (const auto skipped = summary.Count(OutcomeGroup::Skipped); skipped > 0)
-            text += " " + Message(Language::Japanese, MessageId::SkippedCount, {std::to_string(skipped)});
+        const std::pair<std::size_t, MessageId> counts[] = {
+            {summary.Count(FileOutcome::Unchanged), MessageId::StatusUnchangedCount},
+            {summary.Count(OutcomeGroup::Failed), MessageId::StatusFailedCount},
+            {summary.Count(OutcomeGroup::Skipped), MessageId::SkippedCount},
+        };
+        for (const auto& [count, id] : counts) {
+            if (count > 0) text += " " + Message(language, id, {std::to_string(count)});
+        }
     }
     if (summary.destination.FellBack() && summary.Count(OutcomeGroup::Done) > 0)
-        text += " " + Message(Language::Japanese, MessageId::SavedBesideSources);
+        text += " " + Message(language, MessageId::SavedBesideSources);
     return text;
 }
 

@@ -1,7 +1,7 @@
 // morvane-thumbnailer -s SIZE INPUT OUTPUT: the picture of a figure file (.jws or .jwk) as a PNG
 // of SIZE x SIZE pixels, as file managers ask thumbnailers for it. Needs no display: Qt paints
 // offscreen. Exit status: 0 written; 1 the input is no readable figure file, or the picture could
-// not be written (nothing is written then); 2 a usage error.
+// not be written (nothing is written then); 2 a usage error. Its messages are in the user's language.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -11,11 +11,12 @@
 
 #include "drawing_qt/figure_picture.h"
 #include "jww/jws_figure.h"
+#include "platform/platform.h"
 #include "run/figure_preview.h"
+#include "run/messages.h"
+#include "run/status_texts.h"
 
 namespace {
-
-constexpr const char* kUsage = "usage: morvane-thumbnailer -s SIZE INPUT OUTPUT.png\n";
 
 struct Request {
     int size = 0;
@@ -51,8 +52,13 @@ bool ParseArguments(int argc, char** argv, Request& request) {
     return true;
 }
 
+void Say(const std::string& text) {
+    morvane::platform::WriteText(stderr, "morvane-thumbnailer: " + morvane::TerminalText(text) + "\n");
+}
+
 int Fail(const morvane::IoStatus& status) {
-    std::fprintf(stderr, "morvane-thumbnailer: %s: %s\n", status.file.c_str(), status.Describe().c_str());
+    const morvane::Phrase failed(morvane::MessageId::ThumbnailerFailed, {status.file, status.Described()});
+    Say(morvane::Text(morvane::UserLanguage(), failed));
     return 1;
 }
 
@@ -61,7 +67,8 @@ int Fail(const morvane::IoStatus& status) {
 int main(int argc, char** argv) {
     Request request;
     if (!ParseArguments(argc, argv, request)) {
-        std::fputs(kUsage, stderr);
+        morvane::platform::WriteText(
+            stderr, morvane::Message(morvane::UserLanguage(), morvane::MessageId::ThumbnailerUsage) + "\n");
         return 2;
     }
     morvane::JwsFigure figure;

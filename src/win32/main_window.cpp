@@ -91,8 +91,9 @@ std::vector<std::string> DroppedNames(HDROP handle) {
 int MainWindow::ControlId(MainControl control) { return kFirstControlId + static_cast<int>(control); }
 
 MainWindow::MainWindow(HINSTANCE instance, const std::filesystem::path& executable,
-                       const std::filesystem::path& settingsFile)
+                       const std::filesystem::path& settingsFile, Language language)
     : instance_(instance),
+      language_(language),
       face_(JapaneseFontFace()),
       background_(CreateSolidBrush(ColourOf(kMainWindowBackground))),
       preview_(std::make_unique<PreviewPane>(face_)) {
@@ -102,9 +103,9 @@ MainWindow::MainWindow(HINSTANCE instance, const std::filesystem::path& executab
     CreateWindowExW(kExtendedStyle, kClassName, WideText(kMainWindowCaption).c_str(), kStyle,
                     kDefaultMainWindowBounds.left, kDefaultMainWindowBounds.top, kMainClientWidth, kMainClientHeight,
                     nullptr, nullptr, instance_, this);
-    progress_ = std::make_unique<ProgressWindow>(instance_, window_, face_);
+    progress_ = std::make_unique<ProgressWindow>(instance_, window_, face_, language_);
     LoadIcons();
-    logic_ = std::make_unique<MainWindowLogic>(*this, executable, settingsFile);
+    logic_ = std::make_unique<MainWindowLogic>(*this, executable, settingsFile, nullptr, language_);
     progress_->SetStopHandler([this] { return logic_->OnStopRequested(); });
 }
 
@@ -147,8 +148,8 @@ void MainWindow::CreateControls() {
         }
         const ControlClass kind = ClassOf(entry);
         const HWND control =
-            CreateWindowExW(kind.extendedStyle, kind.className, WideText(entry.caption).c_str(), kind.style, 0, 0, 0, 0,
-                            window_, ChildId(entry.control), instance_, nullptr);
+            CreateWindowExW(kind.extendedStyle, kind.className, WideText(CaptionOf(entry, language_)).c_str(),
+                            kind.style, 0, 0, 0, 0, window_, ChildId(entry.control), instance_, nullptr);
         controls_[static_cast<std::size_t>(entry.control)] = control;
     }
     const HWND statusBar = Control(MainControl::StatusBar);

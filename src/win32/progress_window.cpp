@@ -24,8 +24,8 @@ COLORREF ColourOf(Rgb colour) { return RGB(colour.red, colour.green, colour.blue
 
 }  // namespace
 
-ProgressWindow::ProgressWindow(HINSTANCE instance, HWND owner, std::wstring face)
-    : face_(std::move(face)), background_(CreateSolidBrush(ColourOf(kProgressWindowBackground))) {
+ProgressWindow::ProgressWindow(HINSTANCE instance, HWND owner, std::wstring face, Language language)
+    : face_(std::move(face)), language_(language), background_(CreateSolidBrush(ColourOf(kProgressWindowBackground))) {
     RegisterWindowClass(instance, kClassName, ForwardToWindow<ProgressWindow>);
     CreateWindowExW(kExtendedStyle, kClassName, WideText(kProgressWindowCaption).c_str(), kStyle,
                     kDefaultProgressWindowBounds.left, kDefaultProgressWindowBounds.top,
@@ -45,7 +45,7 @@ void ProgressWindow::CreateControls() {
     statusBar_ = CreateWindowExW(
         0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, 0, 0, 0, 0,
         window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusBarId)), nullptr, nullptr);
-    stopButton_ = CreateWindowExW(0, L"BUTTON", WideText(kProgressStopCaption).c_str(),
+    stopButton_ = CreateWindowExW(0, L"BUTTON", WideText(Message(language_, MessageId::ProgressStopCaption)).c_str(),
                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0, window_,
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStopButtonId)), nullptr, nullptr);
     // Visual styles would draw the bar in the theme's colour instead of its own.

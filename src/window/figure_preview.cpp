@@ -10,8 +10,6 @@
 namespace morvane {
 namespace {
 
-std::string Say(MessageId id) { return Message(Language::Japanese, id); }
-
 // Why a file shows no figure, by the kind of failure; the reader's own words go in the detail.
 MessageId ReasonOf(const FigurePreviewRead& read) {
     if (read.notAFigureFile) return MessageId::PreviewNotAFigureFile;
@@ -42,26 +40,27 @@ FigurePreview MakeFigurePreview(const std::filesystem::path& path, const Drawing
     return preview;
 }
 
-PreviewView NothingSelectedView() {
-    return {.state = PreviewState::Nothing, .message = Say(MessageId::PreviewNothingSelected)};
+PreviewView NothingSelectedView(Language language) {
+    return {.state = PreviewState::Nothing, .message = Message(language, MessageId::PreviewNothingSelected)};
 }
 
-PreviewView LoadingView(const std::string& path) {
-    return {.state = PreviewState::Loading, .message = Say(MessageId::PreviewLoading), .path = path};
+PreviewView LoadingView(const std::string& path, Language language) {
+    return {.state = PreviewState::Loading, .message = Message(language, MessageId::PreviewLoading), .path = path};
 }
 
-PreviewView ViewOf(const std::string& path, const FigurePreview& preview) {
+PreviewView ViewOf(const std::string& path, const FigurePreview& preview, Language language) {
     if (!preview.drawing) {
         return {.state = PreviewState::Unreadable,
-                .message = Say(ReasonOf(preview.read)),
-                .detail = Text(Language::Japanese, preview.read.status.Described()),
+                .message = Message(language, ReasonOf(preview.read)),
+                .detail = Text(language, preview.read.status.Described()),
                 .path = path};
     }
     if (preview.drawing->primitives.empty())
-        return {.state = PreviewState::Empty, .message = Say(MessageId::PreviewEmptyFigure), .path = path};
+        return {
+            .state = PreviewState::Empty, .message = Message(language, MessageId::PreviewEmptyFigure), .path = path};
     return {.state = PreviewState::Figure,
             .drawing = preview.drawing,
-            .note = preview.drawing->complete ? std::string() : Say(MessageId::PreviewPartial),
+            .note = preview.drawing->complete ? std::string() : Message(language, MessageId::PreviewPartial),
             .path = path};
 }
 

@@ -22,10 +22,9 @@ const RunSummary kNoRun{};
 
 // Tells the user, before a run, that the chosen folder cannot be used and the results will go
 // beside their sources: without it such a run would replace the sources themselves.
-std::string FallbackNotice(Destination chosen, const std::filesystem::path& missing, const std::string& typedText) {
-    const auto say = [](MessageId id, std::string_view folder = {}) {
-        return Message(Language::Japanese, id, {folder});
-    };
+std::string FallbackNotice(Destination chosen, const std::filesystem::path& missing, const std::string& typedText,
+                           Language language) {
+    const auto say = [language](MessageId id, std::string_view folder = {}) { return Message(language, id, {folder}); };
     if (chosen == Destination::TypedFolder) {
         if (typedText.empty()) return say(MessageId::NoFolderTypedResultsBesideSources);
         return say(MessageId::FolderMissingResultsBesideSources, typedText);
@@ -38,9 +37,11 @@ std::string FallbackNotice(Destination chosen, const std::filesystem::path& miss
 }  // namespace
 
 MainWindowLogic::MainWindowLogic(MainWindowControls& controls, std::filesystem::path executable,
-                                 std::filesystem::path settingsFile, std::unique_ptr<PreviewMaker> previews)
+                                 std::filesystem::path settingsFile, std::unique_ptr<PreviewMaker> previews,
+                                 Language language)
     : controls_(controls),
-      host_(controls),
+      language_(language),
+      host_(controls, language),
       executable_(std::move(executable)),
       settingsPath_(std::move(settingsFile)),
       previews_(previews ? std::move(previews) : std::make_unique<BackgroundPreviewMaker>()) {}
@@ -63,8 +64,8 @@ bool MainWindowLogic::Start(const std::vector<std::string>& arguments) {
     run_ = std::make_unique<ConversionRun>();
 
     controls_.ListClear();
-    controls_.SetListHint(Message(Language::Japanese, MessageId::EmptyListHint));
-    controls_.ShowPreview(NothingSelectedView());
+    controls_.SetListHint(Message(language_, MessageId::EmptyListHint));
+    controls_.ShowPreview(NothingSelectedView(language_));
     for (const std::string& argument : arguments) AppendIfAccepted(argument);
     argumentCount_ = arguments.size();
     acceptedCount_ = controls_.ListCount();
@@ -178,10 +179,10 @@ void MainWindowLogic::UpdatePreview(bool reload) {
     const std::uint64_t generation = ++previewGeneration_;
     // A preview still on its way is dropped when it comes; the window does not wait for it.
     if (!wanted) {
-        controls_.ShowPreview(NothingSelectedView());
+        controls_.ShowPreview(NothingSelectedView(language_));
         return;
     }
-    controls_.ShowPreview(LoadingView(*wanted));
+    controls_.ShowPreview(LoadingView(*wanted, language_));
     // On the maker's thread: only the handing over to the window's thread.
     previews_->Request(platform::StoredTextToPath(*wanted),
                        [&controls = controls_, alive = std::weak_ptr(alive_), this, generation](FigurePreview preview) {
@@ -194,7 +195,7 @@ void MainWindowLogic::UpdatePreview(bool reload) {
 void MainWindowLogic::PreviewMade(std::uint64_t generation, const FigurePreview& preview) {
     // Made for an entry chosen before the one the pane waits for now.
     if (generation != previewGeneration_ || !previewed_) return;
-    controls_.ShowPreview(ViewOf(*previewed_, preview));
+    controls_.ShowPreview(ViewOf(*previewed_, preview, language_));
 }
 
 void MainWindowLogic::OnConvert() {
@@ -213,11 +214,12 @@ void MainWindowLogic::OnConvert() {
 std::string MainWindowLogic::RunQuestion(const ResolvedDestination& resolved) const {
     const std::string count = std::to_string(FigureEntryCount());
     std::string question = resolved.besideSource
-                               ? Message(Language::Japanese, MessageId::ConfirmRunBesideSources, {count})
-                               : Message(Language::Japanese, MessageId::ConfirmRunIntoFolder,
+                               ? Message(language_, MessageId::ConfirmRunBesideSources, {count})
+                               : Message(language_, MessageId::ConfirmRunIntoFolder,
                                          {count, WithTrailingSeparator(platform::PathToStoredText(resolved.folder))});
     if (!resolved.FellBack()) return question;
-    return FallbackNotice(CurrentDestination().kind, *resolved.missingFolder, controls_.FolderText()) + "\n" + question;
+    return FallbackNotice(CurrentDestination().kind, *resolved.missingFolder, controls_.FolderText(), language_) +
+           "\n" + question;
 }
 
 std::size_t MainWindowLogic::FigureEntryCount() const {
@@ -243,8 +245,8 @@ void MainWindowLogic::ConvertAll() {
     run_->ConvertAll(host_, CurrentDestination());
     UpdatePreview(true);
     if (argumentCount_ > 0) return;  // command-line mode
-    if (const std::string report = FailureReport(run_->LastSummary()); !report.empty())
-        controls_.ShowMessage(Message(Language::Japanese, MessageId::FailureBoxCaption), report);
+    if (const std::string report = FailureReport(run_->LastSummary(), language_); !report.empty())
+        controls_.ShowMessage(Message(language_, MessageId::FailureBoxCaption), report);
 }
 
 DestinationChoice MainWindowLogic::CurrentDestination() const {

@@ -37,7 +37,7 @@ void WindowRunHost::FileFinished(const FileResult& result) {
     const std::size_t index = result.position - 1;
     if (result.position == 0 || index >= controls_.ListCount()) return;
     if (platform::StoredTextToPath(controls_.ListItem(index)) != result.entry) return;
-    const ListEntryOutcome outcome = ListEntryOutcomeOf(result);
+    const ListEntryOutcome outcome = ListEntryOutcomeOf(result, language_);
     controls_.SetListEntryOutcome(index, outcome.mark, outcome.detail, outcome.failed);
 }
 

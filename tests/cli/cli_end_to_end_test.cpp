@@ -617,21 +617,22 @@ struct UsageCase {
 // Every usage error in the program's own words, naming the option as it was typed.
 TEST(CliUsage, UsageErrorsExitWithTwoAndWriteNothing) {
     const UsageCase cases[] = {
-        {{}, "FILE is required"},
-        {{"-d"}, "-d needs a value: DIR"},
-        {{"-d", "-r", "a.jws"}, "-d needs a value: DIR"},
-        {{"--dir=", "a.jws"}, "--dir needs a value: DIR"},
-        {{"-d", "nowhere", "a.jws"}, "-d: Directory does not exist: nowhere"},
+        {{}, "give at least one FILE or FOLDER"},
+        {{"-d"}, "give DIR after -d"},
+        {{"-d", "-r", "a.jws"}, "give DIR after -d"},
+        {{"--dir=", "a.jws"}, "give DIR after --dir"},
+        {{"-d", "nowhere", "a.jws"}, "-d: the folder nowhere does not exist"},
         {{"--dir", "a.jws", "a.jws"}, "--dir: a.jws is a file, not a folder"},
         {{"-d", "out", "-d", "out2", "a.jws"}, "-d is given more than once; give it once"},
         {{"--dir=out", "-dout", "a.jws"}, "-d is given more than once; give it once"},
-        {{"--beside", "--desktop", "a.jws"}, "--beside excludes --desktop"},
-        {{"-d", "out", "--documents", "a.jws"}, "-d excludes --documents"},
-        {{"--desktop", "--documents", "a.jws"}, "--desktop excludes --documents"},
-        {{"--settings", "none.dat", "a.jws"}, "--settings: File does not exist: none.dat"},
+        {{"--beside", "--desktop", "a.jws"}, "--beside and --desktop cannot be given together"},
+        {{"-d", "out", "--documents", "a.jws"}, "-d and --documents cannot be given together"},
+        {{"--desktop", "--documents", "a.jws"}, "--desktop and --documents cannot be given together"},
+        {{"--settings", "none.dat", "a.jws"}, "--settings: the file none.dat does not exist"},
         {{"--settings", "out", "a.jws"}, "--settings: out is a folder, not a file"},
-        {{"--frobnicate", "a.jws"}, "unknown option --frobnicate; put -- before file names that begin with -"},
-        {{"-d", "out", "-x.jws"}, "unknown option -x.jws; put -- before file names that begin with -"},
+        {{"--frobnicate", "a.jws"}, "unknown option --frobnicate\n"},
+        {{"-d", "out", "-x.jws"}, "unknown option -x.jws; if it is a file name, put -- before it (-- -x.jws)"},
+        {{"-d", "out", "-in/a"}, "unknown option -in/a; if it is a file name, put -- before it (-- -in/a)"},
         {{"--recursiv", "a.jws"}, "unknown option --recursiv; did you mean --recursive?"},
         {{"--dryrun", "a.jws"}, "unknown option --dryrun; did you mean --dry-run?"},
         {{"--jsno", "a.jws"}, "unknown option --jsno; did you mean --json?"},
@@ -639,15 +640,15 @@ TEST(CliUsage, UsageErrorsExitWithTwoAndWriteNothing) {
         {{"-beside", "a.jws"}, "unknown option -beside; did you mean --beside?"},
         {{"-dry-run", "a.jws"}, "unknown option -dry-run; did you mean --dry-run?"},
         {{"--beside=yes", "a.jws"}, "--beside takes no value (--beside=yes)"},
-        {{"-n", "--check", "a.jws"}, "--check and -n read only"},
-        {{"-q", "-v", "a.jws"}, "-q excludes -v"},
-        {{"-qv", "a.jws"}, "-q excludes -v"},
-        {{"-j", "0", "a.jws"}, "-j needs a number from 1 to 32: 0"},
-        {{"--jobs=33", "a.jws"}, "--jobs needs a number from 1 to 32: 33"},
+        {{"-n", "--check", "a.jws"}, "--check and -n cannot be given together"},
+        {{"-q", "-v", "a.jws"}, "-q and -v cannot be given together"},
+        {{"-qv", "a.jws"}, "-q and -v cannot be given together"},
+        {{"-j", "0", "a.jws"}, "-j takes a number from 1 to 32, not 0"},
+        {{"--jobs=33", "a.jws"}, "--jobs takes a number from 1 to 32, not 33"},
         {{"-0", "a.jws"}, "-0 works only with --files-from LIST; give --files-from LIST too"},
-        {{"--files-from", "none.txt"}, "cannot read the file list none.txt: cannot open: "},
-        {{"--files-from", "out"}, "cannot read the file list out: cannot open: is a folder"},
-        {{"--files-from"}, "--files-from needs a value: LIST"},
+        {{"--files-from", "none.txt"}, "cannot read the file list none.txt: cannot open the file: "},
+        {{"--files-from", "out"}, "cannot read the file list out: cannot open: it is a folder"},
+        {{"--files-from"}, "give LIST after --files-from"},
         // A list that find -print0 made, given without -0: an error, not a list of no files.
         {{"-d", "out", "--files-from", "-"},
          "the file list - holds a NUL byte (line 2); a list separated by NUL bytes, as find -print0 makes, needs -0",
@@ -680,11 +681,17 @@ TEST(CliUsage, AMissingNamedOrSavedDestinationIsAUsageErrorNotAFallback) {
         const char* message;
     };
     const Case cases[] = {
-        {SavedChoice("0\r\n0\r\n0\r\n1\r\n", "gone/"), {}, "the saved destination folder gone/ does not exist"},
-        {SavedChoice("0\r\n0\r\n0\r\n1\r\n", ""), {}, "no destination folder is saved"},
-        {SavedChoice("0\r\n0\r\n0\r\n0\r\n", ""), {}, "no destination folder is saved"},
+        {SavedChoice("0\r\n0\r\n0\r\n1\r\n", "gone/"),
+         {},
+         "the destination folder last chosen in the window, gone/, does not exist"},
+        {SavedChoice("0\r\n0\r\n0\r\n1\r\n", ""),
+         {},
+         "no folder is typed in for the destination last chosen in the window"},
+        {SavedChoice("0\r\n0\r\n0\r\n0\r\n", ""),
+         {},
+         "no folder is typed in for the destination last chosen in the window"},
 #ifndef _WIN32  // the shell folders of Windows cannot be taken away from a test
-        {SavedChoice("1\r\n0\r\n0\r\n0\r\n", ""), {}, "the saved destination, the desktop folder "},
+        {SavedChoice("1\r\n0\r\n0\r\n0\r\n", ""), {}, "the destination last chosen in the window, the desktop folder "},
         {"", {"--desktop"}, "the desktop folder "},
         {"", {"--documents"}, "the documents folder "},
 #endif
@@ -721,7 +728,8 @@ TEST(CliUsage, AMissingNamedOrSavedDestinationIsAUsageErrorNotAFallback) {
 #ifndef _WIN32
 TEST(CliUsage, AJapaneseLocaleGetsItsMessagesInJapanese) {
     const UsageCase cases[] = {
-        {{"--settings", "my.dat", "a.jws"}, "保存されていた保存先のフォルダ gone/ がありません"},
+        {{"--settings", "my.dat", "a.jws"},
+         "ウィンドウで最後に選んだ保存先のフォルダ gone/ がありません。-d DIR か --beside で保存先を指定してください"},
         {{"-d", "out", "-d", "out", "a.jws"}, "-d が 2 回以上指定されています。1 回だけ指定してください"},
         {{"--recursiv", "a.jws"}, "--recursiv というオプションはありません。--recursive のことですか？"},
         {{"--dir", "a.jws", "a.jws"}, "--dir：a.jws はファイルで、フォルダではありません"},
@@ -736,7 +744,7 @@ TEST(CliUsage, AJapaneseLocaleGetsItsMessagesInJapanese) {
         const auto result = RunCli(kCli, dir.path(), c.args, kJapanese);
         EXPECT_EQ(result.exitStatus, 2) << c.message;
         EXPECT_EQ(result.err,
-                  std::string("morvane-cli: ") + c.message + "\n使い方は 'morvane-cli --help' で表示されます。\n");
+                  std::string("morvane-cli: ") + c.message + "\n使い方は「morvane-cli --help」で表示できます。\n");
     }
 }
 #endif
@@ -751,7 +759,7 @@ TEST(CliUsage, HelpInEitherLanguageAndVersion) {
                                     "                   [--files-from LIST [-0]] [--utf8] [--] FILE|FOLDER...\n"));
     for (const char* option :
          {"-r, --recursive", "links to folders are not", "--files-from LIST", "-n, --dry-run", "--check", "--json",
-          "-q, --quiet", "-v, --verbose", "-j, --jobs N", "--settings FILE", "130 stopped by Ctrl-C", "standard error",
+          "-q, --quiet", "-v, --verbose", "-j, --jobs N", "--settings FILE", "stopped by Ctrl+C", "standard error",
           "-0, --null", "--utf8", "morvane-cli --preview OUT.png [--size N] [--] FILE", "--size N"}) {
         EXPECT_THAT(help.out, HasSubstr(option));
     }
@@ -759,8 +767,8 @@ TEST(CliUsage, HelpInEitherLanguageAndVersion) {
     const auto japanese = RunCli(kCli, dir.path(), {"-h"}, kJapanese);
     EXPECT_EQ(japanese.exitStatus, 0);
     for (const char* option :
-         {"使い方: morvane-cli", "-r, --recursive", "フォルダへのリンク", "--files-from LIST", "-n, --dry-run",
-          "--check", "--json", "終了コード", "--preview OUT.png", "図形ファイル FILE ひとつの図", "--size N"}) {
+         {"使い方：morvane-cli", "-r, --recursive", "フォルダへのリンク", "--files-from LIST", "-n, --dry-run",
+          "--check", "--json", "終了コード", "--preview OUT.png", "図形ファイル FILE 1 つの画像", "--size N"}) {
         EXPECT_THAT(japanese.out, HasSubstr(option));
     }
 #endif
@@ -786,7 +794,7 @@ TEST(CliWildcards, AWildcardMayMatchFoldersToo) {
               "2/4 converted lib/b.JWK -> out/b.JWS\n"
               "4/4 converted lib/sub/c.jws -> out/c.jws\n"
               "4 files: 3 converted, 0 unchanged, 1 skipped, 0 failed\n");
-    EXPECT_EQ(result.err, "skipped lib/notes.txt: not a figure file (extension)\n");
+    EXPECT_EQ(result.err, "skipped lib/notes.txt: not a figure file (its extension is neither .jws nor .jwk)\n");
     ExpectConverted(dir / "out" / "c.jws", "door-v420.jws");
 #else
     GTEST_SKIP() << "on Linux the shell expands wildcards before the program starts";
@@ -875,7 +883,7 @@ TEST(CliJson, AnyNameGivesValidJsonAndReasonsFollowTheLanguage) {
     EXPECT_EQ(doc["files"][0]["reason"], "23 個の要素のうち 23 個が曲線属性 1 ではありません");
     EXPECT_TRUE(doc["files"][0]["target"].is_null());
     EXPECT_EQ(doc["files"][1]["outcome"], "failed");
-    EXPECT_EQ(doc["files"][1]["reason"], "要素 8/12 の途中でファイルが終わっています（オフセット 999）");
+    EXPECT_EQ(doc["files"][1]["reason"], "要素 8/12 の途中でファイルが終わっています（先頭から 999 バイトの位置）");
     EXPECT_EQ(doc["summary"]["counts"],
               (nlohmann::json{{"stamped", 0}, {"not stamped", 1}, {"skipped", 0}, {"failed", 1}}));
 }
@@ -949,7 +957,7 @@ TEST(CliTerminal, TheBarFitsTheTerminalAndVerboseAddsALinePerFile) {
         }
         EXPECT_THAT(result.out, HasSubstr("3 files: 2 converted, 0 unchanged, 1 skipped, 0 failed"));
         EXPECT_EQ(result.out.find("converted in/b.jws -> out/b.jws") != std::string::npos, verbose) << verbose;
-        EXPECT_EQ(result.err, "skipped in/c.jws: not a Jww figure file (signature)\n");
+        EXPECT_EQ(result.err, "skipped in/c.jws: not a Jww figure file (its first bytes are not those of one)\n");
         fs::remove_all(dir / "out");
         fs::create_directory(dir / "out");
     }
@@ -1203,8 +1211,8 @@ TEST_F(CliMidFile, CtrlCStopsBeforeTheNextFileWithStatus130) {
     const auto result = cli.Wait();
     EXPECT_EQ(result.exitStatus, 130) << result.out << result.err;
     EXPECT_THAT(result.out,
-                HasSubstr("1/2 converted in/large.jws -> out/large.jws (previous file kept as out/large._JWS)"));
-    EXPECT_THAT(result.out, HasSubstr("stopped by Ctrl-C, 1 not started"));
+                HasSubstr("1/2 converted in/large.jws -> out/large.jws (the previous file kept as out/large._JWS)"));
+    EXPECT_THAT(result.out, HasSubstr("stopped by Ctrl+C, 1 file not started"));
     EXPECT_EQ(ReadAll(dir / "out" / "large._JWS"), ReadAll(kExamples / "door-v420.jws"));
     EXPECT_EQ(NamesIn(dir / "out"), (std::vector<std::string>{"large._JWS", "large.jws"}));
 }

@@ -73,7 +73,7 @@ TEST_F(CliJapanesePath, AbsoluteJapanesePathsAndTheBackupName) {
 TEST_F(CliJapanesePath, MissingJapaneseFolderIsAUsageErrorNamingIt) {
     const auto result = RunCli(kCli, dir.path(), {"-d", "無い", "図形/扉.jws"});
     EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_THAT(result.err, HasSubstr("Directory does not exist: 無い"));
+    EXPECT_THAT(result.err, HasSubstr("the folder 無い does not exist"));
 }
 
 // Into a file or a pipe the report is written as cmd writes there: in the console's code page

@@ -95,7 +95,8 @@ TEST(CliPreview, WritesNothingForAFileItCannotDrawOrAPlaceItCannotWrite) {
     for (const auto& c : cases) {
         const auto result = RunCli(kCli, dir.path(), {"--preview", c.output, c.file});
         EXPECT_EQ(result.exitStatus, 1) << c.file;
-        EXPECT_THAT(result.err, HasSubstr(std::string("no picture written: ") + c.named + ": ")) << c.file;
+        EXPECT_THAT(result.err, HasSubstr(std::string(c.named) + ": ")) << c.file;
+        EXPECT_THAT(result.err, HasSubstr("; no picture written\n")) << c.file;
     }
     EXPECT_EQ(dir.Names(), before) << "no picture, no temporary file";
     EXPECT_EQ(ReadText(dir / "kept.png"), "the picture of before");
@@ -103,7 +104,7 @@ TEST(CliPreview, WritesNothingForAFileItCannotDrawOrAPlaceItCannotWrite) {
     const auto japanese =
         RunCli(kCli, dir.path(), {"--preview", "kept.png", "notes.jws"}, {{{"LC_ALL", "ja_JP.UTF-8"}}, {}});
     EXPECT_EQ(japanese.exitStatus, 1);
-    EXPECT_THAT(japanese.err, HasSubstr("図を書き込んでいません：notes.jws："));
+    EXPECT_THAT(japanese.err, HasSubstr("notes.jws：図形ファイルではありません。画像は書き込んでいません"));
 #endif
 }
 
@@ -137,13 +138,13 @@ TEST(CliPreview, LoadsThePictureModuleOnlyFromItsOwnPlacesAndRefusesOneOfAnother
         int exitStatus;
         std::string said;  // in the message, after the program tree's path
     } cases[] = {
-        {"none", {}, {}, 2, "pictures are not available: cannot load {}/" + installed.lexically_normal().string()},
+        {"none", {}, {}, 2, "cannot make pictures: cannot load {}/" + installed.lexically_normal().string()},
         {"installed", installed, MORVANE_PICTURE_MODULE, 0, ""},
         {"beside, not a module", "bin/morvane-picture.so", kExamples / "door-v420.jws", 2,
-         "pictures are not available: cannot load {}/bin/morvane-picture.so: "},
+         "cannot make pictures: cannot load {}/bin/morvane-picture.so: "},
         {"beside, of another version", "bin/morvane-picture.so", MORVANE_STALE_PICTURE_MODULE, 2,
-         "pictures are not available: {}/bin/morvane-picture.so belongs to another version of Morvane "
-         "(interface 0, this morvane-cli needs 1)"},
+         "cannot make pictures: {}/bin/morvane-picture.so belongs to another version of Morvane "
+         "(interface 0; this morvane-cli needs 1)"},
     };
     for (const auto& c : cases) {
         ScratchFolder tree, work;
@@ -180,7 +181,7 @@ TEST(CliPreview, LoadsThePictureModuleOnlyFromItsOwnPlacesAndRefusesOneOfAnother
     const auto japanese = RunCli(tree / "bin/morvane-cli", work.path(), {"--preview", "out.png", "door.jws"},
                                  {{{"LC_ALL", "ja_JP.UTF-8"}}, {}});
     EXPECT_EQ(japanese.exitStatus, 2);
-    EXPECT_THAT(japanese.err, HasSubstr("図は使えません："));
+    EXPECT_THAT(japanese.err, HasSubstr("画像を作れません："));
     EXPECT_THAT(japanese.err, HasSubstr("morvane-picture.so を読み込めません："));
 }
 #endif
@@ -191,23 +192,23 @@ TEST(CliPreview, UsageErrorsExitWithTwoAndWriteNothing) {
         const char* message;
     };
     const Case cases[] = {
-        {{"--preview"}, "--preview needs a value: OUT.png"},
-        {{"--preview", "out.png"}, "--preview draws one FILE; give exactly one"},
-        {{"--preview", "out.png", "a.jws", "a.jws"}, "--preview draws one FILE; give exactly one"},
-        {{"--preview", "out.png", "--size"}, "--size needs a value: N"},
+        {{"--preview"}, "give OUT.png after --preview"},
+        {{"--preview", "out.png"}, "--preview makes a picture of one FILE; give exactly one"},
+        {{"--preview", "out.png", "a.jws", "a.jws"}, "--preview makes a picture of one FILE; give exactly one"},
+        {{"--preview", "out.png", "--size"}, "give N after --size"},
         {{"--preview", "out.png", "--size", "0", "a.jws"},
          "--size takes a whole number of pixels from 1 to 4096, not 0"},
         {{"--preview", "out.png", "--size", "4097", "a.jws"}, "from 1 to 4096, not 4097"},
         {{"--preview", "out.png", "--size", "12px", "a.jws"}, "from 1 to 4096, not 12px"},
         {{"--size", "64", "a.jws"}, "--size works only with --preview OUT.png; give --preview OUT.png too"},
         {{"--preview", "a.png", "--preview", "b.png", "a.jws"}, "--preview is given more than once"},
-        {{"--preview", "out.png", "-d", "out", "a.jws"}, "--preview excludes -d"},
-        {{"--preview", "out.png", "--beside", "a.jws"}, "--preview excludes --beside"},
-        {{"--preview", "out.png", "-n", "a.jws"}, "--preview excludes -n"},
-        {{"--preview", "out.png", "--check", "a.jws"}, "--preview excludes --check"},
-        {{"--preview", "out.png", "--json", "a.jws"}, "--preview excludes --json"},
-        {{"--preview", "out.png", "-r", "a.jws"}, "--preview excludes -r"},
-        {{"--preview", "out.png", "--files-from", "list.txt"}, "--preview excludes --files-from"},
+        {{"--preview", "out.png", "-d", "out", "a.jws"}, "--preview and -d cannot be given together"},
+        {{"--preview", "out.png", "--beside", "a.jws"}, "--preview and --beside cannot be given together"},
+        {{"--preview", "out.png", "-n", "a.jws"}, "--preview and -n cannot be given together"},
+        {{"--preview", "out.png", "--check", "a.jws"}, "--preview and --check cannot be given together"},
+        {{"--preview", "out.png", "--json", "a.jws"}, "--preview and --json cannot be given together"},
+        {{"--preview", "out.png", "-r", "a.jws"}, "--preview and -r cannot be given together"},
+        {{"--preview", "out.png", "--files-from", "list.txt"}, "--preview and --files-from cannot be given together"},
 #ifndef MORVANE_CLI_PREVIEW
         {{"--preview", "out.png", "a.jws"}, "--preview is not available in this build"},
 #endif

@@ -108,7 +108,7 @@ TEST(FileByteReader, OpenSaysWhyAFileCannotBeRead) {
     EXPECT_THAT(status, FailsWith(IoError::CannotOpen));
     FileByteReader folder;
     EXPECT_EQ(folder.Open(dir.path()),
-              IoStatus::Failure(IoError::IsFolder, dir.path().string(), 0, "cannot open: is a folder"));
+              IoStatus::Failure(IoError::IsFolder, dir.path().string(), 0, "cannot open: it is a folder"));
     WriteText(dir / "empty.bin", "");
     FileByteReader empty;
     ASSERT_THAT(empty.Open(dir / "empty.bin"), Succeeds());

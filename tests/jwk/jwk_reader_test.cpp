@@ -6,6 +6,9 @@
 
 #include "jwk/jwk_figure.h"
 #include "jwk/jwk_fixture_builder.h"
+#include "jwk/jwk_sample_figures.h"
+#include "jwk/jwk_translator.h"
+#include "jww/jws_figure.h"
 #include "support/io_status_matchers.h"
 #include "support/scratch_folder.h"
 
@@ -318,6 +321,57 @@ TEST(JwkReader, LoadFromFileReadsTheFileAndNamesItInTheStatus) {
     EXPECT_THAT(status, FailsWith(IoError::CannotOpen));
     EXPECT_EQ(status.file, missing.string());
     EXPECT_TRUE(doc.lines.empty());
+}
+
+// 30 000 texts naming one 65 535-byte pooled text, a file of 786 KB, took 3.9 GB and wrote a 2 GB
+// figure: the translation gives every text its own copy. What the translated figure will take is
+// counted from the records and the pool before any array is sized: the copies of the texts are
+// held to the budget of the file, beside the records' own translation, so a figure that is only
+// large is read and translated.
+TEST(JwkReaderMemory, AFigureOverItsMemoryBudgetIsRefusedBeforeAnythingIsAllocated) {
+    JwkFixtureBuilder tails;  // each text names the pool one byte further on, and runs to its end
+    tails.Pool(std::string(65535, 'A'));
+    for (std::uint16_t i = 0; i < 2000; ++i) tails.Add(TextRecord{.x2 = 10, .poolOffset = i});
+    JwkFixtureBuilder points;
+    for (int i = 0; i < 120000; ++i) points.Add(PointRecord{.x = static_cast<float>(i)});
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool read;
+        MessageId why;
+    } cases[] = {
+        {"30 000 texts naming one 65 535-byte text", TextsNamingOnePooledText(30000, std::string(65535, 'A')).Bytes(),
+         false, MessageId::JwkTextsTooLargeForMemory},
+        {"2 000 texts naming the tails of one long text", tails.Bytes(), false, MessageId::JwkTextsTooLargeForMemory},
+        {"23 texts naming one 60 000-byte text", TextsNamingOnePooledText(23, std::string(60000, 'A')).Bytes(), false,
+         MessageId::JwkTextsTooLargeForMemory},
+        {"20 texts naming one 60 000-byte text, just inside",
+         TextsNamingOnePooledText(20, std::string(60000, 'A')).Bytes(), true, MessageId::Count},
+        {"5 000 texts naming one short text", TextsNamingOnePooledText(5000, "a short text"s + '\0').Bytes(), true,
+         MessageId::Count},
+        {"120 000 points: large, but each record takes only its own translation", points.Bytes(), true,
+         MessageId::Count},
+    };
+    for (const auto& c : cases) {
+        JwkFigure doc;
+        const IoStatus status = doc.LoadFromBytes(c.bytes, "many.jwk");
+        if (c.read) {
+            EXPECT_THAT(status, Succeeds()) << c.what;
+            doc.ComputeExtents();
+            JwsFigure translated;
+            EXPECT_THAT(JwkTranslator().Translate(doc, translated), Succeeds()) << c.what;
+            EXPECT_EQ(translated.texts.size(), doc.texts.size()) << c.what;
+            continue;
+        }
+        EXPECT_THAT(status, FailsWith(IoError::FigureTooLarge)) << c.what;
+        EXPECT_EQ(status.why.id, c.why) << c.what << ": " << status.reason;
+        EXPECT_EQ(status.offset, 0u) << c.what;
+        EXPECT_EQ(status.file, "many.jwk");
+        if (c.why == MessageId::JwkTextsTooLargeForMemory) {
+            EXPECT_NE(doc.header.textPoolSize, 0) << c.what << ": the header values stay";
+        }
+        EXPECT_EQ(doc.texts.capacity() + doc.points.capacity(), 0u) << c.what << ": nothing else";
+    }
 }
 
 }  // namespace

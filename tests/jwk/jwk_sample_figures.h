@@ -32,6 +32,15 @@ inline JwkFixtureBuilder MixedFigure() {
     return figure;
 }
 
+// texts text records that all name the text at offset 0 of pool: the translation gives each its
+// own copy, so a small file of them can stand for gigabytes.
+inline JwkFixtureBuilder TextsNamingOnePooledText(std::size_t texts, std::string pool) {
+    JwkFixtureBuilder figure;
+    figure.Pool(std::move(pool));
+    for (std::size_t i = 0; i < texts; ++i) figure.Add(TextRecord{.x2 = 10, .poolOffset = 0});
+    return figure;
+}
+
 // The seeds of the fuzz target, by file name.
 inline std::vector<std::pair<std::string, std::vector<std::uint8_t>>> FuzzSeedFigures() {
     using namespace std::string_literals;
@@ -55,6 +64,11 @@ inline std::vector<std::pair<std::string, std::vector<std::uint8_t>>> FuzzSeedFi
         .Add(TextRecord{.x2 = 1, .poolOffset = 30})
         .Add(TextRecord{.x2 = 1, .poolOffset = 65535});
     seeds.emplace_back("text-pool.jwk", pool.Bytes());
+
+    // Within the memory budget while its first text ends where it does; without that zero byte
+    // each of the 600 texts would copy 60 KB.
+    seeds.emplace_back("shared-text.jwk",
+                       TextsNamingOnePooledText(600, std::string(20, 'A') + '\0' + std::string(60000, 'B')).Bytes());
 
     JwkFixtureBuilder fourFields;
     fourFields.Header("2,1,0,0").Add(LineRecord{.x2 = 3}).Add(LineRecord{.y2 = 3}).Add(ArcRecord{.radius = 2});

@@ -442,8 +442,8 @@ TEST_F(JwkTranslation, NumberBeyondADoubleInAnImageReferenceFailsTheTranslation)
                                                     .Add(LineRecord{.x2 = 1})
                                                     .Add(TextRecord{.x2 = 1, .text = "ok"})
                                                     .Add(TextRecord{.x2 = 1, .text = "^@BMa.bmp,1e400"}));
-    EXPECT_EQ(status,
-              IoStatus::Failure(IoError::CannotTranslate, "", 0, "text 2 holds a number beyond the range of a double"));
+    EXPECT_EQ(status, IoStatus::Failure(IoError::CannotTranslate, "", 0,
+                                        "text 2 holds a number beyond the range of a double-precision number"));
     // Nothing half-translated is left to be written.
     EXPECT_EQ(doc.ElementCount(), 0u);
     EXPECT_EQ(doc.order.size(), 0u);
@@ -471,9 +471,10 @@ TEST_F(JwkTranslation, CoordinateBeyondASingleAfterTheScaleFailsTheTranslation) 
         JwkFixtureBuilder().Add(ArcRecord{.centerX = 1, .radius = 1e30f}).Scale("1e-10"),
     };
     for (const auto& figure : figures) {
-        EXPECT_EQ(TranslateWithStatus(figure),
-                  IoStatus::Failure(IoError::CannotTranslate, "", 0,
-                                    "a coordinate divided by the scale is beyond the range of a single"));
+        EXPECT_EQ(
+            TranslateWithStatus(figure),
+            IoStatus::Failure(IoError::CannotTranslate, "", 0,
+                              "a coordinate divided by the scale is beyond the range of a single-precision number"));
         EXPECT_EQ(doc.ElementCount(), 0u);
     }
     // The largest products a single holds still translate.

@@ -254,7 +254,7 @@ TEST(JwsReader, CutOffFileKeepsWhatWasReadAndSaysWhere) {
     JwsFigure doc;
     const IoStatus status = Load(doc, f);
     EXPECT_THAT(status, FailsWith(IoError::EndsEarly));
-    EXPECT_EQ(status.reason, "file ends inside entity 3 of 5");
+    EXPECT_EQ(status.reason, "the file ends inside entity 3 of 5");
     EXPECT_EQ(status.file, "fixture.jws");
     EXPECT_GT(status.offset, 452u);
     EXPECT_EQ(doc.lines.size(), 1u);
@@ -280,8 +280,8 @@ TEST(JwsReader, LastEntityCutShortStillMakesTheLoadFail) {
         const IoStatus status = Load(doc, f);
         EXPECT_THAT(status, FailsWith(IoError::EndsEarly)) << inDefinition;
         EXPECT_EQ(doc.texts.size(), 0u);
-        EXPECT_EQ(status.reason, inDefinition ? "file ends inside entity 1 of 1 of block definition 1 of 1"
-                                              : "file ends inside entity 1 of 1");
+        EXPECT_EQ(status.reason, inDefinition ? "the file ends inside entity 1 of 1 of block definition 1 of 1"
+                                              : "the file ends inside entity 1 of 1");
         if (inDefinition) {
             EXPECT_EQ(doc.blockDefs[0].texts.size(), 0u);
         }
@@ -302,7 +302,7 @@ TEST(JwsReader, CutInsideADefinitionKeepsEverythingBeforeIt) {
     JwsFigure doc;
     const IoStatus status = Load(doc, f);
     EXPECT_THAT(status, FailsWith(IoError::EndsEarly));
-    EXPECT_EQ(status.reason, "file ends inside entity 2 of 3 of block definition 2 of 3");
+    EXPECT_EQ(status.reason, "the file ends inside entity 2 of 3 of block definition 2 of 3");
     EXPECT_EQ(doc.lines.size(), 1u);
     EXPECT_EQ(doc.blocks.size(), 1u);
     ASSERT_EQ(doc.blockDefs.size(), 3u);
@@ -345,15 +345,15 @@ void ExpectLoadFails(std::span<const FailingFile> cases) {
 
 TEST(JwsReader, FailuresOutsideEntityBodiesEndTheLoad) {
     const FailingFile cases[] = {
-        {"header", [](JwsFixture& f) { f.bytes.resize(300); }, IoError::EndsEarly, "file ends inside the header"},
-        {"entity count", [](JwsFixture& f) { f.U8(1); }, IoError::EndsEarly, "file ends inside the entity count"},
+        {"header", [](JwsFixture& f) { f.bytes.resize(300); }, IoError::EndsEarly, "the file ends inside the header"},
+        {"entity count", [](JwsFixture& f) { f.U8(1); }, IoError::EndsEarly, "the file ends inside the entity count"},
         {"class name", [](JwsFixture& f) { f.Count(1).U16(0xFFFF).U16(600).U16(200).Raw(std::string(60, 'C')); },
-         IoError::EndsEarly, "file ends inside the class tag of entity 1 of 1"},
+         IoError::EndsEarly, "the file ends inside the class tag of entity 1 of 1"},
         {"definition count", [](JwsFixture& f) { f.Count(0); }, IoError::EndsEarly,
-         "file ends inside the block definition count"},
+         "the file ends inside the block definition count"},
         {"definition name",
          [](JwsFixture& f) { f.Count(0).Count(1).NewClass("CDataList").BlockDefFixed(0).U8(9).Raw("abc"); },
-         IoError::EndsEarly, "file ends inside the name of block definition 1 of 1"},
+         IoError::EndsEarly, "the file ends inside the name of block definition 1 of 1"},
     };
     ExpectLoadFails(cases);
 }
@@ -382,7 +382,7 @@ TEST(JwsReader, TextLengthBeyondTheFileIsACutEntity) {
     JwsFixture f(600);
     f.Count(1).NewClass("CDataMoji").TextFixed(1).AnsiText("font").U8(0xFF).U16(0xFFFF).U32(0xFFFFFFF0u).Raw("abc");
     JwsFigure doc;
-    EXPECT_EQ(Load(doc, f).reason, "file ends inside entity 1 of 1");
+    EXPECT_EQ(Load(doc, f).reason, "the file ends inside entity 1 of 1");
     EXPECT_EQ(doc.texts.size(), 0u);
 }
 
@@ -449,7 +449,7 @@ TEST(JwsReader, AFailedReadIsNotReportedAsAShortFile) {
     JwsFigure doc;
     const IoStatus status = doc.LoadFromFile(promising);
     EXPECT_THAT(status, FailsWith(IoError::ReadError));
-    EXPECT_EQ(status.reason, "read error inside the header");
+    EXPECT_EQ(status.reason, "a read error inside the header");
 }
 
 TEST(JwsReader, NothingOfThePreviousFileSurvivesALoad) {

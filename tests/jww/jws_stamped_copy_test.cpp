@@ -367,36 +367,41 @@ TEST(StampedCopy, RefusesAnOptionalPartTheWritersDefaultsWouldAdd) {
     EXPECT_TRUE(CheckedCopy(f.bytes, "solid").Copied());
 }
 
-// Every byte of small figures changed in turn: wherever the copy still applies, it agrees.
-TEST(StampedCopy, AgreesOnEveryOneByteChangeOfSmallFigures) {
-    for (const std::int32_t version : {420, 700}) {
-        FigureRecipe recipe;
-        recipe.version = version;
-        recipe.entities = 12;
-        recipe.seed = 7;
-        JwsFigure doc;
-        GenerateFigure(recipe, doc);
-        std::vector<std::uint8_t> bytes;
-        ASSERT_THAT(doc.SaveToBytes(bytes, version), Succeeds());
-        std::size_t copied = 0;
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            for (const unsigned delta : {0x01u, 0x80u, 0xFFu}) {
-                std::vector<std::uint8_t> changed = bytes;
-                changed[i] = static_cast<std::uint8_t>(changed[i] + delta);
-                JwsCopyOutcome outcome;
-                ASSERT_EQ(StampedCopyDifference(changed, {}, {}, &outcome), "") << "byte " << i << " + " << +delta;
-                ASSERT_EQ(StampedCopyDifference(changed, CopyTuningsToCompare()[1]), "") << "byte " << i;
-                // The threads see the same walk in other hands: once per byte is enough, and
-                // starting threads for each change is slow under Wine.
-                if (delta == 0x80u) {
-                    ASSERT_EQ(StampedCopyDifference(changed, CopyTuningsToCompare()[2]), "") << "byte " << i;
-                }
-                copied += outcome.Copied() ? 1u : 0u;
+// Every byte of small figures changed in turn: wherever the copy still applies, it agrees. One
+// test per version, so that they run side by side (under the thread checker they take a minute).
+class StampedCopyOfVersion : public ::testing::TestWithParam<std::int32_t> {};
+
+TEST_P(StampedCopyOfVersion, AgreesOnEveryOneByteChangeOfASmallFigure) {
+    const std::int32_t version = GetParam();
+    FigureRecipe recipe;
+    recipe.version = version;
+    recipe.entities = 12;
+    recipe.seed = 7;
+    JwsFigure doc;
+    GenerateFigure(recipe, doc);
+    std::vector<std::uint8_t> bytes;
+    ASSERT_THAT(doc.SaveToBytes(bytes, version), Succeeds());
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        for (const unsigned delta : {0x01u, 0x80u, 0xFFu}) {
+            std::vector<std::uint8_t> changed = bytes;
+            changed[i] = static_cast<std::uint8_t>(changed[i] + delta);
+            JwsCopyOutcome outcome;
+            ASSERT_EQ(StampedCopyDifference(changed, {}, {}, &outcome), "") << "byte " << i << " + " << +delta;
+            ASSERT_EQ(StampedCopyDifference(changed, CopyTuningsToCompare()[1]), "") << "byte " << i;
+            // The threads see the same walk in other hands: once per byte is enough, and
+            // starting threads for each change is slow under Wine.
+            if (delta == 0x80u) {
+                ASSERT_EQ(StampedCopyDifference(changed, CopyTuningsToCompare()[2]), "") << "byte " << i;
             }
+            copied += outcome.Copied() ? 1u : 0u;
         }
-        EXPECT_GT(copied, bytes.size()) << "most changes to values leave the copy applicable";
     }
+    EXPECT_GT(copied, bytes.size()) << "most changes to values leave the copy applicable";
 }
+
+INSTANTIATE_TEST_SUITE_P(Versions, StampedCopyOfVersion, ::testing::Values(420, 700),
+                         [](const auto& param) { return "Version" + std::to_string(param.param); });
 
 // A sink that takes the first `room` bytes and fails after.
 class FullSink final : public ByteSink {

@@ -125,7 +125,7 @@ TEST(InputFiles, OnlyPlainFilesAreOpened) {
     ASSERT_THAT(file.ReadAt(7, bytes.data(), bytes.size(), got), testing::Succeeds());
     EXPECT_EQ(bytes.substr(0, got), "bytes");
     EXPECT_EQ(file.Open(dir / "folder.jws"),
-              IoStatus::Failure(IoError::IsFolder, (dir / "folder.jws").string(), 0, "cannot open: is a folder"));
+              IoStatus::Failure(IoError::IsFolder, (dir / "folder.jws").string(), 0, "cannot open: it is a folder"));
     EXPECT_THAT(file.Open(dir / "missing.jws"), testing::FailsWith(IoError::CannotOpen));
     EXPECT_FALSE(file.IsOpen());
 }
@@ -145,7 +145,7 @@ TEST(InputFilesDeathTest, NamedPipesDevicesAndSocketsAreRefusedWithoutWaiting) {
             const IoStatus opened = file.Open(dir / name);
             if (opened.code != IoError::NotRegularFile) _exit(1);
         }
-        _exit(file.Open(dir / "pipe.jws").reason == "cannot open: is a named pipe (FIFO), not a file" ? 0 : 2);
+        _exit(file.Open(dir / "pipe.jws").reason == "cannot open: it is a named pipe (FIFO), not a file" ? 0 : 2);
     };
     EXPECT_EXIT(refuseAll(), ::testing::ExitedWithCode(0), "");
 }

@@ -56,9 +56,11 @@ class MainWindowTest : public QObject {
     Q_OBJECT
 
 private:
+    // The windows in Japanese unless a test asks for another language.
     struct Window {
-        explicit Window(const ScratchFolder& scratch)
-            : main(progress, scratch / "bin" / "morvane", scratch / "bin" / "morvane.dat") {}
+        Window(const ScratchFolder& scratch, Language language)
+            : progress(language),
+              main(progress, scratch / "bin" / "morvane", scratch / "bin" / "morvane.dat", language) {}
         ProgressWindow progress;
         MainWindow main;
     };
@@ -66,8 +68,8 @@ private:
     std::unique_ptr<ScratchFolder> scratch_;
     std::string out_;
 
-    std::unique_ptr<Window> OpenWindow() {
-        auto window = std::make_unique<Window>(*scratch_);
+    std::unique_ptr<Window> OpenWindow(Language language = Language::Japanese) {
+        auto window = std::make_unique<Window>(*scratch_, language);
         if (window->main.Start({})) window->main.show();
         return window;
     }
@@ -127,7 +129,7 @@ private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Q
             if (auto* group = qobject_cast<QGroupBox*>(widget)) caption = group->title();
             if (auto* label = qobject_cast<QLabel*>(widget)) caption = label->text();
             if (auto* edit = qobject_cast<QLineEdit*>(widget)) caption = edit->text();
-            QCOMPARE(caption, QString::fromUtf8(entry.caption.data(), static_cast<qsizetype>(entry.caption.size())));
+            QCOMPARE(caption, QString::fromStdString(CaptionOf(entry, Language::Japanese)));
             QCOMPARE(widget->font().pixelSize(), entry.fontPixels);
         }
         QVERIFY(Choice(form, Destination::Desktop)->isChecked());
@@ -222,6 +224,22 @@ private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Q
         QTest::mouseClick(Button(form, MainControl::CloseButton), Qt::LeftButton);
         QVERIFY(!form.isVisible());
         QVERIFY(Exists(scratch_->path() / "bin/morvane.dat"));
+    }
+
+    // Under another language the window's own texts are English; its fixed captions and status
+    // texts read as they always do.
+    void anEnglishWindowSaysItsOwnTextsInEnglishAndKeepsTheFixedOnes() {
+        auto window = OpenWindow(Language::English);
+        MainWindow& form = window->main;
+        QCOMPARE(static_cast<QLabel*>(form.Control(MainControl::PreviewLabel))->text(), QStringLiteral("Preview"));
+        QCOMPARE(window->progress.StopButton()->text(), QStringLiteral("Stop"));
+        QCOMPARE(static_cast<FileListWidget*>(FileList(form))->Hint(),
+                 QStringLiteral("Drop figure files or folders here"));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Morvane 図形に曲線属性追加 Ver.1.01"));
+        QCOMPARE(Button(form, MainControl::ConvertButton)->text(), QStringLiteral("変換(&R)"));
+        QCOMPARE(window->progress.windowTitle(), QStringLiteral("変換処理"));
+        QTest::mouseClick(Button(form, MainControl::ConvertButton), Qt::LeftButton);
+        QCOMPARE(form.StatusText(), std::string("変換するファイルを指定して下さい"));
     }
 
     void theEmptyListShowsWhereFilesCanBeDropped() {
@@ -444,7 +462,7 @@ private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Q
     }
 
     void progressWindowHoldsTheStopButtonBetweenListAndStatusBar() {
-        ProgressWindow progress;
+        ProgressWindow progress(Language::Japanese);
         progress.resize(500, 300);
         progress.show();
         QVERIFY(QTest::qWaitForWindowExposed(&progress));
@@ -498,7 +516,7 @@ private slots:  // NOLINT(readability-redundant-access-specifiers): "slots" is Q
         settings.destination = Destination::TypedFolder;
         settings.typedFolder = out_;
         QVERIFY(SaveSettings(scratch_->path() / "bin/morvane.dat", settings));
-        Window window(*scratch_);
+        Window window(*scratch_, Language::Japanese);
         bool mainSeen = false;
         bool progressSeen = false;
         WhileRunning(&window.main, [&] {

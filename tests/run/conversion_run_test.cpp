@@ -129,7 +129,7 @@ TEST_F(ConversionRunTest, FigureNotReadCompletelyIsNotWritten) {
     EXPECT_EQ(ReadAll(dir / "out" / "cut.jws"), previous);
     const auto& first = run.LastSummary().files.at(0);
     EXPECT_EQ(first.outcome, FileOutcome::Failed);
-    EXPECT_THAT(first.reason, HasSubstr("file ends inside"));
+    EXPECT_THAT(first.reason, HasSubstr("the file ends inside"));
     EXPECT_THAT(first.reason, HasSubstr("nothing written"));
     EXPECT_EQ(host.Statuses().back(), "変換完了(0) 失敗(2)");
 
@@ -176,7 +176,7 @@ TEST_F(ConversionRunTest, WrongSignatureWritesNothingAndKeepsNothing) {
     EXPECT_FALSE(fs::exists(dir / "out" / "bad._JWS")) << "nothing is backed up for a file that fails";
     const auto& files = run.LastSummary().files;
     EXPECT_EQ(files.at(0).outcome, FileOutcome::NotAFigureFile);
-    EXPECT_EQ(files.at(0).reason, "not a Jww figure file (signature)");
+    EXPECT_EQ(files.at(0).reason, "not a Jww figure file (its first bytes are not those of one)");
     EXPECT_EQ(files.at(1).outcome, FileOutcome::Failed);
     EXPECT_EQ(files.at(1).reason, "not found (no file or folder has this name)");
     EXPECT_FALSE(fs::exists(dir / "out" / "missing.jws"));
@@ -349,7 +349,7 @@ TEST_F(ConversionRunTest, JwkWithWrongSignatureOrCutShortWritesNothing) {
 
     const auto& files = run.LastSummary().files;
     EXPECT_EQ(files.at(0).outcome, FileOutcome::NotAFigureFile);
-    EXPECT_EQ(files.at(0).reason, "not a DOS Jw_cad figure file (signature)");
+    EXPECT_EQ(files.at(0).reason, "not a DOS Jw_cad figure file (its first bytes are not those of one)");
     EXPECT_EQ(files.at(1).outcome, FileOutcome::Failed);
     EXPECT_THAT(files.at(1).reason, HasSubstr("nothing written"));
     EXPECT_TRUE(fs::is_empty(dir / "out"));

@@ -9,6 +9,7 @@
 #include "common/byte_writer.h"
 #include "figures/example_figures.h"
 #include "jwk/jwk_figure.h"
+#include "jwk/jwk_sample_figures.h"
 #include "jwk/jwk_translator.h"
 #include "jww/curve_attribute_stamp.h"
 #include "jww/jws_figure.h"
@@ -70,14 +71,17 @@ TEST(FigurePreview, WhatIsNoCompleteFigureSaysWhy) {
     WriteText(dir / "notes.jws", "a text about a figure\n");
     WriteText(dir / "empty.jwk", "");
     fs::create_directory(dir / "folder.jws");
+    // Texts whose copies of one pooled text would take 131 MB, from a file of 113 KB.
+    WriteAll(dir / "many-texts.jwk", testing::TextsNamingOnePooledText(2000, std::string(65535, 'A')).Bytes());
     struct Case {
         const char* name;
         IoError code;
         bool notAFigureFile;
     };
-    for (const Case& c : {Case{"cut.jws", IoError::EndsEarly, false}, Case{"notes.jws", IoError::BadValue, true},
-                          Case{"empty.jwk", IoError::BadValue, true}, Case{"missing.jws", IoError::CannotOpen, false},
-                          Case{"folder.jws", IoError::IsFolder, false}}) {
+    for (const Case& c :
+         {Case{"cut.jws", IoError::EndsEarly, false}, Case{"notes.jws", IoError::BadValue, true},
+          Case{"empty.jwk", IoError::BadValue, true}, Case{"missing.jws", IoError::CannotOpen, false},
+          Case{"folder.jws", IoError::IsFolder, false}, Case{"many-texts.jwk", IoError::FigureTooLarge, false}}) {
         JwsFigure figure;
         const FigurePreviewRead read = ReadFigureForPreview(dir / c.name, figure);
         EXPECT_EQ(read.status.code, c.code) << c.name << ": " << read.status.Describe();

@@ -107,5 +107,24 @@ TEST(JwkRoute, ADosFigureLargerThanTheFirstPieceIsReadWhole) {
     EXPECT_EQ(ReadAll(dir / "out" / "big.JWS"), expected);
 }
 
+// A file of 113 KB whose texts all name one 65 535-byte text would write 131 MB: refused before
+// anything is read into the documents, and nothing is written.
+TEST(JwkRoute, AFigureOverItsMemoryBudgetWritesNothing) {
+    const std::vector<std::uint8_t> source = TextsNamingOnePooledText(2000, std::string(65535, 'A')).Bytes();
+    JwkFigure jwk;
+    JwkTranslator translator;
+    JwsFigure jws;
+    std::vector<std::uint8_t> written;
+    MemorySink sink(written);
+
+    const FigureStep step = ProduceJwkResult(source, "many.jwk", jwk, translator, jws, sink);
+
+    EXPECT_EQ(step.outcome, FileOutcome::Failed);
+    EXPECT_NE(Text(Language::English, step.why).find("2000 texts"), std::string::npos)
+        << Text(Language::English, step.why);
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(jws.ElementCount(), 0u);
+}
+
 }  // namespace
 }  // namespace morvane

@@ -192,7 +192,7 @@ TEST(ParallelRun, ANameAFileUnderWayMakesIsJudgedAfterIt) {
                             jobs);
     };
     const std::vector<std::string> inOrder = outcomes(1);
-    ASSERT_EQ(inOrder.back(), "not a figure file (extension)");
+    ASSERT_EQ(inOrder.back(), "not a figure file (its extension is neither .jws nor .jwk)");
     for (int attempt = 0; attempt < 4; ++attempt) EXPECT_EQ(outcomes(2), inOrder) << "attempt " << attempt;
 }
 

@@ -166,8 +166,8 @@ TEST_F(RunModes, ACheckReadsEveryFigureAndCountsWhatIsNotStamped) {
                                ::testing::Field(&Seen::outcome, FileOutcome::ListedTwice),
                                ::testing::Field(&Seen::outcome, FileOutcome::NotStamped),
                                ::testing::Field(&Seen::outcome, FileOutcome::Failed)));
-    EXPECT_THAT(summary.files.at(2).reason, ::testing::StartsWith("file ends inside"));
-    EXPECT_THAT(summary.files.at(6).reason, ::testing::StartsWith("file ends inside"));
+    EXPECT_THAT(summary.files.at(2).reason, ::testing::StartsWith("the file ends inside"));
+    EXPECT_THAT(summary.files.at(6).reason, ::testing::StartsWith("the file ends inside"));
     EXPECT_FALSE(summary.AllConverted());
 
     host.events.clear();

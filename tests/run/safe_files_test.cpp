@@ -73,7 +73,7 @@ TEST_F(SafeFiles, HostileNamesAreRefusedAndNothingElseChanges) {
     const std::string backup = "B";
     std::vector<Case> cases = {
         {"a folder as the target", [](const fs::path&, const fs::path& o) { fs::create_directory(o / "x.jws"); },
-         "x.jws", "cannot write " + target + ": is a folder; nothing written"},
+         "x.jws", "cannot write " + target + ": it is a folder; nothing written"},
         {"a folder as the backup name",
          [](const fs::path&, const fs::path& o) {
              Door(o / "x.jws", 420);
@@ -92,9 +92,9 @@ TEST_F(SafeFiles, HostileNamesAreRefusedAndNothingElseChanges) {
              Door(o / "x.jws", 420);
              fs::permissions(o / "x.jws", fs::perms::owner_read | fs::perms::group_read);
          },
-         "x.jws", "cannot write " + target + ": the file is read-only; previous file kept"},
+         "x.jws", "cannot write " + target + ": the file is read-only; the previous file is kept"},
         {"a folder as the source", [](const fs::path& i, const fs::path&) { fs::create_directory(i / "d.jws"); },
-         "d.jws", "cannot open: is a folder"},
+         "d.jws", "cannot open: it is a folder"},
     };
 #ifndef _WIN32
     const auto pipe = [](const fs::path& name) { ASSERT_TRUE(testing::MakeNamedPipe(name)); };
@@ -113,12 +113,12 @@ TEST_F(SafeFiles, HostileNamesAreRefusedAndNothingElseChanges) {
          "x.jws", "the backup name " + backup + " is a symbolic link; " + target + " not replaced"},
         {"a link to a file elsewhere as the target",
          [](const fs::path&, const fs::path& o) { fs::create_symlink("../elsewhere/file", o / "x.jws"); }, "x.jws",
-         "cannot write " + target + ": is a symbolic link; nothing written"},
+         "cannot write " + target + ": it is a symbolic link; nothing written"},
         {"a dangling link as the target",
          [](const fs::path&, const fs::path& o) { fs::create_symlink("../elsewhere/new", o / "x.jws"); }, "x.jws",
-         "cannot write " + target + ": is a symbolic link; nothing written"},
+         "cannot write " + target + ": it is a symbolic link; nothing written"},
         {"a named pipe as the target", [&pipe](const fs::path&, const fs::path& o) { pipe(o / "x.jws"); }, "x.jws",
-         "cannot write " + target + ": is a named pipe (FIFO); nothing written"},
+         "cannot write " + target + ": it is a named pipe (FIFO); nothing written"},
         {"a named pipe as the backup name",
          [&pipe](const fs::path&, const fs::path& o) {
              Door(o / "x.jws", 420);
@@ -127,18 +127,18 @@ TEST_F(SafeFiles, HostileNamesAreRefusedAndNothingElseChanges) {
          "x.jws", "the backup name " + backup + " is a named pipe (FIFO); " + target + " not replaced"},
         {"a socket as the target",
          [](const fs::path&, const fs::path& o) { ASSERT_TRUE(testing::MakeSocket(o / "x.jws")); }, "x.jws",
-         "cannot write " + target + ": is a socket; nothing written"},
+         "cannot write " + target + ": it is a socket; nothing written"},
         {"a named pipe as the source", [&pipe](const fs::path& i, const fs::path&) { pipe(i / "p.jws"); }, "p.jws",
-         "cannot open: is a named pipe (FIFO), not a file"},
+         "cannot open: it is a named pipe (FIFO), not a file"},
         {"a link to a named pipe as the source",
          [&pipe](const fs::path& i, const fs::path&) {
              pipe(i / "pipe");
              fs::create_symlink("pipe", i / "p.jws");
          },
-         "p.jws", "cannot open: is a named pipe (FIFO), not a file"},
+         "p.jws", "cannot open: it is a named pipe (FIFO), not a file"},
         {"a device as the source",
          [](const fs::path& i, const fs::path&) { fs::create_symlink("/dev/zero", i / "z.jws"); }, "z.jws",
-         "cannot open: is a device, not a file"},
+         "cannot open: it is a device, not a file"},
     };
     cases.insert(cases.end(), posixCases.begin(), posixCases.end());
     alarm(60);  // a named pipe opened the ordinary way would hold the test forever
@@ -195,7 +195,7 @@ TEST_F(SafeFiles, AFileIsConvertedOnceAndNoResultIsReplacedInTheSameRun) {
     ASSERT_TRUE(run.ConvertAll(host, Into(dir / "B")));
     EXPECT_THAT(Outcomes(run.LastSummary()), ::testing::ElementsAre(FileOutcome::Converted, FileOutcome::Failed));
     EXPECT_EQ(run.LastSummary().files.at(1).reason,
-              "is this run's result for entry 1 (" + Text(first) + "); not converted again");
+              "it is this run's result for entry 1 (" + Text(first) + "); not converted again");
     EXPECT_EQ(ReadAll(dir / "B" / "x._JWS"), examples::DoorFigureBytes(600))
         << "the figure as it was stays as the backup";
 

@@ -11,6 +11,7 @@
 
 #include "cli/cli_process.h"
 #include "figures/example_figures.h"
+#include "jwk/jwk_sample_figures.h"
 #include "support/png_size.h"
 #include "support/scratch_folder.h"
 
@@ -28,8 +29,9 @@ using testing::WriteText;
 const fs::path kThumbnailer = MORVANE_THUMBNAILER;
 const fs::path kExamples = MORVANE_EXAMPLES;
 
-testing::CliResult Thumbnail(const fs::path& cwd, const std::vector<std::string>& args) {
-    return RunCli(kThumbnailer, cwd, args);
+testing::CliResult Thumbnail(const fs::path& cwd, const std::vector<std::string>& args,
+                             const testing::CliInput& input = {}) {
+    return RunCli(kThumbnailer, cwd, args, input);
 }
 
 // A Qt platform that cannot start here and no display: the program must pick its own.
@@ -88,10 +90,12 @@ TEST(Thumbnailer, WritesNothingForAFileItCannotRead) {
     WriteText(folder / "notes.jws", "JwsData is not enough: this is a text file about a figure.\n");
     WriteText(folder / "plain.txt", "a text file\n");
     fs::create_directory(folder / "a-folder.jws");
+    // 113 KB whose texts' copies of one pooled text would take 131 MB.
+    WriteAll(folder / "many-texts.jwk", testing::TextsNamingOnePooledText(2000, std::string(65535, 'A')).Bytes());
     WriteText(folder / "kept.png", "the picture of before");
     const std::vector<std::string> before = folder.Names();
 
-    for (const char* input : {"cut.jws", "notes.jws", "plain.txt", "missing.jws", "a-folder.jws"}) {
+    for (const char* input : {"cut.jws", "notes.jws", "plain.txt", "missing.jws", "a-folder.jws", "many-texts.jwk"}) {
         const testing::CliResult result = Thumbnail(folder.path(), {"-s", "128", input, "out.png"});
         EXPECT_EQ(result.exitStatus, 1) << input;
         EXPECT_NE(result.err.find(input), std::string::npos) << input << ": " << result.err;
@@ -100,6 +104,13 @@ TEST(Thumbnailer, WritesNothingForAFileItCannotRead) {
     }
     EXPECT_EQ(folder.Names(), before) << "no picture, no temporary file";
     EXPECT_EQ(testing::ReadText(folder / "kept.png"), "the picture of before");
+    // In the user's language, as the other programs speak.
+    const testing::CliInput japanese{{{"LC_ALL", "ja_JP.UTF-8"}}, {}};
+    EXPECT_EQ(Thumbnail(folder.path(), {"-s", "128", "notes.jws", "out.png"}, japanese).err,
+              "morvane-thumbnailer: notes.jws：ヘッダーの途中でファイルが終わっています（先頭から 7 バイトの位置）\n");
+    EXPECT_EQ(Thumbnail(folder.path(), {"-s", "128", "notes.jws", "out.png"}, {{{"LC_ALL", "C"}}, {}}).err,
+              "morvane-thumbnailer: notes.jws: the file ends inside the header at offset 7\n");
+    EXPECT_EQ(Thumbnail(folder.path(), {"-s"}, japanese).err, "使い方：morvane-thumbnailer -s SIZE INPUT OUTPUT.png\n");
 }
 
 TEST(Thumbnailer, RefusesAUsageItDoesNotKnow) {

@@ -40,10 +40,11 @@ protected:
         out = MakeFolder(scratch / "out") + "\\";
     }
 
-    // A window on the scratch folder's program and settings, started without arguments and shown.
-    MainWindow& Open() {
-        window =
-            std::make_unique<MainWindow>(GetModuleHandleW(nullptr), scratch / "bin" / "morvane.exe", SettingsFile());
+    // A window on the scratch folder's program and settings, started without arguments and shown;
+    // its texts in Japanese unless a test asks for another language.
+    MainWindow& Open(Language language = Language::Japanese) {
+        window = std::make_unique<MainWindow>(GetModuleHandleW(nullptr), scratch / "bin" / "morvane.exe",
+                                              SettingsFile(), language);
         EXPECT_TRUE(window->Start({}));
         window->Show(SW_SHOWNORMAL);
         window->ProcessMessages();
@@ -114,7 +115,7 @@ TEST_F(Win32MainWindow, ControlsCarryTheTableCaptionsPlacesAndFonts) {
         ASSERT_NE(control, nullptr) << entry.name;
         EXPECT_EQ(control, Control(entry.control));
         if (entry.kind != ControlKind::Edit) {
-            EXPECT_EQ(TextOf(control), entry.caption) << entry.name;
+            EXPECT_EQ(TextOf(control), CaptionOf(entry, Language::Japanese)) << entry.name;
         }
         const Rect expected = win32::Scale(entry.place, dpi);
         const RECT place = PlaceOf(control);
@@ -162,6 +163,15 @@ TEST_F(Win32MainWindow, ControlsCarryTheTableCaptionsPlacesAndFonts) {
     EXPECT_EQ(stopPlace.right - stopPlace.left, win32::Scale(75, dpi));
     EXPECT_EQ(barPlace.top - stopPlace.bottom, win32::Scale(4, dpi));
     EXPECT_EQ(barPlace.bottom, progressClient.cy);
+}
+
+// Under another language the windows' own captions are English, the fixed ones as they always are.
+TEST_F(Win32MainWindow, AnEnglishWindowSaysItsOwnCaptionsInEnglish) {
+    MainWindow& form = Open(Language::English);
+    EXPECT_EQ(TextOf(Control(MainControl::PreviewLabel)), "Preview");
+    EXPECT_EQ(TextOf(form.Progress().StopButton()), "Stop");
+    EXPECT_EQ(TextOf(Control(MainControl::ConvertButton)), "変換(&R)");
+    EXPECT_EQ(TextOf(form.Progress().Handle()), "変換処理");
 }
 
 TEST_F(Win32MainWindow, DropAddsExistingFigureFilesAtFullLengthAndIgnoresTheRest) {

@@ -48,13 +48,14 @@ protected:
         Restart();
     }
 
-    // A new window on the same executable and settings file, as the next start of the program.
-    void Restart() {
+    // A new window on the same executable and settings file, as the next start of the program; its
+    // texts in the language (Japanese unless a test asks for another).
+    void Restart(Language language = Language::Japanese) {
         logic.reset();
         window = std::make_unique<FakeWindowControls>();
         previews = std::make_shared<HeldPreviews::Requests>();
         logic = std::make_unique<MainWindowLogic>(*window, scratch / "bin" / "morvane", SettingsFile(),
-                                                  std::make_unique<HeldPreviews>(previews));
+                                                  std::make_unique<HeldPreviews>(previews), language);
         window->onClose = [this] {
             if (!logic->OnCloseRequested()) return;
             logic->OnClose();

@@ -32,7 +32,7 @@ TEST_F(MainWindowOutcome, EachEntryIsMarkedWithWhatBecameOfItsFile) {
     ASSERT_EQ(files.size(), 4u);
     const auto text = [](const std::filesystem::path& path) { return platform::PathToStoredText(path); };
     // The run's reason, in the window's language.
-    const std::string wrongReason = "Jww の図形ファイルではありません（識別子）";
+    const std::string wrongReason = "Jww の図形ファイルではありません（ファイルの先頭のバイトが違います）";
     EXPECT_EQ(files[1].target, std::filesystem::path(outFolder + "again.jws"));
     EXPECT_FALSE(files[1].backup.empty());
     struct Expected {
@@ -44,7 +44,7 @@ TEST_F(MainWindowOutcome, EachEntryIsMarkedWithWhatBecameOfItsFile) {
     const Expected expected[] = {
         {good, "○", "変換しました：" + text(files[0].target), false},
         {again, "○",
-         "変換しました：" + text(files[1].target) + "（前のファイルは " + text(files[1].backup) + " に残しました）",
+         "変換しました：" + text(files[1].target) + "（前のファイルは " + text(files[1].backup) + " として残しました）",
          false},
         {wrong, "×", "失敗：" + wrongReason, true},
         {notes, "－", "対象外：拡張子が .jws でも .jwk でもありません", false},
@@ -61,6 +61,31 @@ TEST_F(MainWindowOutcome, EachEntryIsMarkedWithWhatBecameOfItsFile) {
     EXPECT_EQ(window->messages[0].caption, "変換結果");
     EXPECT_EQ(window->messages[0].text, "1 個のファイルを変換できませんでした。\n\n" + wrong + "：" + wrongReason);
     EXPECT_GT(window->IndexOf("ShowMessage"), window->IndexOf("HideProgressWindow")) << "after the run";
+}
+
+// Under another language the marks, the tooltips, the box and the counts after the fixed status
+// text are English; "変換完了(n)" is the window's own in every language.
+TEST_F(MainWindowOutcome, AnEnglishWindowTellsWhatBecameOfEachFileInEnglish) {
+    Restart(Language::English);
+    StartWithTypedDestination();
+    const std::string good = Figure("good.jws");
+    const std::string wrong = Text("wrong.jws", "not a figure");
+    window->Append(good);
+    window->Append(wrong);
+    window->Append(Text("notes.txt"));
+
+    logic->ConvertAll();
+
+    const std::string reason = "not a Jww figure file (its first bytes are not those of one)";
+    ASSERT_EQ(window->list.size(), 3u);
+    EXPECT_EQ(window->list[0].mark, "+");
+    EXPECT_EQ(window->list[1].mark, "x");
+    EXPECT_EQ(window->list[1].detail, "failed: " + reason);
+    EXPECT_EQ(window->list[2].detail, "skipped: the extension is neither .jws nor .jwk");
+    EXPECT_EQ(window->status, "変換完了(1) failed(1) skipped(1)");
+    ASSERT_EQ(window->messages.size(), 1u);
+    EXPECT_EQ(window->messages[0].caption, "Conversion result");
+    EXPECT_EQ(window->messages[0].text, "1 file could not be converted.\n\n" + wrong + ": " + reason);
 }
 
 TEST(ListEntryText, TheMarkComesBeforeThePathAndAnEntryWithoutOneShowsThePathAlone) {
@@ -91,7 +116,7 @@ TEST_F(MainWindowOutcome, FailureBoxNamesTwentyFilesThenHowManyMore) {
     ASSERT_EQ(lines.size(), 23u) << text;  // heading, blank line, twenty files, the rest
     EXPECT_EQ(lines.front(), "25 個のファイルを変換できませんでした。");
     for (std::size_t i = 0; i < 20; ++i) EXPECT_EQ(lines[i + 2].rfind(failures[i] + "：", 0), 0u) << lines[i + 2];
-    EXPECT_EQ(lines.back(), "ほか 5 件");
+    EXPECT_EQ(lines.back(), "ほか 5 個のファイル");
     EXPECT_EQ(text.find(failures[20]), std::string::npos);
 }
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "figures/example_figures.h"
-#include "jwk/jwk_fixture_builder.h"
+#include "jwk/jwk_sample_figures.h"
 #include "jww/jws_fixture_builder.h"
 #include "run/messages.h"
 #include "window/figure_preview.h"
@@ -102,6 +102,7 @@ TEST_F(MainWindowPreview, AFileWithoutAFigureShowsWhy) {
     // Objects far larger in memory than the file, and a .jwk whose image reference holds a
     // number no double can.
     WriteAll(scratch / "in" / "huge.jws", EmptyDefinitions(100000).bytes);
+    WriteAll(scratch / "in" / "huge.jwk", TextsNamingOnePooledText(2000, std::string(65535, 'A')).Bytes());
     WriteAll(scratch / "in" / "beyond.jwk",
              JwkFixtureBuilder().Add(LineRecord{.x2 = 1}).Add(TextRecord{.x2 = 1, .text = "^@BMa.bmp,1e400"}).Bytes());
     struct Case {
@@ -115,6 +116,7 @@ TEST_F(MainWindowPreview, AFileWithoutAFigureShowsWhy) {
         {Scratch("in/cut.jws"), PreviewState::Unreadable, MessageId::PreviewDamaged},
         {Scratch("in/empty.jws"), PreviewState::Empty, MessageId::PreviewEmptyFigure},
         {Scratch("in/huge.jws"), PreviewState::Unreadable, MessageId::PreviewTooLarge},
+        {Scratch("in/huge.jwk"), PreviewState::Unreadable, MessageId::PreviewTooLarge},
         {Scratch("in/beyond.jwk"), PreviewState::Unreadable, MessageId::PreviewCannotTranslate},
     };
     for (const Case& c : cases) window->Append(c.path);

@@ -34,7 +34,7 @@ TEST_F(MainWindowRun, ConvertStartsOnlyWhenTheQuestionIsAnsweredYes) {
     };
     logic->OnConvert();
     EXPECT_EQ(caption, "確認");
-    EXPECT_EQ(question, "1 個のファイルを " + outFolder + " に変換します。よろしいですか？");
+    EXPECT_EQ(question, "1 個のファイルを変換して、" + outFolder + " に保存します。よろしいですか？");
     EXPECT_EQ(window->CountOf("ShowProgressWindow"), 0);
     EXPECT_FALSE(std::filesystem::exists(outFolder + "a.jws"));
 
@@ -56,11 +56,9 @@ TEST_F(MainWindowRun, AMissingChosenFolderIsToldBeforeTheRunAndNamedAfterIt) {
     };
     const std::string gone = Scratch("gone") + "/";
     const Case cases[] = {
-        {"typed folder missing", Destination::TypedFolder, gone,
-         gone + " がありません。元ファイルのフォルダに保存します。"},
-        {"typed folder empty", Destination::TypedFolder, "",
-         "保存先フォルダが指定されていません。元ファイルのフォルダに保存します。"},
-        {"nothing checked", std::nullopt, gone, gone + " がありません。元ファイルのフォルダに保存します。"},
+        {"typed folder missing", Destination::TypedFolder, gone, gone + " がありません。"},
+        {"typed folder empty", Destination::TypedFolder, "", "保存先のフォルダが入力されていません。"},
+        {"nothing checked", std::nullopt, gone, gone + " がありません。"},
         {"beside the sources on purpose", Destination::SourceFolder, gone, ""},
     };
     for (const Case& c : cases) {
@@ -71,13 +69,13 @@ TEST_F(MainWindowRun, AMissingChosenFolderIsToldBeforeTheRunAndNamedAfterIt) {
         window->Append(figure);
         window->checked = c.choice;
         window->folderText = c.typed;
-        const std::string ask = "1 個のファイルを元ファイルのフォルダに変換します。よろしいですか？";
+        const std::string ask = "1 個のファイルを変換して、それぞれ元ファイルのフォルダに保存します。よろしいですか？";
         EXPECT_EQ(QuestionOnConvert(), c.notice.empty() ? ask : c.notice + "\n" + ask) << c.what;
         EXPECT_EQ(ReadAll(figure), source) << c.what << ": No writes nothing";
 
         logic->OnConvert();
         EXPECT_TRUE(IsStampedFigure(figure)) << c.what;
-        EXPECT_EQ(window->status, c.notice.empty() ? "変換完了(1)" : "変換完了(1) 保存先: 元ファイルのフォルダ")
+        EXPECT_EQ(window->status, c.notice.empty() ? "変換完了(1)" : "変換完了(1) 保存先：元ファイルのフォルダ")
             << c.what;
     }
 }
@@ -98,8 +96,8 @@ TEST_F(MainWindowRun, CommandLineModeAsksBeforeFallingBackToTheSourceFolders) {
     EXPECT_FALSE(logic->Start({figure}));
 
     EXPECT_EQ(question, Scratch("gone") +
-                            " がありません。元ファイルのフォルダに保存します。\n"
-                            "1 個のファイルを元ファイルのフォルダに変換します。よろしいですか？");
+                            " がありません。\n"
+                            "1 個のファイルを変換して、それぞれ元ファイルのフォルダに保存します。よろしいですか？");
     EXPECT_EQ(ReadAll(figure), source);
     EXPECT_EQ(window->CountOf("ShowProgressWindow"), 0);
 }
@@ -255,11 +253,11 @@ TEST_F(MainWindowRun, QuestionNamesTheNumberOfFilesAndTheirDestination) {
     const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
     const Case cases[] = {
         {"typed folder", Destination::TypedFolder, outFolder,
-         "2 個のファイルを " + outFolder + " に変換します。よろしいですか？"},
+         "2 個のファイルを変換して、" + outFolder + " に保存します。よろしいですか？"},
         {"typed without separator", Destination::TypedFolder, out,
-         "2 個のファイルを " + out + separator + " に変換します。よろしいですか？"},
+         "2 個のファイルを変換して、" + out + separator + " に保存します。よろしいですか？"},
         {"source folders", Destination::SourceFolder, outFolder,
-         "2 個のファイルを元ファイルのフォルダに変換します。よろしいですか？"},
+         "2 個のファイルを変換して、それぞれ元ファイルのフォルダに保存します。よろしいですか？"},
     };
     for (const Case& c : cases) {
         Restart();

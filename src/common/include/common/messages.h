@@ -1,11 +1,12 @@
 #pragma once
 // The program's own messages in English and Japanese, looked up by id: every text morvane-cli
-// prints, every text a window shows that its fixed captions do not cover, and every reason the
-// readers, the writer, the platform layer and the run give for a failure. A message may hold
-// numbered places {1}, {2}, … for its arguments. No code compares message texts; decisions are
-// taken on ids and codes, and texts are made only to be shown. The catalogue lives in the lowest
-// layer so that each layer can name its reasons by id, and the front end says them in the user's
-// language.
+// and the thumbnailer print, every text a window shows that its fixed captions do not cover, and
+// every reason the readers, the writer, the platform layer and the run give for a failure. A
+// message may hold numbered places {1}, {2}, … for its arguments, and forms chosen by the number
+// an argument holds: {1:file|files} reads "file" when {1} is 1, else "files". The words follow the
+// glossary, docs/glossary.md. No code compares message texts; decisions are taken on ids and
+// codes, and texts are made only to be shown. The catalogue lives in the lowest layer so that each
+// layer can name its reasons by id, and the front end says them in the user's language.
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -17,7 +18,8 @@ namespace morvane {
 enum class Language : std::uint8_t { English, Japanese };
 
 enum class MessageId : std::uint16_t {
-    // Before a run, when the chosen folder cannot be used (the window asks on; the CLI refuses).
+    // Before a run, when the chosen folder cannot be used: the window says why, then asks whether
+    // the results may go beside their sources instead.
     FolderMissingResultsBesideSources,  // {1} the folder as the user knows it
     NoFolderTypedResultsBesideSources,
     DesktopUnknownResultsBesideSources,
@@ -39,8 +41,14 @@ enum class MessageId : std::uint16_t {
     EmptyListHint,
     ConfirmRunIntoFolder,     // {1} the number of files, {2} the folder
     ConfirmRunBesideSources,  // {1} the number of files
-    // The final status line's count of entries passed over by their names.
-    SkippedCount,  // {1} the number
+    // The final status line's counts beyond the converted files: targets left alone, files that
+    // failed, entries passed over.
+    StatusUnchangedCount,  // {1} the number
+    StatusFailedCount,     // {1} the number
+    SkippedCount,          // {1} the number
+    // The window's captions that are its own rather than fixed ones.
+    PreviewCaption,
+    ProgressStopCaption,
     // The mark before a list entry's path after a run, and what the entry's tooltip says. The
     // unchanged pair is for a target left alone because the result equals it.
     ListMarkConverted,
@@ -79,12 +87,14 @@ enum class MessageId : std::uint16_t {
     PlaceBlockDefinition,     // {1} j, {2} m
     CountWordEntity,
     CountWordBlockDefinition,
-    StatedCount,               // {1} the count's word, {2} the count
-    StatedCountOf,             // {1} the count's word, {2} the count, {3} a place
-    CountIsNegative,           // {1} the stated count
-    CountCannotFit,            // {1} the stated count, {2} bytes
-    FigureTooLargeForMemory,   // {1} need, {2} allowed, {3} file size
-    JwkEndsInsideHeaderBlock,  // {1} 1 or 2
+    StatedCount,              // {1} the count's word, {2} the count
+    StatedCountOf,            // {1} the count's word, {2} the count, {3} a place
+    CountIsNegative,          // {1} the stated count
+    CountCannotFit,           // {1} the stated count, {2} bytes
+    FigureTooLargeForMemory,  // {1} need, {2} allowed, {3} file size
+    // A DOS figure whose texts' copies of the pooled texts they name make it too large.
+    JwkTextsTooLargeForMemory,  // {1} need, {2} allowed, {3} file size, {4} texts, {5} their copies
+    JwkEndsInsideHeaderBlock,   // {1} 1 or 2
     JwkScaleOutOfRange,
     JwkEndsInsideRecord,
     JwkRecordLine,
@@ -178,18 +188,18 @@ enum class MessageId : std::uint16_t {
     CliWouldFail,               // {1} the source, {2} why
     CliStamped,                 // {1} the source
     CliNotStamped,              // {1} the source, {2} what is missing
-    CliOneFile,
-    CliFiles,          // {1} the number
-    CliSummary,        // {1} the files, {2}..{5} the counts
-    CliDryRunSummary,  // {1} the files, {2}..{5} the counts
-    CliCheckSummary,   // {1} the files, {2}..{5} the counts
-    CliStopped,        // {1} the summary, {2} not started
+    CliFiles,                   // {1} the number
+    CliSummary,                 // {1} the files, {2}..{5} the counts
+    CliDryRunSummary,           // {1} the files, {2}..{5} the counts
+    CliCheckSummary,            // {1} the files, {2}..{5} the counts
+    CliStopped,                 // {1} the summary, {2} not started
     CliUsageHint,
-    CliUnknownOption,      // {1} the argument
-    CliUnknownOptionNear,  // {1} the argument, {2} the option nearest to it
-    CliTakesNoValue,       // {1} the option, {2} the argument
-    CliGivenTwice,         // {1} the option
-    CliOnlyWith,           // {1} the option, {2} the option it needs, with its value's name
+    CliUnknownOption,          // {1} the argument
+    CliUnknownOptionLikeFile,  // {1} the argument, which looks like a file name
+    CliUnknownOptionNear,      // {1} the argument, {2} the option nearest to it
+    CliTakesNoValue,           // {1} the option, {2} the argument
+    CliGivenTwice,             // {1} the option
+    CliOnlyWith,               // {1} the option, {2} the option it needs, with its value's name
     CliFileRequired,
     CliNeedsValue,     // {1} the option, {2} the value's name
     CliExcludes,       // {1} and {2} options
@@ -201,8 +211,7 @@ enum class MessageId : std::uint16_t {
     CliFileListUnreadable,  // {1} the list, {2} why
     CliFileListHasNul,      // {1} the list, {2} the line
     CliFileListTooLarge,    // {1} the list, {2} the largest size in MB
-    CliRecursiveNeedsFolder,
-    CliJobsRange,  // {1} the option, {2} the argument
+    CliJobsRange,           // {1} the option, {2} the argument
     CliCheckAndDryRun,
     CliPreviewOneFile,
     CliPreviewSize,  // {1} the argument, {2} and {3} the smallest and the largest size
@@ -210,7 +219,8 @@ enum class MessageId : std::uint16_t {
     CliPreviewNotWritten,    // {1} the file, {2} why
     CliPicturesNotLoaded,    // {1} the picture module's file, {2} the system's words
     CliPicturesOtherModule,  // {1} the picture module's file, {2} its interface, {3} the one needed
-    CliHelp,                 // the whole help text
+    ProgramFolderUnknown,
+    CliHelp,  // the whole help text
     // The window's preview pane: its hint, while a file is read, a note under a partial drawing,
     // and why a file shows no figure.
     PreviewNothingSelected,
@@ -228,11 +238,15 @@ enum class MessageId : std::uint16_t {
     PictureNotEncoded,
     PictureNoMemory,
     PictureModuleFailed,  // morvane-cli's picture module failed for no reason it names
-    Count,                // not a message: the number of ids
+    // morvane-thumbnailer's usage and its failure line.
+    ThumbnailerUsage,
+    ThumbnailerFailed,  // {1} the file, {2} why
+    Count,              // not a message: the number of ids
 };
 
-// The message in the language with {1}, {2}, … replaced by the arguments in order; a place without
-// an argument stays as it is written.
+// The message in the language with {1}, {2}, … replaced by the arguments in order, and each
+// {n:one|many} by its form for the number in argument n ("one" for "1"); a place without an
+// argument stays as it is written.
 std::string Message(Language language, MessageId id, std::initializer_list<std::string_view> arguments = {});
 
 // A text for people kept as what it says rather than in one language: a message and its
@@ -256,7 +270,11 @@ struct Phrase {
     std::vector<Phrase> arguments;
 };
 
-// The phrase said in the language, its arguments said first.
+// The phrase said in the language, its arguments said first. In Japanese the spaces round an
+// argument that is itself a phrase are fitted to what meets there, as Japanese is written: a space
+// between Japanese and half-width letters or digits ("この変換で 1 番目"), none between Japanese
+// characters or beside full-width punctuation ("ヘッダーの途中"). Plain arguments (paths, numbers)
+// keep the spaces the message gives them.
 std::string Text(Language language, const Phrase& phrase);
 
 }  // namespace morvane

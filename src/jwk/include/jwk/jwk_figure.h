@@ -33,7 +33,10 @@ public:
 
     // Replaces the content with the file's figure (the signature is not tested again). Never
     // throws. A failed status says where and why; the header values and the sections read
-    // before the failure stay (a section that did not fit is left empty).
+    // before the failure stay (a section that did not fit is left empty). A figure whose
+    // translation would take more memory than the budget of its file (FigureMemoryBudget: the
+    // texts count with a copy of the pooled text each of them names) is refused before any
+    // section is read (FigureTooLarge, the header values only).
     IoStatus LoadFromFile(const std::filesystem::path& path);
     IoStatus LoadFromBytes(std::span<const std::uint8_t> bytes, const std::string& name = {});
 

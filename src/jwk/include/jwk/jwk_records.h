@@ -43,6 +43,7 @@ inline constexpr std::size_t kJwkLineSize = 22;
 inline constexpr std::size_t kJwkArcSize = 32;
 inline constexpr std::size_t kJwkPointSize = 12;
 inline constexpr std::size_t kJwkTextSize = 24;
+inline constexpr std::size_t kJwkTextPoolOffsetAt = 16;  // the 16-bit pool offset within a text record
 
 static_assert(sizeof(JwkLine) == kJwkLineSize && offsetof(JwkLine, lineType) == 16 &&
               offsetof(JwkLine, curveFlags) == 20 && offsetof(JwkLine, flagsHigh) == 21);

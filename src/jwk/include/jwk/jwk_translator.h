@@ -4,6 +4,7 @@
 // vertical and horizontal lines and texts are snapped, entities that round to nothing are
 // dropped, angles become radians where the Jww model wants them, and colours, text types and
 // attribute bits are mapped onto the Jww entity header.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -38,6 +39,13 @@ struct TranslationOptions {
     // 10^-snapDecimals + 1e-12, from 1.000000000001 down to 0.000001000001; 0 without snapping.
     double SnapTolerance() const;
 };
+
+// What a translation fills its target with, in bytes of memory, foreseen before the source is
+// read: the Jww figure's lists and order for these numbers of records, and the heap block of each
+// text as the translation writes it, from the text's bytes in the pool (an image reference may
+// grow by its two rewritten numbers).
+std::uint64_t TranslatedFigureBytes(std::size_t lines, std::size_t arcs, std::size_t points, std::size_t texts);
+std::uint64_t TranslatedTextBytes(std::string_view text);
 
 // A translator lives as long as the run that uses it: the curve numbers it hands out continue
 // from one figure to the next, never reset, and that count needs a home across the calls.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qt/escape_key_tracker.h"
+#include "run/messages.h"
 #include "window/main_window_controls.h"
 #include "window/main_window_layout.h"
 
@@ -26,9 +27,10 @@ class ProgressWindow;
 
 class MainWindow : public QWidget, public MainWindowControls {
 public:
-    // The executable's path gives ExeFolder; the settings are read from and written to settingsFile.
+    // The executable's path gives ExeFolder; the settings are read from and written to
+    // settingsFile; language: that of the window's texts beyond its fixed ones.
     MainWindow(ProgressWindow& progress, const std::filesystem::path& executable,
-               const std::filesystem::path& settingsFile);
+               const std::filesystem::path& settingsFile, Language language = UserLanguage());
     ~MainWindow() override;
 
     // Start-up with the program's arguments, before the window is first shown. False in
@@ -97,6 +99,7 @@ private:
     PreviewPane* Preview() const;
 
     ProgressWindow& progress_;
+    Language language_;
     std::array<QWidget*, kMainWindowControls.size()> controls_{};
     QLabel* statusPanel_ = nullptr;
     EscapeKeyTracker escape_;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "common/messages.h"
 #include "run/run_outcome.h"
 
 namespace morvane {
@@ -26,6 +27,9 @@ public:
 
     // The status line (UTF-8); shown and repainted at once.
     virtual void ShowStatus(const std::string& text) = 0;
+    // The language of the status texts beyond the window's fixed ones (Japanese unless the host
+    // says otherwise).
+    virtual Language StatusLanguage() const;
 
     // The progress list: shown (not modal) and emptied at the start of a run, one line per figure
     // file as its conversion starts (the new last line selected), hidden at the end of every run.

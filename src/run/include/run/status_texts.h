@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/messages.h"
 #include "run/run_outcome.h"
 
 namespace morvane {
@@ -26,7 +27,8 @@ std::string ConvertStatusText(std::size_t i, std::size_t n, const std::filesyste
 // " 変更なし(u)" appended when u targets already held their results, " 失敗(k)" when k figure files
 // produced no output and " 対象外(s)" when s entries were passed over (not a figure file by name,
 // or a file listed twice). When the chosen folder could not be used, the text goes on to say
-// where the results went instead (" 保存先: 元ファイルのフォルダ").
-std::string FinalStatusText(const RunSummary& summary);
+// where the results went instead (" 保存先：元ファイルのフォルダ"). The texts in parentheses here
+// are the window's fixed ones; what follows "変換完了(n)" is said in the language.
+std::string FinalStatusText(const RunSummary& summary, Language language);
 
 }  // namespace morvane

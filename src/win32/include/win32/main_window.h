@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "run/messages.h"
 #include "win32/handles.h"
 #include "win32/preview_pane.h"
 #include "win32/progress_window.h"
@@ -32,8 +33,10 @@ public:
     static constexpr int kIconResource = 1;
 
     // Creates both windows hidden. The executable's path gives ExeFolder; the settings are read
-    // from and written to settingsFile.
-    MainWindow(HINSTANCE instance, const std::filesystem::path& executable, const std::filesystem::path& settingsFile);
+    // from and written to settingsFile; language: that of the windows' texts beyond their fixed
+    // ones.
+    MainWindow(HINSTANCE instance, const std::filesystem::path& executable, const std::filesystem::path& settingsFile,
+               Language language = UserLanguage());
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -142,6 +145,7 @@ private:
     bool DispatchPending();
 
     HINSTANCE instance_;
+    Language language_;
     std::wstring face_;
     HWND window_ = nullptr;
     std::array<HWND, kMainWindowControls.size()> controls_{};

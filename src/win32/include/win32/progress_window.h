@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "common/messages.h"
 #include "run/settings_file.h"
 #include "win32/handles.h"
 #include "win32/windows_api.h"
@@ -16,8 +17,9 @@ namespace morvane::win32 {
 
 class ProgressWindow {
 public:
-    // Created hidden at kDefaultProgressWindowBounds; face: the windows' font face.
-    ProgressWindow(HINSTANCE instance, HWND owner, std::wstring face);
+    // Created hidden at kDefaultProgressWindowBounds; face: the windows' font face; language: that
+    // of the stop button's caption.
+    ProgressWindow(HINSTANCE instance, HWND owner, std::wstring face, Language language);
     ~ProgressWindow();
     ProgressWindow(const ProgressWindow&) = delete;
     ProgressWindow& operator=(const ProgressWindow&) = delete;
@@ -27,7 +29,7 @@ public:
     HWND StatusBar() const { return statusBar_; }
     HWND StopButton() const { return stopButton_; }
 
-    // What "中止" and the close box ask for: true when a run was asked to stop, and the window then
+    // What the stop button and the close box ask for: true when a run was asked to stop, and the window then
     // stays until the run hides it. Without a handler, or when it says false, a close hides it.
     void SetStopHandler(std::function<bool()> stop) { stop_ = std::move(stop); }
 
@@ -57,6 +59,7 @@ private:
     void LayOut();
 
     std::wstring face_;
+    Language language_;
     HWND window_ = nullptr;
     HWND list_ = nullptr;
     HWND statusBar_ = nullptr;

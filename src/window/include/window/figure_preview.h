@@ -13,6 +13,7 @@
 #include <string>
 #include <thread>
 
+#include "common/messages.h"
 #include "drawing/figure_drawing.h"
 #include "run/figure_preview.h"
 
@@ -52,10 +53,10 @@ struct FigurePreview {
 // Reads the file (run/figure_preview.h) and draws it within limits. Never throws.
 FigurePreview MakeFigurePreview(const std::filesystem::path& path, const DrawingLimits& limits = kPreviewLimits);
 
-// The views of the pane's states, their texts in Japanese.
-PreviewView NothingSelectedView();
-PreviewView LoadingView(const std::string& path);
-PreviewView ViewOf(const std::string& path, const FigurePreview& preview);
+// The views of the pane's states, their texts in the language.
+PreviewView NothingSelectedView(Language language);
+PreviewView LoadingView(const std::string& path, Language language);
+PreviewView ViewOf(const std::string& path, const FigurePreview& preview, Language language);
 
 // Where previews are made. The window's logic asks for one at a time; whoever makes them hands
 // each to done, from any thread.

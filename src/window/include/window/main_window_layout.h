@@ -1,11 +1,16 @@
 #pragma once
 // How the two windows look, apart from any toolkit: captions, places, sizes, fonts and colours,
 // in one table that every window implementation (Qt, Win32) builds its controls from. Places and
-// sizes are pixels at 96 dpi; captions are UTF-8, "&" marking the access key.
+// sizes are pixels at 96 dpi; captions are UTF-8, "&" marking the access key. The fixed captions
+// read the same in every language; the few the window adds of its own are messages, said in the
+// window's language.
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+
+#include "common/messages.h"
 
 #include "run/destination.h"
 #include "run/settings_file.h"
@@ -72,10 +77,11 @@ struct ControlLayout {
     MainControl control;
     ControlKind kind;
     std::string_view name;     // the control's object name, stable for tests and accessibility
-    std::string_view caption;  // empty for controls without one
+    std::string_view caption;  // the fixed caption; empty for controls without one
     Rect place;                // within the destination group for the controls inGroup
     bool inGroup = false;
     int fontPixels = kWindowFontPixels;
+    MessageId ownCaption = MessageId::Count;  // instead of a fixed caption: the window's own
 };
 
 // The classic 436 x 300 layout of the controls, with the preview pane to their right; the
@@ -105,7 +111,14 @@ inline constexpr std::array<ControlLayout, 16> kMainWindowControls = {{
     {MainControl::ConvertButton, ControlKind::Button, "convertButton", "変換(&R)", {144, 248, 145, 33}, false, 16},
     {MainControl::CloseButton, ControlKind::Button, "closeButton", "閉じる(&X)", {344, 252, 91, 25}},
     {MainControl::StatusBar, ControlKind::StatusBar, "statusBar", "", {0, 281, 684, 19}},
-    {MainControl::PreviewLabel, ControlKind::Label, "previewLabel", "プレビュー", {448, 0, 232, 13}},
+    {MainControl::PreviewLabel,
+     ControlKind::Label,
+     "previewLabel",
+     "",
+     {448, 0, 232, 13},
+     false,
+     kWindowFontPixels,
+     MessageId::PreviewCaption},
     {MainControl::PreviewPane, ControlKind::Preview, "previewPane", "", {440, 16, 240, 261}},
 }};
 
@@ -115,6 +128,12 @@ inline constexpr std::int32_t kMainClientHeight = 300;
 
 constexpr const ControlLayout& LayoutOf(MainControl control) {
     return kMainWindowControls[static_cast<std::size_t>(control)];
+}
+
+// The caption a control shows: its fixed one, or its own in the language.
+inline std::string CaptionOf(const ControlLayout& control, Language language) {
+    if (control.ownCaption != MessageId::Count) return Message(language, control.ownCaption);
+    return std::string(control.caption);
 }
 
 // The choice control of each destination, in the window's order.
@@ -145,10 +164,10 @@ inline constexpr int kPreviewLoadingDelayMs = 150;
 // The main window has a fixed client size (kMainClientWidth x kMainClientHeight) and stands at the
 // left and top of kDefaultMainWindowBounds until the settings move it; the progress window
 // (kDefaultProgressWindowBounds) can be resized, its list filling the client area above a strip
-// with the stop button at its right end, over a status bar that never shows a text.
+// with the stop button at its right end (its caption MessageId::ProgressStopCaption), over a
+// status bar that never shows a text.
 inline constexpr std::string_view kProgressListName = "progressList";
 inline constexpr std::string_view kProgressStopButtonName = "stopButton";
-inline constexpr std::string_view kProgressStopCaption = "中止";
 inline constexpr std::string_view kProgressStatusBarName = "progressStatusBar";
 inline constexpr std::int32_t kProgressStopButtonWidth = 75;
 inline constexpr std::int32_t kProgressStopButtonHeight = 23;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "run/destination.h"
+#include "run/messages.h"
 #include "run/run_outcome.h"
 #include "run/settings_file.h"
 #include "window/add_dialog_state.h"
@@ -35,9 +36,10 @@ public:
 
     // executable: the running program's path, which gives ExeFolder; settingsFile: where the
     // settings are read at start-up and written at the close; previews: where the preview pane's
-    // figures are made (by default on a thread of their own).
+    // figures are made (by default on a thread of their own); language: that of the window's texts
+    // beyond its fixed captions and status texts, which read the same in every language.
     MainWindowLogic(MainWindowControls& controls, std::filesystem::path executable, std::filesystem::path settingsFile,
-                    std::unique_ptr<PreviewMaker> previews = nullptr);
+                    std::unique_ptr<PreviewMaker> previews = nullptr, Language language = UserLanguage());
     ~MainWindowLogic();
     MainWindowLogic(const MainWindowLogic&) = delete;
     MainWindowLogic& operator=(const MainWindowLogic&) = delete;
@@ -96,6 +98,7 @@ public:
 
     bool Running() const;
     bool AbortRequested() const;
+    Language TextLanguage() const { return language_; }
     // False before Start and after OnClose.
     bool DocumentsExist() const { return run_ != nullptr; }
     const std::string& ExeFolder() const { return exeFolder_; }
@@ -128,6 +131,7 @@ private:
     void PreviewMade(std::uint64_t generation, const FigurePreview& preview);
 
     MainWindowControls& controls_;
+    Language language_;
     WindowRunHost host_;
     std::filesystem::path executable_;
     std::filesystem::path settingsPath_;

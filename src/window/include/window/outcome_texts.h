@@ -1,9 +1,10 @@
 #pragma once
 // What the window says about each file of a run: the mark and tooltip of its list entry, and the
-// box that names the files that failed. Japanese, from the message catalogue.
+// box that names the files that failed, in the window's language, from the message catalogue.
 #include <cstddef>
 #include <string>
 
+#include "common/messages.h"
 #include "run/run_outcome.h"
 
 namespace morvane {
@@ -14,7 +15,7 @@ struct ListEntryOutcome {
     bool failed = false;
 };
 
-ListEntryOutcome ListEntryOutcomeOf(const FileResult& result);
+ListEntryOutcome ListEntryOutcomeOf(const FileResult& result, Language language);
 
 // What a list entry shows: its mark first, when it has one (a long path runs past the list's
 // right edge), then its path.
@@ -24,7 +25,7 @@ std::string ListEntryText(const std::string& path, const std::string& mark);
 inline constexpr std::size_t kFailuresNamed = 20;
 
 // The failure box's text: how many figure files failed, one line for each of the first
-// kFailuresNamed (its path and what failed), then "ほか N 件". Empty when none failed.
-std::string FailureReport(const RunSummary& summary);
+// kFailuresNamed (its path and what failed), then how many more. Empty when none failed.
+std::string FailureReport(const RunSummary& summary, Language language);
 
 }  // namespace morvane

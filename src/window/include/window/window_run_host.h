@@ -1,7 +1,7 @@
 #pragma once
 // The conversion run's host in a desktop window: the window's list, status line, progress window,
 // message pump and Escape key, reached through MainWindowControls. Each list entry is marked with
-// its outcome as its file is finished.
+// its outcome as its file is finished, in the window's language.
 #include "run/run_host.h"
 #include "window/main_window_controls.h"
 
@@ -12,11 +12,12 @@ public:
     // How long the run pauses before each figure file, processing messages, in milliseconds.
     static constexpr std::uint32_t kPauseMs = 100;
 
-    explicit WindowRunHost(MainWindowControls& controls) : controls_(controls) {}
+    WindowRunHost(MainWindowControls& controls, Language language) : controls_(controls), language_(language) {}
 
     std::size_t EntryCount() const override;
     std::filesystem::path Entry(std::size_t index) const override;
     void ShowStatus(const std::string& text) override;
+    Language StatusLanguage() const override { return language_; }
     void ShowProgress() override;
     void ClearProgress() override;
     void AddProgressLine(const std::filesystem::path& entry) override;
@@ -30,6 +31,7 @@ public:
 
 private:
     MainWindowControls& controls_;
+    Language language_;
 };
 
 }  // namespace morvane
