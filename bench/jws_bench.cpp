@@ -135,15 +135,18 @@ void LoadStampSave(benchmark::State& state) {
 
 // A plain file of the bench's own, written through the stream without a buffer of its own: the
 // copy hands over whole chunks.
-class FileSink final : public ByteSink {
+class FileSink final : public RestartableSink {
 public:
-    explicit FileSink(const fs::path& path) {
-        out_.rdbuf()->pubsetbuf(nullptr, 0);
-        out_.open(path, std::ios::binary | std::ios::trunc);
-    }
+    explicit FileSink(const fs::path& path) : path_(path) { StartOver(); }
     bool Write(const void* data, std::size_t n) override {
         out_.write(static_cast<const char*>(data), static_cast<std::streamsize>(n));
         return out_.good();
+    }
+    void StartOver() override {
+        out_.close();
+        out_.clear();
+        out_.rdbuf()->pubsetbuf(nullptr, 0);
+        out_.open(path_, std::ios::binary | std::ios::trunc);
     }
     bool Close() {
         out_.close();
@@ -151,6 +154,7 @@ public:
     }
 
 private:
+    fs::path path_;
     std::ofstream out_;
 };
 

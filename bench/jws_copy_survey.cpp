@@ -12,12 +12,13 @@
 namespace {
 
 // Counts the bytes and forgets them.
-class CountingSink final : public morvane::ByteSink {
+class CountingSink final : public morvane::RestartableSink {
 public:
     bool Write(const void* /*data*/, std::size_t n) override {
         bytes += n;
         return true;
     }
+    void StartOver() override { bytes = 0; }
     std::uint64_t bytes = 0;
 };
 
@@ -37,10 +38,12 @@ int main(int argc, char** argv) {
         const morvane::JwsCopyOutcome outcome = morvane::WriteStampedCopy(source, sink);
         ++files;
         bytes += size;
-        const std::string what = outcome.Copied() ? "copied"
-                                 : outcome.result == morvane::JwsCopyResult::Failed
-                                     ? "failed: " + outcome.status.Describe()
-                                     : "full road: " + std::string(morvane::DescribeRefusal(outcome.refusal));
+        const std::string what =
+            outcome.Copied() ? "copied"
+            : outcome.result == morvane::JwsCopyResult::Failed
+                ? "failed: " + outcome.status.Describe()
+                : "full road: " + std::string(morvane::Message(morvane::Language::English,
+                                                               morvane::RefusalMessage(outcome.refusal)));
         if (outcome.Copied()) {
             ++copied;
             copiedBytes += size;

@@ -1,13 +1,15 @@
 // pair-timer: times two commands as whole processes in pairs, so that both see the same state of
 // the machine, and prints the medians of their wall times and of the ratio test / base.
 //
-//   pair-timer [--runs N] [--warmup N] [--prepare-base CMD] [--prepare-test CMD]
+//   pair-timer [--runs N] [--warmup N] [--prepare-base CMD] [--prepare-test CMD] [--test-status N]
 //              --base PROGRAM ARG... --test PROGRAM ARG...
 //
 // The two programs are started directly (no shell, so the shell's own start is not timed); the
 // prepare commands run through /bin/sh -c before each timed run, untimed (to empty or restore a
 // target folder). The order within a pair alternates. Standard output of the timed programs is
-// discarded; a program that fails ends the measurement. The last line is for scripts:
+// discarded; a program that fails ends the measurement (--test-status: the exit status the test
+// program gives when it does not fail, 0 unless given: morvane-cli --check of figures not yet
+// stamped gives 1). The last line is for scripts:
 //   RESULT base_ms=... test_ms=... ratio=... ratio_min=... ratio_max=... base_rss_kib=... test_rss_kib=...
 #include <fcntl.h>
 #include <spawn.h>
@@ -33,8 +35,8 @@ struct Run {
 };
 
 // Starts argv (stdout to /dev/null), waits for it and returns its wall time and peak memory;
-// exits when it cannot be started or fails.
-Run Timed(const std::vector<std::string>& args) {
+// exits when it cannot be started or ends with another status than expected.
+Run Timed(const std::vector<std::string>& args, int expected) {
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -52,7 +54,7 @@ Run Timed(const std::vector<std::string>& args) {
     wait4(pid, &status, 0, &usage);
     const auto end = std::chrono::steady_clock::now();
     posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != expected) {
         std::fprintf(stderr, "pair-timer: %s failed (status %d)\n", argv[0], status);
         std::exit(1);
     }
@@ -74,9 +76,10 @@ double Median(std::vector<double> values) {
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: pair-timer [--runs N] [--warmup N] [--prepare-base CMD] [--prepare-test CMD] "
-                 "--base PROGRAM ARG... --test PROGRAM ARG...\n");
+    std::fprintf(
+        stderr,
+        "usage: pair-timer [--runs N] [--warmup N] [--prepare-base CMD] [--prepare-test CMD] [--test-status N] "
+        "--base PROGRAM ARG... --test PROGRAM ARG...\n");
     return 2;
 }
 
@@ -85,6 +88,7 @@ int Usage() {
 int main(int argc, char** argv) {
     int runs = 15;
     int warmup = 2;
+    int testStatus = 0;
     std::string prepareBase;
     std::string prepareTest;
     std::vector<std::string> base;
@@ -106,6 +110,8 @@ int main(int argc, char** argv) {
             prepareBase = argv[++i];
         } else if (i + 1 < argc && arg == "--prepare-test") {
             prepareTest = argv[++i];
+        } else if (i + 1 < argc && arg == "--test-status") {
+            testStatus = std::atoi(argv[++i]);
         } else {
             return Usage();
         }
@@ -114,7 +120,7 @@ int main(int argc, char** argv) {
 
     const auto one = [&](bool isBase) {
         Shell(isBase ? prepareBase : prepareTest);
-        return Timed(isBase ? base : test);
+        return isBase ? Timed(base, 0) : Timed(test, testStatus);
     };
     for (int i = 0; i < warmup; ++i) {
         one(true);

@@ -5,9 +5,14 @@
 # (with the default number of jobs, and one file after another).
 # pair-timer runs the two commands in alternating pairs and reports the median of the ratios.
 # The full road (a figure the stamped copy refuses) is timed the same way at 1 million entities,
-# and the peak memory (/usr/bin/time -v) of both roads is measured there. See bench/README.md.
+# and the peak memory (/usr/bin/time -v) of both roads is measured there. Then two libraries of
+# figure files with block definitions no insertion reaches: 300 generated ones, and the genuine
+# figures of ../shared/samples/figures repeated to 300 files when that folder is there, converted
+# against cp -r and checked (--check) against cat of the same files. See bench/README.md.
 # Usage: bench/run-limits.sh [pairs]   (default 21)
 #        MORVANE_CLI=path/to/morvane-cli bench/run-limits.sh   times another build of the program
+#        MORVANE_CLI_BEFORE=path/to/morvane-cli bench/run-limits.sh   also times this program
+#          against that one, side by side, on the 1-million figure and the libraries
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pairs="${1:-21}"
@@ -17,10 +22,12 @@ cmake --preset bench >/dev/null
 cmake --build --preset bench -j 4 >/dev/null
 bin=$PWD/build/bench/bin
 cli=${MORVANE_CLI:-$bin/morvane-cli}
+before=${MORVANE_CLI_BEFORE:-}
+genuine=${MORVANE_SHARED_FIGURES:-$PWD/../shared/samples/figures}
 
 work=$(mktemp -d -p /dev/shm morvane-limits.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/src" "$work/out" "$work/small"
+mkdir -p "$work/src" "$work/out" "$work/small" "$work/library"
 
 echo "== machine"
 echo "nproc $(nproc); $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'); kernel $(uname -r)"
@@ -32,6 +39,26 @@ for n in "${sizes[@]}"; do "$bin/make-jws-figure" "$n" 600 "$work/src/fig-$n.jws
 "$bin/make-jws-figure" 1000000 600 "$work/src/raw-1000000.jws" --raw
 "$bin/make-jws-figure" 0 600 "$work/src/empty.jws"
 for i in $(seq 1 2000); do "$bin/make-jws-figure" 200 600 "$work/small/fig-$i.jws" --seed "$i"; done
+# Like the genuine figure files: a main list of one or two insertions (or of 40 entities), 3 to
+# 37 definitions of 10 to 100 entities each, most of which no insertion reaches; versions 351,
+# 600 and 700.
+versions=(351 600 700)
+for i in $(seq 1 300); do
+  entities=$((i % 3 == 0 ? 1 : (i % 3 == 1 ? 2 : 40)))
+  "$bin/make-jws-figure" "$entities" "${versions[$((i % 3))]}" "$work/library/fig-$i.jws" \
+    --unreached $((3 + i % 35)) --seed "$i"
+done
+if [ -d "$genuine" ]; then
+  mkdir -p "$work/genuine"
+  i=0
+  for round in $(seq 1 60); do
+    for f in "$genuine"/*.jws "$genuine"/*.JWS; do
+      [ -f "$f" ] || continue
+      i=$((i + 1))
+      cp "$f" "$work/genuine/fig-$i.jws"
+    done
+  done
+fi
 "$bin/jws-copy-survey" "$work/src/fig-1000000.jws" "$work/src/raw-1000000.jws" | head -2
 echo "sizes: $(cd "$work/src" && ls -l --block-size=1 ./*.jws | awk '{printf "%s %s B; ", $NF, $5}')"
 echo "2,000 small figures: $(du -sb "$work/small" | cut -f1) B"
@@ -85,6 +112,41 @@ row "2000" --prepare-base "rm -rf $work/copy" --prepare-test "rm -rf $work/copy;
 row "2000_-j_1" --prepare-base "rm -rf $work/copy" --prepare-test "rm -rf $work/copy; mkdir $work/copy" \
   --base cp -r "$work/small" "$work/copy" \
   --test "$cli" -q -j 1 -d "$work/copy" "$work"/small/*.jws
+
+echo
+echo "== libraries of 300 figure files with unreached block definitions (default jobs)"
+echo "| library, against | yardstick | morvane-cli | ratio (range) |"
+echo "|---|---|---|---|"
+for library in library genuine; do
+  [ -d "$work/$library" ] || continue
+  echo "$library: $(ls "$work/$library" | wc -l) files, $(du -sb "$work/$library" | cut -f1) B" >&2
+  row "${library}_converted,_cp_-r" --prepare-base "rm -rf $work/copy" --prepare-test "rm -rf $work/copy; mkdir $work/copy" \
+    --base cp -r "$work/$library" "$work/copy" \
+    --test "$cli" -q -d "$work/copy" "$work/$library"/*.jws
+  # Not stamped yet: --check exits with 1.
+  row "${library}_--check,_cat" --test-status 1 --base cat "$work/$library"/*.jws \
+    --test "$cli" -q --check "$work/$library"/*.jws
+done
+
+if [ -n "$before" ]; then
+  echo
+  echo "== this program against $before, side by side (before / now)"
+  echo "| case | before | now | ratio (range) |"
+  echo "|---|---|---|---|"
+  row "1000000_into_an_empty_folder" --prepare-base "rm -f $work/out/*" --prepare-test "rm -f $work/out/*" \
+    --base "$before" -q -d "$work/out" "$work/src/fig-1000000.jws" \
+    --test "$cli" -q -d "$work/out" "$work/src/fig-1000000.jws"
+  row "1000000_full_road" --prepare-base "rm -f $work/out/*" --prepare-test "rm -f $work/out/*" \
+    --base "$before" -q -d "$work/out" "$work/src/raw-1000000.jws" \
+    --test "$cli" -q -d "$work/out" "$work/src/raw-1000000.jws"
+  for library in library genuine; do
+    [ -d "$work/$library" ] || continue
+    row "${library}_convert" --prepare-base "rm -rf $work/copy; mkdir $work/copy" \
+      --prepare-test "rm -rf $work/copy; mkdir $work/copy" \
+      --base "$before" -q -d "$work/copy" "$work/$library"/*.jws \
+      --test "$cli" -q -d "$work/copy" "$work/$library"/*.jws
+  done
+fi
 
 echo
 echo "== peak memory at 1 million entities (/usr/bin/time -v)"

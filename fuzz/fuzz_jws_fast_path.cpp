@@ -62,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string failure = morvane::StampedCopyDifference(bytes, tuning);
         if (!failure.empty()) Fault(failure + " (chunks of " + std::to_string(tuning.chunkSize) + ")");
     }
+    if (const std::string failure = morvane::StampCountDifference(bytes); !failure.empty()) Fault(failure);
     CheckTheRoute(bytes);
     return 0;
 }

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
-# Checks manual pages as man shows them: each renders without a groff warning, and a Japanese page
-# (one under a folder named ja) reads as Japanese is typeset at 80 columns: no space after 。 or 、
-# nor between two Japanese characters, no line broken inside 「…」 or between a number and its
-# counter, and no hyphenated word split across lines. Pages may be gzip-compressed.
+# Checks manual pages as man shows them: each names its encoding (UTF-8) on its first line and
+# renders without a groff warning, and a Japanese page (one under a folder named ja) reads as
+# Japanese is typeset at 80 columns: no space after 。 or 、 nor between two Japanese characters,
+# no line broken inside 「…」 or between a number and its counter, and no hyphenated word split
+# across lines. Pages may be gzip-compressed.
 # Usage: tools/check-man-pages.sh PAGE...   (CTest runs it on the pages the build generates)
 set -euo pipefail
 
 failed=0
 for page in "$@"; do
   if [[ "$page" == *.gz ]]; then source_text=$(zcat -- "$page"); else source_text=$(cat -- "$page"); fi
+  # The page names its encoding on its first line, for groff run without -K in any locale.
+  if [[ "$(head -n 1 <<<"$source_text")" != *"coding: UTF-8"* ]]; then
+    echo "check-man-pages: $page: the first line does not say coding: UTF-8" >&2
+    failed=1
+  fi
   report=$(groff -ww -z -man -Kutf8 -Tutf8 <<<"$source_text" 2>&1) || true
   if [ -n "$report" ]; then
     echo "check-man-pages: $page: $report" >&2

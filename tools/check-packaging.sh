@@ -10,6 +10,7 @@
 # Usage: tools/check-packaging.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export LC_ALL=C.UTF-8  # the checks read and write UTF-8 the same way whatever the caller's locale
 
 bash tools/install-deps.sh build package icons
 bash tools/make-deb.sh
@@ -95,10 +96,12 @@ HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" \
   "$root/usr/bin/morvane-cli" -q -d "$work/out" "$work/door-v420.jws" "$work/window.jwk" ||
   fail "the unpacked morvane-cli did not convert the examples"
 { [ -f "$work/out/door-v420.jws" ] && [ -f "$work/out/window.JWS" ]; } || fail "morvane-cli wrote no results"
-# --preview finds the picture module in the package's private library folder.
-env -u QT_QPA_PLATFORM -u DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/home" \
+# --preview finds the picture module in the package's private library folder, and says nothing
+# when all goes well, with no runtime folder set (as for root or a service) too.
+env -u QT_QPA_PLATFORM -u DISPLAY -u XDG_RUNTIME_DIR HOME="$work/home" \
   "$root/usr/bin/morvane-cli" --preview "$work/out/preview.png" --size 64 "$work/window.jwk" 2>"$work/preview.log" ||
   fail "the unpacked morvane-cli --preview failed: $(cat "$work/preview.log")"
+[ ! -s "$work/preview.log" ] || fail "the unpacked morvane-cli --preview wrote: $(cat "$work/preview.log")"
 file -b "$work/out/preview.png" | grep -q "PNG image data, 64 x 64," || fail "no 64-pixel picture from morvane-cli --preview"
 # Command-line mode of the window: the default destination is the desktop folder of this home.
 # (Without one it would ask before writing beside the source; a timeout keeps a question from
@@ -110,16 +113,18 @@ HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/ho
 [ -f "$work/home/Desktop/door-v420.jws" ] || fail "the unpacked morvane did not convert in command-line mode"
 
 # The thumbnailer as a file manager runs it: the command of its entry, for both file types, with
-# no display and no Qt variable in its environment.
+# no display and no Qt variable in its environment; nor a runtime folder, which a file manager
+# started outside a desktop session may lack. It writes nothing to standard error then.
 thumbnailer="$root/usr/share/thumbnailers/$id.thumbnailer"
 grep -qx 'Exec=morvane-thumbnailer -s %s %i %o' "$thumbnailer" || fail "$id.thumbnailer has another Exec line"
 grep -qx 'TryExec=morvane-thumbnailer' "$thumbnailer" || fail "$id.thumbnailer has no TryExec line"
 grep -qx 'MimeType=application/x-jww-figure;application/x-jwcad-dos-figure;' "$thumbnailer" ||
   fail "$id.thumbnailer is not for the two figure file types"
 for figure in door-v420.jws window.jwk; do
-  env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY HOME="$work/home" XDG_RUNTIME_DIR="$work/home" \
+  env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR HOME="$work/home" \
     timeout 60 "$root/usr/bin/morvane-thumbnailer" -s 128 "$work/$figure" "$work/out/$figure.png" 2>"$work/thumbnailer.log" ||
     fail "the unpacked morvane-thumbnailer failed on $figure: $(cat "$work/thumbnailer.log")"
+  [ ! -s "$work/thumbnailer.log" ] || fail "the unpacked morvane-thumbnailer wrote on $figure: $(cat "$work/thumbnailer.log")"
   file -b "$work/out/$figure.png" | grep -q "PNG image data, 128 x 128," || fail "no 128-pixel picture of $figure"
 done
 

@@ -6,6 +6,7 @@
 #        build/coverage/summary.txt)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export LC_ALL=C.UTF-8  # the checks read and write UTF-8 the same way whatever the caller's locale
 
 bash tools/install-deps.sh build locale shells coverage
 cmake --preset coverage >/dev/null

@@ -8,14 +8,16 @@
 # Usage: tools/make-deb.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export LC_ALL=C.UTF-8  # the checks read and write UTF-8 the same way whatever the caller's locale
 
 bash tools/install-deps.sh build package
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 build=build/deb
 # Configured for /usr, where the package installs, so that the private library folder is the
 # multiarch one (usr/lib/<triplet>/morvane), which is not on the loader's path and calls for no
-# ldconfig.
-cmake --preset release -B "$build" -DCMAKE_INSTALL_PREFIX=/usr \
+# ldconfig. Warnings are errors here too: the fortified headers at -O2 warn of what the ci preset's
+# build does not see.
+cmake --preset release -B "$build" -DCMAKE_INSTALL_PREFIX=/usr -DMORVANE_WARNINGS_AS_ERRORS=ON \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null

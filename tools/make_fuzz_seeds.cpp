@@ -3,7 +3,8 @@
 // the writer keeps) and awkward (values it normalises, duplicate and self-reaching block
 // definitions, insertions of missing numbers), an empty figure, and two with bytes after the
 // last block definition (an image section holding one image, and bytes a version-600 file
-// carries that no reader looks at). The same seeds every run.
+// carries that no reader looks at), and three with block definitions no insertion reaches kept in
+// the file, some nested, as figure files Jw_cad saves hold them. The same seeds every run.
 // The writer raises 300 to 351, so the version-300 seed is written at 350 (the same layout) with
 // 300 put into its header.
 #include <array>
@@ -80,6 +81,17 @@ int main(int argc, char** argv) {
         doc.texts[0].text = morvane::JwwString("^@BM%temp%image.bmp,100,50");
         doc.trailingBytes = std::string("\x01\x00\x00\x00image bytes", 15);
         ok = WriteSeed(dir, version >= 700 ? "v700-images.jws" : "v600-trailing.jws", doc, version) && ok;
+    }
+    for (const std::int32_t version : {351, 600, 700}) {
+        morvane::FigureRecipe recipe;
+        recipe.version = version;
+        recipe.entities = version == 600 ? 12 : 1;
+        recipe.seed = static_cast<std::uint64_t>(version) * 2 + 9;
+        recipe.awkwardBlocks = version == 700;
+        recipe.unreachedDefinitions = 3;
+        morvane::GenerateFigure(recipe, doc);
+        morvane::MarkEveryDefinitionWritten(doc);
+        ok = WriteSeed(dir, "v" + std::to_string(version) + "-unreached.jws", doc, version) && ok;
     }
     return ok ? 0 : 1;
 }

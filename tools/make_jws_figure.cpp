@@ -1,5 +1,8 @@
 // make-jws-figure: writes one generated figure, for benchmark runs and manual checks.
 // Usage: make-jws-figure ENTITIES VERSION OUT.jws [--raw] [--awkward] [--seed N] [--empty-definitions N]
+//                       [--unreached N]
+// --unreached N: N more block definitions that no insertion reaches, kept in the file as figure
+// files Jw_cad saves keep them.
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -20,7 +23,7 @@ bool ParseNumber(std::string_view text, T& value) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: make-jws-figure ENTITIES VERSION OUT.jws [--raw] [--awkward] [--seed N] "
-                 "[--empty-definitions N]\n");
+                 "[--empty-definitions N] [--unreached N]\n");
     return 2;
 }
 
@@ -54,6 +57,8 @@ int main(int argc, char** argv) {
             recipe.awkwardBlocks = true;
         } else if (arg == "--seed" && i + 1 < argc) {
             if (!ParseNumber(argv[++i], recipe.seed)) return Usage();
+        } else if (arg == "--unreached" && i + 1 < argc) {
+            if (!ParseNumber(argv[++i], recipe.unreachedDefinitions)) return Usage();
         } else if (arg == "--empty-definitions" && i + 1 < argc) {
             if (!ParseNumber(argv[++i], emptyDefinitions)) return Usage();
         } else {
@@ -63,6 +68,7 @@ int main(int argc, char** argv) {
     morvane::JwsFigure doc;
     morvane::GenerateFigure(recipe, doc);
     AddEmptyDefinitions(doc, emptyDefinitions);
+    if (recipe.unreachedDefinitions > 0) morvane::MarkEveryDefinitionWritten(doc);
     if (const morvane::IoStatus saved = morvane::SaveFigureFile(doc, argv[3], recipe.version); !saved) {
         std::fprintf(stderr, "make-jws-figure: cannot write %s: %s\n", argv[3], saved.Describe().c_str());
         return 1;

@@ -9,6 +9,7 @@
 # Usage: tools/run-fuzz.sh [seconds per target] [target ...]   (default: 60, every target)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export LC_ALL=C.UTF-8  # the checks read and write UTF-8 the same way whatever the caller's locale
 seconds="${1:-60}"
 [ $# -gt 0 ] && shift
 

@@ -4,6 +4,7 @@
 #        "tsan" those of the code that runs on several threads under ThreadSanitizer)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export LC_ALL=C.UTF-8  # the checks read and write UTF-8 the same way whatever the caller's locale
 preset="${1:-ci}"
 
 bash tools/install-deps.sh build locale shells

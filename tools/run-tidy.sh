@@ -7,6 +7,7 @@
 # own headers. Any finding fails (CI runs it). Usage: tools/run-tidy.sh [jobs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export LC_ALL=C.UTF-8  # the checks read and write UTF-8 the same way whatever the caller's locale
 bash tools/install-deps.sh build lint windows
 root=$(pwd)
 cmake --preset ci >/dev/null

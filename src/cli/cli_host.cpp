@@ -101,8 +101,9 @@ void CliHost::WriteLine(std::FILE* stream, const std::string& line) {
 
 void CliHost::DrawBar(std::size_t done, std::size_t count, const std::filesystem::path& entry) {
     const std::size_t filled = count == 0 ? kBarWidth : done * kBarWidth / count;
-    std::string line = "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '.') + "] " +
-                       std::to_string(done) + "/" + std::to_string(count) + " ";
+    std::string line = "[";
+    line.append(filled, '#').append(kBarWidth - filled, '.').append("] ");
+    line.append(std::to_string(done)).append("/").append(std::to_string(count)).append(" ");
     // One column short of the width, so the cursor never wraps onto the next line.
     const std::size_t width = style_.columns > 1 ? static_cast<std::size_t>(style_.columns - 1) : 1;
     line += TailOfText(TerminalText(PathDisplayText(entry.filename())), width > line.size() ? width - line.size() : 1);

@@ -7,6 +7,7 @@
 
 #include "drawing/display_text.h"
 #include "jww/jws_figure.h"
+#include "jww/jws_format.h"
 
 // The figure records are packed: their fields are read by value here, never bound to references.
 namespace morvane {
@@ -145,7 +146,7 @@ private:
             bounds.Add(corner);
         }
         PenOf pen = PenFor(solid.header);
-        if (pen.penColor == 10) pen.colour = SolidOwnColour(solid.color);
+        if (pen.penColor == kOwnColorPenColor) pen.colour = SolidOwnColour(solid.color);
         Emit(DrawnSolid{corners, pen}, bounds);
     }
 

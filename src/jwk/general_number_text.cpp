@@ -119,7 +119,7 @@ std::string Fixed(const std::string& digits, int leadExponent) {
 
 std::string Scientific(const std::string& digits, int leadExponent) {
     std::string text(1, digits[0]);
-    if (digits.size() > 1) text += "." + digits.substr(1);
+    if (digits.size() > 1) text.append(".").append(digits, 1);
     return text + "E" + std::to_string(leadExponent);
 }
 

@@ -1,31 +1,38 @@
 #include "jww/curve_attribute_stamp.h"
 
+#include <type_traits>
+
 #include "jww/jws_figure.h"
+#include "jww/jws_grammar.h"
 
 namespace morvane {
 
 namespace {
 
-constexpr std::uint32_t kFigureCurve = 1;
-
-// Visits every entity header of the figure that the stamp is for, with the figure's constness.
+// Visits every entity header of the figure that the stamp is for, with the figure's constness:
+// each entity's, the nine of each dimension, each block definition's own and those inside it.
 template <class Figure, class Visit>
 void ForEachHeader(Figure& doc, Visit visit) {
-    // Texts, solids, lines, arcs, points, dimensions (nine headers each), block insertions.
-    const auto entities = [&visit](auto& set) {
-        for (auto& e : set.texts) visit(e.header);
-        for (auto& e : set.solids) visit(e.header);
-        for (auto& e : set.lines) visit(e.header);
-        for (auto& e : set.arcs) visit(e.header);
-        for (auto& e : set.points) visit(e.header);
-        for (auto& dim : set.dims) {
-            for (auto* header :
-                 {&dim.header, &dim.dimLine.header, &dim.dimText.header, &dim.auxLine1.header, &dim.auxLine2.header,
-                  &dim.auxPoint1.header, &dim.auxPoint2.header, &dim.auxPoint3.header, &dim.auxPoint4.header}) {
-                visit(*header);
-            }
+    // A dimension's parts: its own header, and the header of each line, text and point in it.
+    const auto dimensionPart = [&visit](auto /*part*/, auto& member) {
+        using Member = std::remove_cvref_t<decltype(member)>;
+        if constexpr (std::is_same_v<Member, JwwEntityHeader>) {
+            visit(member);
+        } else if constexpr (!std::is_same_v<Member, std::uint16_t>) {
+            visit(member.header);
         }
-        for (auto& e : set.blocks) visit(e.header);
+        return true;
+    };
+    const auto entities = [&](auto& set) {
+        ForEachList(set, [&](auto kind, auto& list) {
+            for (auto& e : list) {
+                if constexpr (decltype(kind)::value == kKindDimension) {
+                    ForEachDimensionPart(e, true, dimensionPart);
+                } else {
+                    visit(e.header);
+                }
+            }
+        });
     };
     entities(doc);
     for (auto& def : doc.blockDefs) {
@@ -37,14 +44,14 @@ void ForEachHeader(Figure& doc, Visit visit) {
 }  // namespace
 
 void StampCurveAttribute(JwsFigure& doc) {
-    ForEachHeader(doc, [](JwwEntityHeader& header) { header.curveAttr = kFigureCurve; });
+    ForEachHeader(doc, [](JwwEntityHeader& header) { header.curveAttr = kFigureCurveAttribute; });
 }
 
 StampCount CountUnstamped(const JwsFigure& doc) {
     StampCount count;
     ForEachHeader(doc, [&count](const JwwEntityHeader& header) {
         ++count.entities;
-        if (header.curveAttr != kFigureCurve) ++count.unstamped;
+        if (header.curveAttr != kFigureCurveAttribute) ++count.unstamped;
     });
     return count;
 }

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "common/byte_reader.h"
@@ -20,10 +22,10 @@
 #include "common/file_bytes.h"
 #include "common/sjis_cleaning.h"
 #include "common/utf16_cleaning.h"
-#include "first_definition_index.h"
-#include "jww/figure_memory.h"
+#include "jws_figure_memory.h"
 #include "jww/jws_figure.h"
 #include "jww/jws_format.h"
+#include "jww/jws_grammar.h"
 
 namespace morvane {
 
@@ -49,28 +51,6 @@ Phrase EntityWhere(std::int64_t i, std::int64_t n, const ObjectPlace& place) {
         {std::to_string(i), std::to_string(n), std::to_string(place.definition), std::to_string(place.definitions)});
 }
 
-// The number of objects of each kind (indexed by kind code) in one entity section that has any;
-// sections come in file order, 0 the main list and j block definition j.
-struct SectionCounts {
-    std::uint32_t section = 0;
-    std::array<std::uint32_t, kKindBlock + 1> counts{};
-};
-
-// What the filling pass allocates, as the counting pass foresees it: every element's record,
-// every heap block with the allocator's own overhead (HeapBytes), texts too long to be kept
-// inside their string (TextBytes), and the index MarkUsedBlocks and the writer build over the
-// definitions.
-constexpr std::array<std::size_t, kKindBlock + 1> kElementBytes = {0,
-                                                                   sizeof(JwwLine),
-                                                                   sizeof(JwwArc),
-                                                                   sizeof(JwwPoint),
-                                                                   sizeof(JwwText),
-                                                                   sizeof(JwwDimension),
-                                                                   sizeof(JwwSolid),
-                                                                   sizeof(JwwBlockInsertion)};
-// The index of MarkUsedBlocks and the writer, and the list of definitions reached.
-constexpr std::size_t kMarkingBytesPerDefinition = FirstDefinitionIndex::kBytesPerDefinition + sizeof(std::size_t);
-
 // Growth steps of the filled lists, for a section that holds more objects than the counting pass
 // found (a file that changed between the passes).
 constexpr std::size_t kListStep = 1000;
@@ -94,41 +74,38 @@ private:
     bool CheckRoom(std::int64_t count, std::size_t bytesEach, MessageId what, const Phrase& of = {});
     bool ReadObjects(JwwEntitySet& set, std::int32_t count, const ObjectPlace& place);
     bool ReadTag(std::int32_t& kind);
+    bool ReadNewClass(std::int32_t& kind);
     bool ReadEntity(JwwEntitySet& set, std::int32_t kind, bool inBlockDef);
-    template <class T>
-    bool ReadElement(std::vector<T>& list, std::size_t step, bool (JwsWalk::*readBody)(T&));
-    bool ReadLine(JwwLine& line) { return ReadFixedPart(RecordBytes(line)); }
-    bool ReadArc(JwwArc& arc) { return ReadFixedPart(RecordBytes(arc)); }
-    bool ReadMainPoint(JwwPoint& point) { return ReadPoint(point, 1.0); }
-    bool ReadBlockDefPoint(JwwPoint& point) { return ReadPoint(point, 0.0); }
-    bool ReadPoint(JwwPoint& point, double plainScale);
+    // A record that is its fixed part and, when its header says so, its optional part. What the
+    // file leaves out is 0 but a point's scale, plainScale for a point without its code part.
+    template <std::int32_t kKind, class T>
+    bool ReadRecord(T& record, double plainScale = 0.0);
     bool ReadText(JwwText& text);
     bool ReadDimension(JwwDimension& dim);
-    bool ReadSolid(JwwSolid& solid);
-    bool ReadBlock(JwwBlockInsertion& block) { return ReadFixedPart(RecordBytes(block)); }
     bool ReadBlockDefinitions();
     bool ReadBlockDefinition(JwwBlockDefinition& def, std::int32_t position, std::int32_t total);
-    bool ReadEntityHeader(JwwEntityHeader& header) { return ReadFixedPart(RecordBytes(header)); }
     bool ReadFixedPart(std::span<std::uint8_t> record);
     bool ReadString(JwwString& text);
-    bool ReadUnicodeLength(std::uint64_t& units);
 
     bool Fail(IoError code, Phrase reason);
+    // The cursor's next fields, one after the other, for the grammar's readers of counts and text
+    // lengths.
+    auto Fields() {
+        return [this](std::size_t /*offset*/, auto& value) { return in_.ReadBlock(value); };
+    }
     // A read that stopped inside `where`: at the end of the file, or on a failed read.
     bool FailInside(Phrase where) {
         if (in_.ReadFailed()) return Fail(IoError::ReadError, Phrase(MessageId::ReadErrorInside, {std::move(where)}));
         return Fail(IoError::EndsEarly, Phrase(MessageId::FileEndsInside, {std::move(where)}));
     }
-    bool Narrow() const { return doc_.version < kFirstVersionWithPenWidth; }
-    std::size_t FileSize(std::size_t recordSize) const { return Narrow() ? recordSize - kPenWidthSize : recordSize; }
 
     JwsFigure& doc_;
     Cursor& in_;
     std::string name_;
     Pass& pass_;
     IoStatus status_;
-    std::array<std::int64_t, 8> classIndex_{-1, -1, -1, -1, -1, -1, -1, -1};  // by kind; -1 = not seen
-    std::int64_t counter_ = 1;
+    JwsLayout layout_{0};  // the file's, once its header is read
+    ClassNumbering numbering_;
 };
 
 // The first pass: reads every entity into a scratch element of its kind and counts it, per
@@ -136,9 +113,9 @@ private:
 class CountingPass {
 public:
     void BeginSection(JwwEntitySet& /*set*/, std::size_t count) {
-        CloseSection();
+        open_ = nullptr;
         section_ = nextSection_++;
-        need_ += HeapBytes(count * sizeof(JwwOrderEntry));
+        memory_.BeginSection(count);
     }
     void EndSection(JwwEntitySet& /*set*/) {}
     template <class T>
@@ -154,22 +131,21 @@ public:
             open_ = &counts_.emplace_back(SectionCounts{static_cast<std::uint32_t>(section_), {}}).counts;
         }
         ++(*open_)[static_cast<std::size_t>(kind)];
+        memory_.Element(kind);
     }
-    void BeginDefinitions(JwsFigure& /*doc*/, std::size_t count) {
-        need_ += HeapBytes(count * sizeof(JwwBlockDefinition)) + count * kMarkingBytesPerDefinition;
-    }
+    void BeginDefinitions(JwsFigure& /*doc*/, std::size_t count) { memory_.Definitions(count); }
     JwwBlockDefinition& Definition(JwsFigure& /*doc*/, std::size_t /*j*/) {
         scratchDefinition_ = JwwBlockDefinition{};
         return scratchDefinition_;
     }
     template <class Cursor>
     bool TextField(Cursor& in, std::size_t n, TextForm /*form*/, JwwString& /*text*/) {
-        need_ += TextBytes(n);
+        memory_.Text(n);
         return in.Skip(n);
     }
     template <class Cursor>
     void RestOfFile(Cursor& in, JwsFigure& /*doc*/) {
-        need_ += TextBytes(in.Remaining());
+        memory_.Text(in.Remaining());
     }
 
     static const Phrase& Refusal() {
@@ -177,29 +153,15 @@ public:
         return none;
     }
     // The bytes of memory the filling pass will take, about.
-    std::size_t Need() {
-        CloseSection();
-        return need_;
-    }
+    std::size_t Need() { return memory_.Need(); }
     std::vector<SectionCounts> TakeCounts() { return std::move(counts_); }
 
 private:
-    // Adds the lists of the section counted last, and its counts (with the room their vector
-    // grows into), to what the filling pass will take.
-    void CloseSection() {
-        if (open_ == nullptr) return;
-        for (std::size_t kind = kKindLine; kind <= kKindBlock; ++kind) {
-            need_ += HeapBytes((*open_)[kind] * kElementBytes[kind]);
-        }
-        need_ += 2 * sizeof(SectionCounts);
-        open_ = nullptr;
-    }
-
+    FigureMemory memory_;
     std::vector<SectionCounts> counts_;
     std::array<std::uint32_t, kKindBlock + 1>* open_ = nullptr;  // the counts of this section, once it has any
     std::size_t section_ = 0;
     std::size_t nextSection_ = 0;
-    std::size_t need_ = sizeof(JwwLayerGroup) * kJwsLayerGroups;
     std::tuple<JwwLine, JwwArc, JwwPoint, JwwText, JwwDimension, JwwSolid, JwwBlockInsertion> scratch_;
     JwwBlockDefinition scratchDefinition_;
 };
@@ -221,22 +183,10 @@ public:
         // Sections without entities have no counts; the others come in order.
         if (nextCounts_ >= counts_.size() || counts_[nextCounts_].section != section) return;
         const auto& n = counts_[nextCounts_++].counts;
-        set.lines.reserve(n[kKindLine]);
-        set.arcs.reserve(n[kKindArc]);
-        set.points.reserve(n[kKindPoint]);
-        set.texts.reserve(n[kKindText]);
-        set.dims.reserve(n[kKindDimension]);
-        set.solids.reserve(n[kKindSolid]);
-        set.blocks.reserve(n[kKindBlock]);
+        ForEachList(set, [&n](auto kind, auto& list) { list.reserve(n[decltype(kind)::value]); });
     }
     void EndSection(JwwEntitySet& set) {
-        CutBack(set.lines);
-        CutBack(set.arcs);
-        CutBack(set.points);
-        CutBack(set.texts);
-        CutBack(set.dims);
-        CutBack(set.solids);
-        CutBack(set.blocks);
+        ForEachList(set, [](auto /*kind*/, auto& list) { CutBack(list); });
     }
     // A zero-filled element at the end of the list, first making room for the next multiple of
     // step elements when the list is full.
@@ -312,7 +262,7 @@ IoStatus JwsWalk<Cursor, Pass>::Walk() {
         status_ = IoStatus::Failure(IoError::FigureTooLarge, name_, 0, pass_.Refusal());
     } else if (!ReadCount(count)) {
         FailInside(MessageId::PlaceEntityCount);
-    } else if (CheckRoom(count, 2 + FileSize(kPointSize), MessageId::CountWordEntity)) {
+    } else if (CheckRoom(count, layout_.SmallestEntity(), MessageId::CountWordEntity)) {
         pass_.BeginSection(doc_, static_cast<std::size_t>(count));
         if (ReadObjects(doc_, static_cast<std::int32_t>(count), ObjectPlace{}) && ReadBlockDefinitions()) {
             pass_.RestOfFile(in_, doc_);
@@ -336,14 +286,14 @@ bool JwsWalk<Cursor, Pass>::ReadHeader() {
     doc_.extentMinY = in_.F64();
     doc_.extentMaxX = in_.F64();
     doc_.extentMaxY = in_.F64();
+    layout_ = JwsLayout(doc_.version);
     return in_.ok();
 }
 
 template <class Cursor, class Pass>
 bool JwsWalk<Cursor, Pass>::ReadCount(std::int64_t& count) {
-    const std::uint16_t shortCount = in_.U16();
-    count = shortCount == kLongCountMarker ? in_.I32() : shortCount;
-    return in_.ok();
+    std::size_t size = 0;
+    return ReadCountField(Fields(), count, size);
 }
 
 // A count read from the file must fit in what the file still holds, each object needing at least
@@ -373,7 +323,7 @@ bool JwsWalk<Cursor, Pass>::ReadObjects(JwwEntitySet& set, std::int32_t count, c
         if (!ReadEntity(set, kind, inBlockDef)) return FailInside(EntityWhere(read + 1, count, place));
         pass_.KeepElement(set, kind, static_cast<std::size_t>(read));
         ++read;
-        ++counter_;
+        numbering_.CountObject();
     }
     pass_.EndSection(set);
     return true;
@@ -384,92 +334,91 @@ bool JwsWalk<Cursor, Pass>::ReadTag(std::int32_t& kind) {
     kind = kKindNone;
     const std::uint16_t tag = in_.U16();
     if (!in_.ok()) return false;
-    std::int64_t index = 0;
-    if (tag == kNewClassTag) {
-        in_.U16();  // schema number
-        const std::uint16_t length = in_.U16();
-        if (!in_.ok()) return false;
-        // Compared in place and skipped whole, however long: a name longer than any class name
-        // matches none and only takes its index.
-        const auto name = in_.Peek(length);
-        if (name.size() != length) return false;
-        in_.Skip(length);
-        const std::string_view text(reinterpret_cast<const char*>(name.data()), name.size());
-        for (std::int32_t k = kKindLine; k <= kKindBlock; ++k) {
-            if (text == kJwsClassNames[static_cast<std::size_t>(k)]) {
-                classIndex_[static_cast<std::size_t>(k)] = counter_;
-                kind = k;
-            }
+    switch (FormOfTag(tag)) {
+        case TagForm::ShortRef: kind = numbering_.EntityKindOf(ShortRefIndex(tag)); return true;
+        case TagForm::LongRef: {
+            const std::uint32_t value = in_.U32();
+            if (!in_.ok()) return false;
+            kind = numbering_.EntityKindOf(LongRefIndex(value));
+            return true;
         }
-        ++counter_;
-        return true;
-    }
-    if (tag == kLongClassRefTag) {
-        index = in_.U32() & ~kLongClassRefBit;
-        if (!in_.ok()) return false;
-    } else {
-        index = static_cast<std::int64_t>(tag) - kClassRefBase;
-    }
-    for (std::int32_t k = kKindLine; k <= kKindBlock; ++k) {
-        if (classIndex_[static_cast<std::size_t>(k)] == index) kind = k;
+        case TagForm::NewClass: return ReadNewClass(kind);
     }
     return true;
 }
 
-// Reads a body into the element the pass gives; a body cut short loses the element again.
+// The rest of a tag that introduces a class.
 template <class Cursor, class Pass>
-template <class T>
-bool JwsWalk<Cursor, Pass>::ReadElement(std::vector<T>& list, std::size_t step, bool (JwsWalk::*readBody)(T&)) {
-    if ((this->*readBody)(pass_.NewElement(list, step))) return true;
-    pass_.LoseElement(list);
-    return false;
+bool JwsWalk<Cursor, Pass>::ReadNewClass(std::int32_t& kind) {
+    in_.U16();  // schema number
+    const std::uint16_t length = in_.U16();
+    if (!in_.ok()) return false;
+    // Compared in place and skipped whole, however long: a name longer than any class name
+    // matches none and only takes its index.
+    const auto name = in_.Peek(length);
+    if (name.size() != length) return false;
+    in_.Skip(length);
+    kind = EntityKindOfClass(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
+    numbering_.Introduce(kind);
+    return true;
 }
 
+// Reads the body into the element the pass gives; a body cut short loses the element again.
 template <class Cursor, class Pass>
 bool JwsWalk<Cursor, Pass>::ReadEntity(JwwEntitySet& set, std::int32_t kind, bool inBlockDef) {
-    const std::size_t textStep = inBlockDef ? kBlockTextStep : kListStep;
-    switch (kind) {
-        case kKindLine: return ReadElement(set.lines, kListStep, &JwsWalk::ReadLine);
-        case kKindArc: return ReadElement(set.arcs, kListStep, &JwsWalk::ReadArc);
-        case kKindPoint:
-            return ReadElement(set.points, kListStep,
-                               inBlockDef ? &JwsWalk::ReadBlockDefPoint : &JwsWalk::ReadMainPoint);
-        case kKindText: return ReadElement(set.texts, textStep, &JwsWalk::ReadText);
-        case kKindDimension: return ReadElement(set.dims, textStep, &JwsWalk::ReadDimension);
-        case kKindSolid: return ReadElement(set.solids, kListStep, &JwsWalk::ReadSolid);
-        case kKindBlock: return ReadElement(set.blocks, kListStep, &JwsWalk::ReadBlock);
-        default: return false;
-    }
+    return VisitListOf(set, kind, [this, inBlockDef](auto kindConstant, auto& list) {
+        constexpr std::int32_t kKind = decltype(kindConstant)::value;
+        // Texts and dimensions inside a block definition grow in smaller steps.
+        const std::size_t step =
+            (kKind == kKindText || kKind == kKindDimension) && inBlockDef ? kBlockTextStep : kListStep;
+        auto& element = pass_.NewElement(list, step);
+        bool read = false;
+        if constexpr (kKind == kKindText) {
+            read = ReadText(element);
+        } else if constexpr (kKind == kKindDimension) {
+            read = ReadDimension(element);
+        } else {
+            // A point of the main list without its code part has scale 1.
+            read = ReadRecord<kKind>(element, kKind == kKindPoint && !inBlockDef ? 1.0 : 0.0);
+        }
+        if (!read) pass_.LoseElement(list);
+        return read;
+    });
 }
 
 // Reads a fixed part straight into the record, or, for files without pen widths, through a
 // buffer, leaving penWidth at 0.
 template <class Cursor, class Pass>
 bool JwsWalk<Cursor, Pass>::ReadFixedPart(std::span<std::uint8_t> record) {
-    if (!Narrow()) return in_.ReadBytes(record.data(), record.size());
-    constexpr std::size_t kPenWidthAt = offsetof(JwwEntityHeader, penWidth);
+    if (layout_.HasPenWidth()) return in_.ReadBytes(record.data(), record.size());
     std::array<std::uint8_t, kTextFixedSize> buffer{};
-    const std::size_t n = record.size() - kPenWidthSize;
+    const std::size_t n = layout_.FileSize(record.size());
     if (!in_.ReadBytes(buffer.data(), n)) return false;
-    std::memcpy(record.data(), buffer.data(), kPenWidthAt);
-    std::memset(record.data() + kPenWidthAt, 0, kPenWidthSize);
-    std::memcpy(record.data() + kPenWidthAt + kPenWidthSize, buffer.data() + kPenWidthAt, n - kPenWidthAt);
+    std::memcpy(record.data(), buffer.data(), kPenWidthOffset);
+    std::memset(record.data() + kPenWidthOffset, 0, kPenWidthSize);
+    std::memcpy(record.data() + kPenWidthOffset + kPenWidthSize, buffer.data() + kPenWidthOffset, n - kPenWidthOffset);
     return true;
 }
 
 template <class Cursor, class Pass>
-bool JwsWalk<Cursor, Pass>::ReadPoint(JwwPoint& point, double plainScale) {
-    if (!ReadFixedPart(RecordBytes(point, kPointSize))) return false;
-    if (point.header.penStyle == 100) {
-        point.pointCode = in_.I32();
-        point.pointAngle = in_.F64();
-        point.pointScale = in_.F64();
-        return in_.ok();
+template <std::int32_t kKind, class T>
+bool JwsWalk<Cursor, Pass>::ReadRecord(T& record, double plainScale) {
+    if (!ReadFixedPart(RecordBytes(record, RuleOf(kKind).fixedSize))) return false;
+    const bool optional = CarriesOptionalPart(kKind, record.header.penStyle, record.header.penColor);
+    if constexpr (std::is_same_v<T, JwwPoint>) {
+        if (!optional) {
+            record.pointCode = 0;
+            record.pointAngle = 0;
+            record.pointScale = plainScale;
+            return true;
+        }
+        record.pointCode = in_.I32();
+        record.pointAngle = in_.F64();
+        record.pointScale = in_.F64();
+    } else if constexpr (std::is_same_v<T, JwwSolid>) {
+        record.color = optional ? in_.I32() : 0;
     }
-    point.pointCode = 0;
-    point.pointAngle = 0;
-    point.pointScale = plainScale;
-    return true;
+    return in_.ok();
 }
 
 template <class Cursor, class Pass>
@@ -482,12 +431,22 @@ bool JwsWalk<Cursor, Pass>::ReadText(JwwText& text) {
 
 template <class Cursor, class Pass>
 bool JwsWalk<Cursor, Pass>::ReadDimension(JwwDimension& dim) {
-    if (!ReadEntityHeader(dim.header) || !ReadLine(dim.dimLine) || !ReadText(dim.dimText)) return false;
-    if (doc_.version >= kFirstVersionWithDimensionAux) {
-        dim.auxMode = in_.U16();
-        return in_.ok() && ReadLine(dim.auxLine1) && ReadLine(dim.auxLine2) && ReadBlockDefPoint(dim.auxPoint1) &&
-               ReadBlockDefPoint(dim.auxPoint2) && ReadBlockDefPoint(dim.auxPoint3) && ReadBlockDefPoint(dim.auxPoint4);
-    }
+    const auto read = [this](auto part, auto& member) {
+        constexpr DimensionPart kPart = decltype(part)::value;
+        if constexpr (kPart.type == DimensionPartType::Header) {
+            return ReadFixedPart(RecordBytes(member));
+        } else if constexpr (kPart.type == DimensionPartType::AuxMode) {
+            member = in_.U16();
+            return in_.ok();
+        } else if constexpr (kPart.type == DimensionPartType::Text) {
+            return ReadText(member);
+        } else {
+            // Its points carry scale 0 without their code part, as those of a block definition do.
+            return ReadRecord<kPart.kind>(member);
+        }
+    };
+    if (!ForEachDimensionPart(dim, layout_.HasDimensionAux(), read)) return false;
+    if (layout_.HasDimensionAux()) return true;
     // Older files have no auxiliary part: it takes the dimension's own attributes.
     dim.auxMode = 0;
     for (JwwLine* line : {&dim.auxLine1, &dim.auxLine2}) {
@@ -503,18 +462,11 @@ bool JwsWalk<Cursor, Pass>::ReadDimension(JwwDimension& dim) {
 }
 
 template <class Cursor, class Pass>
-bool JwsWalk<Cursor, Pass>::ReadSolid(JwwSolid& solid) {
-    if (!ReadFixedPart(RecordBytes(solid, kSolidSize))) return false;
-    solid.color = solid.header.penColor == 10 ? in_.I32() : 0;
-    return in_.ok();
-}
-
-template <class Cursor, class Pass>
 bool JwsWalk<Cursor, Pass>::ReadBlockDefinitions() {
     std::int64_t count = 0;
     if (!ReadCount(count)) return FailInside(MessageId::PlaceBlockDefinitionCount);
     // Tag, fixed part, a one-byte name length and a 16-bit entity count at the least.
-    if (!CheckRoom(count, 2 + FileSize(kBlockDefFixedSize) + 1 + 2, MessageId::CountWordBlockDefinition)) return false;
+    if (!CheckRoom(count, layout_.SmallestDefinition(), MessageId::CountWordBlockDefinition)) return false;
     const auto total = static_cast<std::int32_t>(count);
     pass_.BeginDefinitions(doc_, static_cast<std::size_t>(count));
     for (std::int32_t j = 0; j < total; ++j) {
@@ -527,13 +479,13 @@ template <class Cursor, class Pass>
 bool JwsWalk<Cursor, Pass>::ReadBlockDefinition(JwwBlockDefinition& def, std::int32_t position, std::int32_t total) {
     const Phrase where(MessageId::PlaceBlockDefinition, {std::to_string(position), std::to_string(total)});
     // Whatever the tag names, a block definition follows; only a new class takes an index.
-    const std::uint16_t tag = in_.U16();
-    if (tag == kNewClassTag) {
-        in_.U16();
+    const TagForm form = FormOfTag(in_.U16());
+    if (form == TagForm::NewClass) {
+        in_.U16();  // schema number
         in_.Skip(in_.U16());
-        ++counter_;
-    } else if (tag == kLongClassRefTag) {
-        in_.Skip(4);
+        numbering_.Introduce(kKindNone);
+    } else if (form == TagForm::LongRef) {
+        in_.Skip(kLongRefSize - kShortRefSize);
     }
     if (!in_.ok()) return FailInside(Phrase(MessageId::PlaceClassTagOf, {where}));
 
@@ -548,53 +500,18 @@ bool JwsWalk<Cursor, Pass>::ReadBlockDefinition(JwwBlockDefinition& def, std::in
 
     std::int64_t count = 0;
     if (!ReadCount(count)) return FailInside(Phrase(MessageId::PlaceEntityCountOf, {where}));
-    if (!CheckRoom(count, 2 + FileSize(kPointSize), MessageId::CountWordEntity, where)) return false;
+    if (!CheckRoom(count, layout_.SmallestEntity(), MessageId::CountWordEntity, where)) return false;
     pass_.BeginSection(def, static_cast<std::size_t>(count));
-    ++counter_;  // the definition object itself, before its entities
+    numbering_.CountObject();  // the definition object itself, before its entities
     return ReadObjects(def, static_cast<std::int32_t>(count), ObjectPlace{position, total});
 }
 
-// A text field: the Ansi form (a byte length, or 0xFF and a 16-bit length, or 0xFF 0xFFFF and a
-// 32-bit length) or the Unicode form (0xFF 0xFFFE, then a length in code units in the same
-// three steps).
+// A text field in either form (ReadTextLength), its bytes at most what the file still holds.
 template <class Cursor, class Pass>
 bool JwsWalk<Cursor, Pass>::ReadString(JwwString& text) {
-    const std::uint8_t shortLength = in_.U8();
-    if (!in_.ok()) return false;
-    std::uint64_t length = shortLength;
-    TextForm form = TextForm::Ansi;
-    if (shortLength == kLongTextByte) {
-        const std::uint16_t wordLength = in_.U16();
-        if (wordLength == kUnicodeTextMarker) {
-            form = TextForm::Unicode;
-            if (!ReadUnicodeLength(length)) return false;
-            length *= 2;
-        } else if (wordLength == kLongTextMarker) {
-            length = in_.U32();
-        } else {
-            length = wordLength;
-        }
-    }
-    if (!in_.ok() || length > in_.Remaining()) return false;
-    return pass_.TextField(in_, static_cast<std::size_t>(length), form, text);
-}
-
-template <class Cursor, class Pass>
-bool JwsWalk<Cursor, Pass>::ReadUnicodeLength(std::uint64_t& units) {
-    units = in_.U8();
-    if (units == kLongTextByte) {
-        units = in_.U16();
-        if (units == kLongTextMarker) units = in_.U32();
-    }
-    return in_.ok();
-}
-
-// Why a figure that would take `need` bytes of memory is not read from a file of `size` bytes;
-// empty when it is within the budget.
-Phrase MemoryRefusal(std::size_t need, std::size_t size) {
-    const std::uint64_t budget = FigureMemoryBudget(size);
-    if (need <= budget) return {};
-    return Phrase(MessageId::FigureTooLargeForMemory, {MegaBytes(need), MegaBytes(budget), MegaBytes(size)});
+    TextLength length;
+    if (!ReadTextLength(Fields(), length) || length.Bytes() > in_.Remaining()) return false;
+    return pass_.TextField(in_, static_cast<std::size_t>(length.Bytes()), length.form, text);
 }
 
 // The counting pass into a scratch figure, then the filling pass, each over a cursor of its own;
@@ -606,7 +523,7 @@ IoStatus LoadTwice(JwsFigure& doc, Cursor& counting, Cursor& filling, const std:
         JwsFigure scratch;
         JwsWalk<Cursor, CountingPass>(scratch, counting, name, counter).Walk();
     }
-    FillingPass filler(counter.TakeCounts(), MemoryRefusal(counter.Need(), filling.Size()));
+    FillingPass filler(counter.TakeCounts(), FigureMemory::Refusal(counter.Need(), filling.Size()));
     return JwsWalk<Cursor, FillingPass>(doc, filling, name, filler).Walk();
 }
 
@@ -672,32 +589,20 @@ IoStatus JwsFigure::LoadFromBytes(std::span<const std::uint8_t> bytes, const std
     }
 }
 
-// Marks the definitions reachable from the main list's block insertions. The walk goes through a
-// list of the definitions reached; a definition's own insertions are followed only the first
-// time it is reached, so definitions that reach themselves end the walk instead of growing it
-// without end.
 void JwsFigure::MarkUsedBlocks() {
     for (auto& def : blockDefs) {
         def.used = 0;
         def.usedIndex = -1;
     }
     if (blocks.empty()) return;
-
-    const FirstDefinitionIndex firstByNumber(blockDefs);
-    std::vector<std::size_t> reached;  // definitions in the order they were first reached
-    const auto reach = [&](const std::vector<JwwBlockInsertion>& insertions) {
-        for (const auto& insertion : insertions) {
-            const std::size_t found = firstByNumber.Find(insertion.blockNumber);
-            if (found == FirstDefinitionIndex::kNone || blockDefs[found].used != 0) continue;
-            blockDefs[found].used = 1;
-            reached.push_back(found);
-        }
+    const auto insertionsOf = [](const std::vector<JwwBlockInsertion>& insertions, const auto& reach) {
+        for (const auto& insertion : insertions) reach(insertion.blockNumber);
     };
-    reach(blocks);
-    // An index, not a range: reach appends to the list it walks.
-    for (std::size_t at = 0; at < reached.size(); ++at) {  // NOLINT(modernize-loop-convert)
-        reach(blockDefs[reached[at]].blocks);
-    }
+    const FirstDefinitionIndex firstByNumber(blockDefs);
+    ReachBlockDefinitions(
+        firstByNumber.Finder(), [&](const auto& reach) { insertionsOf(blocks, reach); },
+        [&](std::size_t j, const auto& reach) { insertionsOf(blockDefs[j].blocks, reach); },
+        [this](std::size_t j) { return std::exchange(blockDefs[j].used, std::uint8_t{1}) == 0; });
     std::int32_t next = 0;
     for (auto& def : blockDefs) {
         if (def.used != 0) def.usedIndex = next++;

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "jww/curve_attribute_stamp.h"
+#include "jww/jws_stamped_copy.h"
 #include "run/jwk_route.h"
 #include "run/jws_route.h"
 #include "run/status_texts.h"
@@ -53,10 +54,14 @@ FigureStep CheckFigure(FileProbe& probe, Workspace& work) {
         }
         return {FileOutcome::NotStamped, MessageId::DosFigureNotJwwYet};
     }
-    if (const IoStatus loaded = work.jws.LoadFromSource(probe.content, sourceName); !loaded) {
-        return {FileOutcome::Failed, loaded.Described()};
+    // Counted without building the figure where the copy's walk can; else the reader says why not.
+    StampCount count;
+    if (!CountUnstampedWithoutFigure(probe.content, count, &work.copyMemory)) {
+        if (const IoStatus loaded = work.jws.LoadFromSource(probe.content, sourceName); !loaded) {
+            return {FileOutcome::Failed, loaded.Described()};
+        }
+        count = CountUnstamped(work.jws);
     }
-    const StampCount count = CountUnstamped(work.jws);
     if (count.FullyStamped()) return {FileOutcome::Stamped, {}};
     return {FileOutcome::NotStamped,
             Phrase(MessageId::UnstampedEntities, {std::to_string(count.unstamped), std::to_string(count.entities)})};

@@ -104,11 +104,11 @@ std::string FinalStatusText(const RunSummary& summary, Language language) {
             {summary.Count(OutcomeGroup::Skipped), MessageId::SkippedCount},
         };
         for (const auto& [count, id] : counts) {
-            if (count > 0) text += " " + Message(language, id, {std::to_string(count)});
+            if (count > 0) text.append(" ").append(Message(language, id, {std::to_string(count)}));
         }
     }
     if (summary.destination.FellBack() && summary.Count(OutcomeGroup::Done) > 0)
-        text += " " + Message(language, MessageId::SavedBesideSources);
+        text.append(" ").append(Message(language, MessageId::SavedBesideSources));
     return text;
 }
 

@@ -48,11 +48,12 @@ std::string FailureReport(const RunSummary& summary, Language language) {
     for (const FileResult& result : summary.files) {
         if (GroupOf(result.outcome) != OutcomeGroup::Failed) continue;
         if (named == kFailuresNamed) break;
-        text += "\n" + Message(language, MessageId::FailureBoxLine,
-                               {platform::PathToStoredText(result.entry), Text(language, result.why)});
+        text.append("\n").append(Message(language, MessageId::FailureBoxLine,
+                                         {platform::PathToStoredText(result.entry), Text(language, result.why)}));
         ++named;
     }
-    if (failed > named) text += "\n" + Message(language, MessageId::FailureBoxMore, {std::to_string(failed - named)});
+    if (failed > named)
+        text.append("\n").append(Message(language, MessageId::FailureBoxMore, {std::to_string(failed - named)}));
     return text;
 }
 

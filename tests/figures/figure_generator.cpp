@@ -1,6 +1,8 @@
 #include "figures/figure_generator.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +75,8 @@ constexpr std::int32_t kSymbolBlock = 2;   // used directly
 constexpr std::int32_t kLoopBlock = 50;    // reaches itself, and through kLoopPeerBlock
 constexpr std::int32_t kLoopPeerBlock = 60;
 constexpr std::int32_t kMissingBlock = 99;
+// Names of the library of unreached definitions, numbered afresh with the rest (Renumbered).
+constexpr std::int32_t kLibraryBlock = 1000;  // kLibraryBlock + i: the i-th of them
 
 class FigureBuilder {
 public:
@@ -81,6 +85,7 @@ public:
     void Build() {
         doc_.Clear();
         BuildHeader();
+        PlanBlockDefinitions();
         BuildMainList();
         BuildBlockDefinitions();
         doc_.MarkUsedBlocks();
@@ -112,14 +117,17 @@ private:
         static constexpr std::array<std::uint32_t, 7> kWeights = {40, 15, 10, 15, 5, 10, 5};
         const auto total = static_cast<std::size_t>(recipe_.entities > 0 ? recipe_.entities : 0);
         doc_.order.reserve(total);
-        mainTargets_ = {kFrameBlock, kSymbolBlock};
+        mainTargets_ = {Number(kFrameBlock), Number(kSymbolBlock)};
         if (recipe_.awkwardBlocks) {
-            mainTargets_.push_back(kLoopBlock);
-            mainTargets_.push_back(kMissingBlock);
+            mainTargets_.push_back(Number(kLoopBlock));
+            mainTargets_.push_back(Number(kMissingBlock));
         }
+        const bool insertionsFirst = recipe_.unreachedDefinitions > 0;
         for (std::size_t i = 0; i < total; ++i) {
             EntityKind kind;
-            if (i < 7) {
+            if (insertionsFirst && i < mainTargets_.size()) {
+                kind = kKindBlock;
+            } else if (i < 7) {
                 kind = static_cast<EntityKind>(i + 1);  // every kind at least once
             } else {
                 std::uint32_t roll = rng_.Below(100);
@@ -144,8 +152,10 @@ private:
         std::vector<std::int32_t> inserts;  // block numbers of its insertions, in order
     };
 
-    void BuildBlockDefinitions() {
-        std::vector<DefPlan> plans = {
+    // The block definitions' plans; their numbers are known before the main list inserts them.
+    void PlanBlockDefinitions() {
+        std::vector<DefPlan>& plans = plans_;
+        plans = {
             {kFrameBlock,
              kWords[0],
              {kKindLine, kKindLine, kKindLine, kKindLine, kKindArc, kKindText, kKindBlock},
@@ -159,18 +169,64 @@ private:
             plans.push_back({kLoopBlock, "loop", {kKindBlock, kKindText, kKindBlock}, {kLoopBlock, kLoopPeerBlock}});
             plans.push_back({kLoopPeerBlock, "peer", {kKindBlock, kKindArc}, {kLoopBlock}});
         }
+        if (recipe_.unreachedDefinitions > 0) PlanLibrary();
+    }
+
+    // The unreached library: the first before the used definitions, a third after the frame and
+    // its part, a third after the symbol, the rest at the end; the second inserts the first, the
+    // third a used one.
+    void PlanLibrary() {
+        const auto n = static_cast<std::size_t>(recipe_.unreachedDefinitions);
+        std::vector<DefPlan> library;
+        for (std::size_t i = 0; i < n; ++i) {
+            DefPlan plan{kLibraryBlock + static_cast<std::int32_t>(i), kWords[i % kWords.size()], {}, {}};
+            if (i == 1) plan.inserts.push_back(kLibraryBlock);
+            if (i == 2) plan.inserts.push_back(kPartBlock);
+            const std::uint32_t entities = 10 + rng_.Below(91);
+            for (std::uint32_t e = 0; e < entities; ++e) {
+                plan.kinds.push_back(static_cast<EntityKind>(kKindLine + rng_.Below(kKindSolid)));  // no insertions
+            }
+            if (!plan.inserts.empty()) plan.kinds.push_back(kKindBlock);
+            library.push_back(std::move(plan));
+        }
+        std::vector<DefPlan> plans;
+        std::size_t next = 0;
+        const auto take = [&](std::size_t upTo) {
+            for (; next < std::min(upTo, n); ++next) plans.push_back(library[next]);
+        };
+        take(1);
+        for (DefPlan& plan : plans_) {
+            plans.push_back(std::move(plan));
+            if (plans.back().number == kPartBlock) take(1 + n / 3);
+            if (plans.back().number == kSymbolBlock) take(1 + 2 * n / 3);
+        }
+        take(n);
+        plans_ = std::move(plans);
+        // Numbered with gaps by the position of the first definition of each name.
+        for (std::size_t d = plans_.size(); d-- > 0;) numbers_[plans_[d].number] = 7 + 3 * static_cast<std::int32_t>(d);
+    }
+
+    // The number a definition planned under this name has in the figure.
+    std::int32_t Number(std::int32_t name) const {
+        if (numbers_.empty()) return name;
+        const auto found = numbers_.find(name);
+        return found != numbers_.end() ? found->second : 5;  // a name no definition has: a number none has
+    }
+
+    void BuildBlockDefinitions() {
+        const std::vector<DefPlan>& plans = plans_;
         doc_.blockDefs.resize(plans.size());
         for (std::size_t d = 0; d < plans.size(); ++d) {
             const DefPlan& plan = plans[d];
             JwwBlockDefinition& def = doc_.blockDefs[d];
             def.header = MakeHeader(kKindBlockDef);
-            def.number = plan.number;
+            def.number = Number(plan.number);
             def.defAttr = static_cast<std::int32_t>(d % 3);
             def.stamp = static_cast<std::uint32_t>(1000 + d);
             def.name = JwwString(std::string(plan.name));
             std::size_t insert = 0;
             for (EntityKind kind : plan.kinds) {
-                const std::int32_t target = kind == kKindBlock ? plan.inserts[insert++] : 0;
+                const std::int32_t target = kind == kKindBlock ? Number(plan.inserts[insert++]) : 0;
                 AddEntity(def, kind, true, target);
             }
         }
@@ -355,10 +411,19 @@ private:
     Rng rng_;
     std::vector<std::int32_t> mainTargets_;
     std::size_t insertionsMade_ = 0;
+    std::vector<DefPlan> plans_;
+    std::map<std::int32_t, std::int32_t> numbers_;  // by planned name; empty: the names are the numbers
 };
 
 }  // namespace
 
 void GenerateFigure(const FigureRecipe& recipe, JwsFigure& doc) { FigureBuilder(recipe, doc).Build(); }
+
+void MarkEveryDefinitionWritten(JwsFigure& doc) {
+    for (JwwBlockDefinition& def : doc.blockDefs) {
+        def.used = 1;
+        def.usedIndex = def.number;
+    }
+}
 
 }  // namespace morvane

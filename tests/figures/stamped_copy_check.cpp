@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "common/byte_writer.h"
@@ -40,7 +41,7 @@ std::string StampedCopyDifference(std::span<const std::uint8_t> bytes, const Jws
     const JwsCopyOutcome streamedOutcome = WriteStampedCopy(streamed, streamedSink, options, tuning);
     if (streamedOutcome.result != copied.result || streamedOutcome.refusal != copied.refusal) {
         return "the copy of the streamed bytes says otherwise: " +
-               std::string(DescribeRefusal(streamedOutcome.refusal));
+               std::string(Message(Language::English, RefusalMessage(streamedOutcome.refusal)));
     }
     if (!copied.Copied()) return {};
     if (streamedCopy != copy) return "the copy of the streamed bytes differs";
@@ -52,6 +53,30 @@ std::string StampedCopyDifference(std::span<const std::uint8_t> bytes, const Jws
     const auto at = std::mismatch(full.begin(), full.end(), copy.begin(), copy.end());
     return "the copy differs from the full road at byte " + std::to_string(at.first - full.begin()) + " (sizes " +
            std::to_string(full.size()) + " written, " + std::to_string(copy.size()) + " copied)";
+}
+
+std::string StampCountDifference(std::span<const std::uint8_t> bytes) {
+    JwsFigure doc;
+    const bool read = static_cast<bool>(doc.LoadFromBytes(bytes));
+    const StampCount expected = read ? CountUnstamped(doc) : StampCount{};
+    // The version of the file header (offset 200), when the file has one.
+    std::int32_t version = 0;
+    if (bytes.size() >= 204) std::memcpy(&version, bytes.data() + 200, sizeof version);
+    MemorySource held(bytes);
+    StreamedSource streamed(bytes);
+    for (ByteSource* source : {static_cast<ByteSource*>(&held), static_cast<ByteSource*>(&streamed)}) {
+        const std::string how = source == &held ? " (bytes held)" : " (bytes streamed)";
+        StampCount count;
+        const bool counted = CountUnstampedWithoutFigure(*source, count);
+        if (counted && !read) return "a count for a file the reader does not read completely" + how;
+        if (!counted && read && version != 300) return "no count for a file the reader reads" + how;
+        if (counted && (count.entities != expected.entities || count.unstamped != expected.unstamped)) {
+            return "counted " + std::to_string(count.unstamped) + " of " + std::to_string(count.entities) +
+                   " unstamped, the reader " + std::to_string(expected.unstamped) + " of " +
+                   std::to_string(expected.entities) + how;
+        }
+    }
+    return {};
 }
 
 std::span<const JwsCopyTuning> CopyTuningsToCompare() {

@@ -37,6 +37,12 @@ std::vector<std::uint8_t> FullRoadBytes(std::span<const std::uint8_t> bytes, con
 std::string StampedCopyDifference(std::span<const std::uint8_t> bytes, const JwsCopyTuning& tuning = {},
                                   const JwsWriteOptions& options = {}, JwsCopyOutcome* outcome = nullptr);
 
+// Empty when the count of CountUnstampedWithoutFigure agrees with the reader's, from the bytes in
+// memory and streamed alike: it gives a count exactly when the reader reads the whole file
+// (version 300 aside, where it leaves the count to the reader), and the count is
+// CountUnstamped's of the figure read.
+std::string StampCountDifference(std::span<const std::uint8_t> bytes);
+
 // The tunings that walk the same bytes in other ways: chunks of the smallest size and a little
 // more (every field in turn across a chunk's edge), each with and without the reader and writer threads,
 // and the default.

@@ -17,8 +17,8 @@
 #include "figures/stamped_copy_check.h"
 #include "jws_fixture_builder.h"
 #include "jww/jws_figure.h"
+#include "jww/jws_grammar.h"
 #include "jww/jws_stamped_copy.h"
-#include "jww/jws_write_rules.h"
 #include "support/io_status_matchers.h"
 #include "support/shared_samples.h"
 
@@ -29,9 +29,11 @@ using namespace morvane::testing;
 namespace fs = std::filesystem;
 
 // The copy's outcome with the default tuning, after checking that every tuning agrees with the
-// full road and gives the same outcome.
+// full road and gives the same outcome, and that the count without the figure agrees with the
+// reader's.
 JwsCopyOutcome CheckedCopy(std::span<const std::uint8_t> bytes, const std::string& what,
                            const JwsWriteOptions& options = {}) {
+    EXPECT_EQ(StampCountDifference(bytes), "") << what;
     JwsCopyOutcome first;
     EXPECT_EQ(StampedCopyDifference(bytes, {}, options, &first), "") << what;
     for (const JwsCopyTuning& tuning : CopyTuningsToCompare()) {
@@ -78,25 +80,20 @@ TEST(StampedCopy, AgreesWithTheFullRoadOnTheProjectsFiles) {
     EXPECT_GT(files, 15u);
 }
 
-// The drawings' streams are all copied; of the genuine figure files, those whose block
-// definitions are all used.
-TEST(StampedCopyRealFiles, CopiesTheFilesTheWriterLeavesAlone) {
-    const auto streams = FilesIn(SharedSamplesFolder());
+// The drawings' streams and the genuine figure files, those with block definitions no insertion
+// reaches included, are all copied.
+TEST(StampedCopyRealFiles, CopiesTheRealFiles) {
+    auto files = FilesIn(SharedSamplesFolder());
     const auto figures = FilesIn(SharedSamplesFolder().parent_path() / "figures");
-    if (streams.empty() && figures.empty()) GTEST_SKIP() << SharedSamplesMissing(".jws samples");
-    for (const fs::path& path : streams) {
+    if (files.empty() && figures.empty()) GTEST_SKIP() << SharedSamplesMissing(".jws samples");
+    files.insert(files.end(), figures.begin(), figures.end());
+    for (const fs::path& path : files) {
         EXPECT_TRUE(CheckedCopy(Bytes(path), path.string()).Copied()) << path.filename();
-    }
-    for (const fs::path& path : figures) {
-        JwsFigure doc;
-        ASSERT_THAT(doc.LoadFromFile(path), Succeeds());
-        const bool allUsed = doc.UsedBlockCount() == doc.blockDefs.size();
-        EXPECT_EQ(CheckedCopy(Bytes(path), path.string()).Copied(), allUsed) << path.filename();
     }
 }
 
-// The writer's own files are copied from version 351 on (300 is written as 351); older ones take
-// the full road, and so do texts that the writer's cleaning leaves for the next one to change.
+// The writer's own files are copied at every version it writes (300 is written as 351); texts
+// that the writer's cleaning leaves for the next one to change take the full road.
 TEST(StampedCopy, AgreesOnGeneratedFiguresOfEveryVersion) {
     for (const std::int32_t version : {230, 250, 300, 350, 351, 400, 419, 420, 600, 700}) {
         for (const bool raw : {false, true}) {
@@ -120,13 +117,57 @@ TEST(StampedCopy, AgreesOnGeneratedFiguresOfEveryVersion) {
                     "version " + std::to_string(version) + (raw ? " raw" : "") + (awkward ? " awkward" : "");
                 // The raw texts include two the writer leaves for the next cleaning to change
                 // ("^^mm" becomes "^m", a lone lead byte at the end stays).
-                const JwsCopyRefusal expected = AdjustedVersion(version) < 351 ? JwsCopyRefusal::Version
-                                                : raw                          ? JwsCopyRefusal::TextCleaned
-                                                                               : JwsCopyRefusal::None;
+                const JwsCopyRefusal expected = raw ? JwsCopyRefusal::TextCleaned : JwsCopyRefusal::None;
                 EXPECT_EQ(CheckedCopy(bytes, what).refusal, expected) << what;
             }
         }
     }
+}
+
+// Figures as Jw_cad saves them: definitions no insertion reaches before, between and after those
+// in use, one inserting another unreached one and one a used one, numbered with gaps, and a main
+// list that may be no more than its insertions. The copy leaves the unreached ones out and
+// numbers the rest as the writer does, at every version; with texts the writer cleans it copies
+// where they are all in definitions left out.
+TEST(StampedCopy, LeavesOutTheDefinitionsNoInsertionReaches) {
+    std::size_t raw = 0;
+    std::size_t rawCopied = 0;
+    for (const std::int32_t version : {250, 351, 420, 700}) {
+        for (const std::int64_t entities : {1, 2, 60}) {
+            for (const bool awkward : {false, true}) {
+                for (const bool rawAttributes : {false, true}) {
+                    FigureRecipe recipe;
+                    recipe.version = version;
+                    recipe.entities = entities;
+                    recipe.awkwardBlocks = awkward;
+                    recipe.rawAttributes = rawAttributes;
+                    recipe.unreachedDefinitions = static_cast<std::int32_t>(1 + entities % 7) + (awkward ? 3 : 0);
+                    recipe.seed = static_cast<std::uint64_t>(version + entities) * 4 + (awkward ? 2 : 0) +
+                                  (rawAttributes ? 1 : 0);
+                    JwsFigure doc;
+                    GenerateFigure(recipe, doc);
+                    MarkEveryDefinitionWritten(doc);
+                    std::vector<std::uint8_t> bytes;
+                    ASSERT_THAT(doc.SaveToBytes(bytes, version), Succeeds());
+                    const std::string what = "version " + std::to_string(version) + ", " + std::to_string(entities) +
+                                             " entities" + (awkward ? ", awkward" : "") +
+                                             (rawAttributes ? ", raw" : "");
+                    JwsFigure read;
+                    ASSERT_THAT(read.LoadFromBytes(bytes), Succeeds()) << what;
+                    ASSERT_LT(read.UsedBlockCount(), read.blockDefs.size()) << what;
+                    const JwsCopyOutcome outcome = CheckedCopy(bytes, what);
+                    if (rawAttributes) {
+                        ++raw;
+                        rawCopied += outcome.Copied() ? 1u : 0u;
+                    } else {
+                        EXPECT_TRUE(outcome.Copied()) << what;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(rawCopied, 0u);
+    EXPECT_LT(rawCopied, raw);
 }
 
 // Files as other programs may write them: one case of each rule, built byte by byte.
@@ -154,6 +195,32 @@ void Blocks(JwsFixture& f, std::int32_t inserted, std::int32_t defs, std::int32_
             f.Count(0);
         }
     }
+}
+
+// A library as figure files hold it: the main list inserts number 10 only; definitions numbered
+// 7 (unreached, inserting 13), 10 (inserting 13), 13 (reached through 10) and 16 (unreached,
+// inserting 7), each with entities of their own. Class indexes: CDataBlock 1, CDataList 3,
+// CDataSen 5, CDataMoji 8, CDataEnko 12, CDataSolid 17.
+void Library(JwsFixture& f) {
+    f.Count(1).NewClass("CDataBlock").Block(10).Count(4);
+    f.NewClass("CDataList").BlockDefFixed(7).AnsiText("lib").Count(3);
+    f.NewClass("CDataSen").Line(0, 0, 1, 1).Ref(1).Block(13).NewClass("CDataMoji").Text(0, "f", "seven");
+    f.Ref(3).BlockDefFixed(10).AnsiText("used").Count(3);
+    f.Ref(5).Line(1, 1, 2, 2).NewClass("CDataEnko").Arc(0, 0, 2).Ref(1).Block(13);
+    f.Ref(3).BlockDefFixed(13).AnsiText("nested").Count(2);
+    f.Ref(8).Text(1, "f", "thirteen").NewClass("CDataSolid").Solid(Attr{0, 1, 10}, 0x445566);
+    f.Ref(3).BlockDefFixed(16).AnsiText("tail").Count(2).Ref(17).Solid().Ref(1).Block(7);
+}
+
+// One insertion of number 1 and two definitions, 0 holding `left` (left out) and 1 `kept`;
+// class indexes CDataBlock 1, CDataList 3.
+void OneLeftOut(JwsFixture& f, const std::function<void(JwsFixture&)>& left,
+                const std::function<void(JwsFixture&)>& kept) {
+    f.Count(1).NewClass("CDataBlock").Block(1).Count(2);
+    f.NewClass("CDataList").BlockDefFixed(0).AnsiText("left");
+    left(f);
+    f.Ref(3).BlockDefFixed(1).AnsiText("kept");
+    kept(f);
 }
 
 const FixtureCase kFixtureCases[] = {
@@ -245,12 +312,12 @@ const FixtureCase kFixtureCases[] = {
      },
      700},
 
-    {"version 350",
+    {"version 350, without pen widths",
      [](JwsFixture& f) {
          OneLine(f);
          f.Count(0);
      },
-     350, JwsCopyRefusal::Version},
+     350},
     {"version 300",
      [](JwsFixture& f) {
          OneLine(f);
@@ -271,19 +338,19 @@ const FixtureCase kFixtureCases[] = {
          f.Count(2).NewClass("CDataSen").Line(0, 0, 1, 1).NewClass("CDataSen").Line(0, 0, 1, 1);
          f.Count(0);
      },
-     600, JwsCopyRefusal::ClassTag},
+     600},
     {"another schema number",
      [](JwsFixture& f) {
          f.Count(1).U16(0xFFFF).U16(420).U16(8).Raw("CDataSen").Line(0, 0, 1, 1);
          f.Count(0);
      },
-     600, JwsCopyRefusal::ClassTag},
+     600},
     {"a class referred to in the long form below 0x7FFF",
      [](JwsFixture& f) {
          f.Count(2).NewClass("CDataSen").Line(0, 0, 1, 1).LongRef(1).Line(0, 0, 1, 1);
          f.Count(0);
      },
-     600, JwsCopyRefusal::ClassTag},
+     600},
     {"a count in the long form", [](JwsFixture& f) { f.U16(0xFFFF).I32(0).Count(0); }, 600, JwsCopyRefusal::LengthForm},
     {"a short text in the long length form",
      [](JwsFixture& f) {
@@ -339,11 +406,53 @@ const FixtureCase kFixtureCases[] = {
          f.BlockDefFixed(0, 0x80000000u).U32(1).U32(2).AnsiText("d").Count(0);
      },
      600, JwsCopyRefusal::LongStamp},
-    {"definitions not numbered from 0", [](JwsFixture& f) { Blocks(f, 5, 1, 5); }, 600, JwsCopyRefusal::BlockNumbering},
-    {"an insertion of a missing number in the main list", [](JwsFixture& f) { Blocks(f, 3, 1); }, 600,
-     JwsCopyRefusal::BlockNumbering},
-    {"a definition no insertion reaches", [](JwsFixture& f) { Blocks(f, 0, 2); }, 600,
-     JwsCopyRefusal::UnusedBlockDefinition},
+    {"a text that cleaning changes, in a definition in use after one left out",
+     [](JwsFixture& f) {
+         OneLeftOut(
+             f, [](JwsFixture& d) { d.Count(0); },
+             [](JwsFixture& d) { d.Count(1).NewClass("CDataMoji").Text(0, "f", "a^mb"); });
+     },
+     600, JwsCopyRefusal::TextCleaned},
+    {"a class the reader skips, in a definition in use",
+     [](JwsFixture& f) {
+         OneLeftOut(
+             f, [](JwsFixture& d) { d.Count(0); },
+             [](JwsFixture& d) { d.Count(1).NewClass("CDataOther").NewClass("CDataSen").Line(0, 0, 1, 1); });
+     },
+     600, JwsCopyRefusal::UnknownClass},
+    {"a figure the reader refuses for the memory it would take", [](JwsFixture& f) { f = EmptyDefinitions(40000); },
+     600, JwsCopyRefusal::Unreadable},
+    {"definitions not numbered from 0", [](JwsFixture& f) { Blocks(f, 5, 1, 5); }},
+    {"an insertion of a missing number in the main list", [](JwsFixture& f) { Blocks(f, 3, 1); }},
+    {"a definition no insertion reaches", [](JwsFixture& f) { Blocks(f, 0, 2); }},
+    {"definitions numbered with gaps, some unreached, some nested", Library},
+    {"classes first introduced in a definition left out",
+     [](JwsFixture& f) {
+         OneLeftOut(
+             f, [](JwsFixture& d) { d.Count(1).NewClass("CDataSen").Line(0, 0, 1, 1); },
+             [](JwsFixture& d) { d.Count(2).Ref(5).Line(1, 1, 2, 2).NewClass("CDataEnko").Arc(0, 0, 1); });
+     }},
+    {"what the writer would change, in a definition left out",
+     [](JwsFixture& f) {
+         // A 64-bit stamp, a name and texts that cleaning changes, a class the reader skips, a
+         // text longer than the smallest chunk. Indexes: CDataOther 5, CDataMoji 6.
+         f.Count(1).NewClass("CDataBlock").Block(1).Count(2);
+         f.NewClass("CDataList").BlockDefFixed(0, 0x80000000u).U32(1).U32(2).AnsiText("a\tb").Count(2);
+         f.NewClass("CDataOther").NewClass("CDataMoji").Text(0, "f", "a^mb");
+         f.Ref(6).TextFixed(0).AnsiText(std::string(700, 'x')).AnsiText("^@BM%temp%pic.bmp");
+         f.Ref(3).BlockDefFixed(1).AnsiText("kept").Count(1).NewClass("CDataSen").Line(0, 0, 1, 1);
+     }},
+    {"class references in the long form that the definitions left out bring below 0x7FFF",
+     [](JwsFixture& f) {
+         constexpr std::uint32_t kLines = 0x7FFF;  // the definition left out ends at index 0x8005
+         OneLeftOut(
+             f,
+             [](JwsFixture& d) {
+                 d.Count(kLines).NewClass("CDataSen");
+                 for (std::uint32_t i = 0; i < kLines; ++i) (i == 0 ? d : d.Ref(5)).Line(i, 0, 1, 1);
+             },
+             [](JwsFixture& d) { d.Count(2).NewClass("CDataEnko").Arc(0, 0, 1).LongRef(0x8006).Arc(1, 1, 1); });
+     }},
 };
 
 TEST(StampedCopy, PatchesOrRefusesEachCaseAsTheWriterRequires) {
@@ -351,7 +460,8 @@ TEST(StampedCopy, PatchesOrRefusesEachCaseAsTheWriterRequires) {
         JwsFixture f(c.version);
         c.body(f);
         const JwsCopyOutcome outcome = CheckedCopy(f.bytes, c.what);
-        EXPECT_EQ(outcome.refusal, c.refusal) << c.what << ": " << DescribeRefusal(outcome.refusal);
+        EXPECT_EQ(outcome.refusal, c.refusal)
+            << c.what << ": " << Message(Language::English, RefusalMessage(outcome.refusal));
         EXPECT_EQ(outcome.Copied(), c.refusal == JwsCopyRefusal::None) << c.what;
     }
 }
@@ -367,8 +477,31 @@ TEST(StampedCopy, RefusesAnOptionalPartTheWritersDefaultsWouldAdd) {
     EXPECT_TRUE(CheckedCopy(f.bytes, "solid").Copied());
 }
 
-// Every byte of small figures changed in turn: wherever the copy still applies, it agrees. One
-// test per version, so that they run side by side (under the thread checker they take a minute).
+// Every byte of a small figure changed in turn: wherever the copy still applies, it agrees, and
+// the count without the figure agrees with the reader's.
+void ExpectAgreementOnEveryOneByteChange(const std::vector<std::uint8_t>& bytes) {
+    std::size_t copied = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        for (const unsigned delta : {0x01u, 0x80u, 0xFFu}) {
+            std::vector<std::uint8_t> changed = bytes;
+            changed[i] = static_cast<std::uint8_t>(changed[i] + delta);
+            JwsCopyOutcome outcome;
+            ASSERT_EQ(StampedCopyDifference(changed, {}, {}, &outcome), "") << "byte " << i << " + " << +delta;
+            ASSERT_EQ(StampedCopyDifference(changed, CopyTuningsToCompare()[1]), "") << "byte " << i;
+            ASSERT_EQ(StampCountDifference(changed), "") << "byte " << i << " + " << +delta;
+            // The threads see the same walk in other hands: once per byte is enough, and
+            // starting threads for each change is slow under Wine.
+            if (delta == 0x80u) {
+                ASSERT_EQ(StampedCopyDifference(changed, CopyTuningsToCompare()[2]), "") << "byte " << i;
+            }
+            copied += outcome.Copied() ? 1u : 0u;
+        }
+    }
+    EXPECT_GT(copied, bytes.size()) << "most changes to values leave the copy applicable";
+}
+
+// One test per version, so that they run side by side (under the thread checker they take a
+// minute).
 class StampedCopyOfVersion : public ::testing::TestWithParam<std::int32_t> {};
 
 TEST_P(StampedCopyOfVersion, AgreesOnEveryOneByteChangeOfASmallFigure) {
@@ -381,40 +514,33 @@ TEST_P(StampedCopyOfVersion, AgreesOnEveryOneByteChangeOfASmallFigure) {
     GenerateFigure(recipe, doc);
     std::vector<std::uint8_t> bytes;
     ASSERT_THAT(doc.SaveToBytes(bytes, version), Succeeds());
-    std::size_t copied = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        for (const unsigned delta : {0x01u, 0x80u, 0xFFu}) {
-            std::vector<std::uint8_t> changed = bytes;
-            changed[i] = static_cast<std::uint8_t>(changed[i] + delta);
-            JwsCopyOutcome outcome;
-            ASSERT_EQ(StampedCopyDifference(changed, {}, {}, &outcome), "") << "byte " << i << " + " << +delta;
-            ASSERT_EQ(StampedCopyDifference(changed, CopyTuningsToCompare()[1]), "") << "byte " << i;
-            // The threads see the same walk in other hands: once per byte is enough, and
-            // starting threads for each change is slow under Wine.
-            if (delta == 0x80u) {
-                ASSERT_EQ(StampedCopyDifference(changed, CopyTuningsToCompare()[2]), "") << "byte " << i;
-            }
-            copied += outcome.Copied() ? 1u : 0u;
-        }
-    }
-    EXPECT_GT(copied, bytes.size()) << "most changes to values leave the copy applicable";
+    ExpectAgreementOnEveryOneByteChange(bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, StampedCopyOfVersion, ::testing::Values(420, 700),
                          [](const auto& param) { return "Version" + std::to_string(param.param); });
 
+// The same on a figure whose definitions are numbered with gaps, some unreached, some nested.
+TEST(StampedCopy, AgreesOnEveryOneByteChangeOfALibrary) {
+    JwsFixture library;
+    Library(library);
+    ExpectAgreementOnEveryOneByteChange(library.bytes);
+}
+
 // A sink that takes the first `room` bytes and fails after.
-class FullSink final : public ByteSink {
+class FullSink final : public RestartableSink {
 public:
-    explicit FullSink(std::size_t room) : room_(room) {}
+    explicit FullSink(std::size_t room) : room_(room), left_(room) {}
     bool Write(const void* /*data*/, std::size_t n) override {
-        if (n > room_) return false;
-        room_ -= n;
+        if (n > left_) return false;
+        left_ -= n;
         return true;
     }
+    void StartOver() override { left_ = room_; }
 
 private:
     std::size_t room_;
+    std::size_t left_;
 };
 
 // A source that reads up to `readable` bytes and fails after.
@@ -477,7 +603,8 @@ TEST(StampedCopy, StreamsASourceAsItCopiesBytesInMemory) {
         MemorySink sink(streamed);
         StreamedSource source(bytes);
         const JwsCopyOutcome outcome = WriteStampedCopy(source, sink, {}, tuning);
-        ASSERT_TRUE(outcome.Copied()) << DescribeRefusal(outcome.refusal) << " " << outcome.status.Describe();
+        ASSERT_TRUE(outcome.Copied()) << Message(Language::English, RefusalMessage(outcome.refusal)) << " "
+                                      << outcome.status.Describe();
         EXPECT_EQ(streamed, fromBytes) << "chunks of " << tuning.chunkSize;
     }
 }

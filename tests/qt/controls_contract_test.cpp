@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "drawing_qt/offscreen_application.h"
 #include "qt/file_list_widget.h"
 #include "qt/main_window.h"
 #include "qt/native_text.h"
@@ -115,6 +116,7 @@ INSTANTIATE_TYPED_TEST_SUITE_P(Qt, MainWindowControlsContract, QtWindow);
 int main(int argc, char** argv) {
     // Offscreen unless told otherwise, also when the build lists the tests.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const morvane::PrivateRuntimeFolder runtime;  // where the environment names none
     const QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -90,7 +90,8 @@ TEST(JwsRoute, OutEndsWithTheFullRoadsBytesAndNothingOfARefusedCopy) {
     for (const Source& source : Sources()) {
         JwsCopyOutcome copy;
         EXPECT_EQ(StampedCopyDifference(source.bytes, {}, {}, &copy), "") << source.what;
-        EXPECT_EQ(copy.Copied(), source.copied) << source.what << ": " << DescribeRefusal(copy.refusal);
+        EXPECT_EQ(copy.Copied(), source.copied)
+            << source.what << ": " << Message(Language::English, RefusalMessage(copy.refusal));
         for (const bool streamed : {false, true}) {
             SCOPED_TRACE(std::string(source.what) + (streamed ? ", streamed" : ", held in memory"));
             MemorySource held(source.bytes);

@@ -16,6 +16,7 @@
 #include "figures/figure_generator.h"
 #include "figures/stamped_copy_check.h"
 #include "jww/jws_figure.h"
+#include "jww/jws_grammar.h"
 #include "recording_host.h"
 #include "run/conversion_run.h"
 #include "support/io_status_matchers.h"

@@ -24,14 +24,23 @@ public:
     virtual bool Write(const void* data, std::size_t n) = 0;
 };
 
-// Appends to a vector in memory.
-class MemorySink final : public ByteSink {
+// A sink that can forget everything it was given, for a producer that may have to begin again.
+class RestartableSink : public ByteSink {
 public:
-    explicit MemorySink(std::vector<std::uint8_t>& out) : out_(out) {}
+    // Forgets everything written so far.
+    virtual void StartOver() = 0;
+};
+
+// Appends to a vector in memory; starting over leaves it as it was given.
+class MemorySink final : public RestartableSink {
+public:
+    explicit MemorySink(std::vector<std::uint8_t>& out) : out_(out), start_(out.size()) {}
     bool Write(const void* data, std::size_t n) override;
+    void StartOver() override { out_.resize(start_); }
 
 private:
     std::vector<std::uint8_t>& out_;
+    std::size_t start_;
 };
 
 class ByteWriter {

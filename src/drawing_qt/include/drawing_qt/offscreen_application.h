@@ -4,8 +4,25 @@
 // a display nor an environment variable is needed, and a QT_QPA_PLATFORM set for other programs
 // does not reach it.
 #include <QGuiApplication>
+#include <QTemporaryDir>
+#include <optional>
 
 namespace morvane {
+
+// Qt looks for the user's runtime folder (XDG_RUNTIME_DIR) as it starts, and where none is set (a
+// root shell, a service, a thumbnailer started outside a desktop session) it warns and makes
+// /tmp/runtime-USER, which stays. Then a folder of this program's own stands in for it: made by
+// QTemporaryDir (mode 0700) and removed, the variable unset again, when the application ends.
+class PrivateRuntimeFolder {
+public:
+    PrivateRuntimeFolder();
+    ~PrivateRuntimeFolder();
+    PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
+    PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
+
+private:
+    std::optional<QTemporaryDir> folder_;
+};
 
 class OffscreenApplication {
 public:
@@ -14,6 +31,8 @@ public:
     OffscreenApplication& operator=(const OffscreenApplication&) = delete;
 
 private:
+    // Made before the application and removed after it.
+    PrivateRuntimeFolder runtime_;
     // Qt keeps the count and the arguments for the application's life.
     char program_[8] = "morvane";
     char option_[10] = "-platform";

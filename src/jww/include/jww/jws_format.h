@@ -1,11 +1,8 @@
 #pragma once
-// The fixed values of the .jws byte format shared by its reader and its writer.
-#include <array>
+// The fixed values of the .jws byte format; its rules are in jws_grammar.h.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-
-#include "jww/jww_records.h"
 
 namespace morvane {
 
@@ -50,9 +47,5 @@ inline constexpr std::uint16_t kOwnColorPenColor = 10;
 // Top bit of a block definition's stamp: an 8-byte stamp follows in the file.
 inline constexpr std::uint32_t kLongStampBit = 0x80000000u;
 inline constexpr std::size_t kLongStampSize = 8;
-
-// Class names, indexed by entity kind (1..7) and kKindBlockDef (8); entry 0 is unused.
-inline constexpr std::array<std::string_view, 9> kJwsClassNames = {
-    "", "CDataSen", "CDataEnko", "CDataTen", "CDataMoji", "CDataSunpou", "CDataSolid", "CDataBlock", "CDataList"};
 
 }  // namespace morvane

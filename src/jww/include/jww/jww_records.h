@@ -5,6 +5,7 @@
 // member is ever a misaligned reference; a member reads and assigns like the number it holds.
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "common/unaligned.h"
@@ -149,6 +150,9 @@ struct JwwLayerGroup {
     double scale = 0;  // the group's drawing scale; the only value a .jws figure file carries
 };
 
+template <std::int32_t K>
+using KindConstant = std::integral_constant<std::int32_t, K>;
+
 // The seven entity lists and the order list, shared by a figure and each block definition. A
 // list's length is its count.
 struct JwwEntitySet {
@@ -162,34 +166,73 @@ struct JwwEntitySet {
     std::vector<JwwBlockInsertion> blocks;
 
     // The number of entities of the seven lists: what the writer puts down.
-    std::size_t ElementCount() const {
-        return lines.size() + arcs.size() + points.size() + texts.size() + dims.size() + solids.size() + blocks.size();
-    }
+    std::size_t ElementCount() const;
     // The length of the list of one entity kind (1..7); 0 for any other code.
-    std::size_t CountOf(std::int32_t kind) const {
-        switch (kind) {
-            case kKindLine: return lines.size();
-            case kKindArc: return arcs.size();
-            case kKindPoint: return points.size();
-            case kKindText: return texts.size();
-            case kKindDimension: return dims.size();
-            case kKindSolid: return solids.size();
-            case kKindBlock: return blocks.size();
-            default: return 0;
-        }
-    }
+    std::size_t CountOf(std::int32_t kind) const;
     // Empties the order and the seven lists and gives their memory back.
-    void ClearEntities() {
-        std::vector<JwwOrderEntry>().swap(order);
-        std::vector<JwwLine>().swap(lines);
-        std::vector<JwwArc>().swap(arcs);
-        std::vector<JwwPoint>().swap(points);
-        std::vector<JwwText>().swap(texts);
-        std::vector<JwwDimension>().swap(dims);
-        std::vector<JwwSolid>().swap(solids);
-        std::vector<JwwBlockInsertion>().swap(blocks);
-    }
+    void ClearEntities();
 };
+
+// Calls visit(KindConstant<kind>{}) for an entity kind (1..7) and returns what it returns, so
+// that code for every kind is written once with the kind known at compile time; for any other
+// code visit is not called and the result is value-initialised. With ListOf, the one place that
+// lists the kind codes.
+template <class Visit>
+decltype(auto) VisitKind(std::int32_t kind, Visit&& visit) {
+    switch (kind) {
+        case kKindLine: return visit(KindConstant<kKindLine>{});
+        case kKindArc: return visit(KindConstant<kKindArc>{});
+        case kKindPoint: return visit(KindConstant<kKindPoint>{});
+        case kKindText: return visit(KindConstant<kKindText>{});
+        case kKindDimension: return visit(KindConstant<kKindDimension>{});
+        case kKindSolid: return visit(KindConstant<kKindSolid>{});
+        case kKindBlock: return visit(KindConstant<kKindBlock>{});
+        default: break;
+    }
+    using Result = decltype(visit(KindConstant<kKindLine>{}));
+    if constexpr (!std::is_void_v<Result>) return Result{};
+}
+
+// The list of entity kind K in a set.
+template <std::int32_t K, class Set>
+auto& ListOf(Set& set) {
+    if constexpr (K == kKindLine) return set.lines;
+    if constexpr (K == kKindArc) return set.arcs;
+    if constexpr (K == kKindPoint) return set.points;
+    if constexpr (K == kKindText) return set.texts;
+    if constexpr (K == kKindDimension) return set.dims;
+    if constexpr (K == kKindSolid) return set.solids;
+    if constexpr (K == kKindBlock) return set.blocks;
+}
+
+// The list of entity kind `kind` (1..7) in a set: visit(KindConstant<kind>{}, list), and what it
+// returns (value-initialised for any other code).
+template <class Set, class Visit>
+decltype(auto) VisitListOf(Set& set, std::int32_t kind, Visit&& visit) {
+    return VisitKind(kind,
+                     [&set, &visit](auto k) -> decltype(auto) { return visit(k, ListOf<decltype(k)::value>(set)); });
+}
+
+// Every entity list of a set in kind order: visit(KindConstant<kind>{}, list).
+template <class Set, class Visit>
+void ForEachList(Set& set, Visit&& visit) {
+    for (std::int32_t kind = kKindLine; kind <= kKindBlock; ++kind) VisitListOf(set, kind, visit);
+}
+
+inline std::size_t JwwEntitySet::ElementCount() const {
+    std::size_t n = 0;
+    ForEachList(*this, [&n](auto, const auto& list) { n += list.size(); });
+    return n;
+}
+
+inline std::size_t JwwEntitySet::CountOf(std::int32_t kind) const {
+    return VisitListOf(*this, kind, [](auto, const auto& list) { return list.size(); });
+}
+
+inline void JwwEntitySet::ClearEntities() {
+    std::vector<JwwOrderEntry>().swap(order);
+    ForEachList(*this, [](auto, auto& list) { std::remove_reference_t<decltype(list)>().swap(list); });
+}
 
 // Block definition: the fixed part, its name, and the entities it holds.
 struct JwwBlockDefinition : JwwBlockDefinitionFixed, JwwEntitySet {

@@ -9,11 +9,7 @@
 
 namespace morvane {
 
-class ResultSink : public ByteSink {
-public:
-    // Forgets everything written so far.
-    virtual void StartOver() = 0;
-};
+class ResultSink : public RestartableSink {};
 
 // The result in memory, for the tools and the tests.
 class MemoryResult final : public ResultSink {
