@@ -99,6 +99,13 @@ const OptionSpec* FindShort(char name) {
     return name == '\0' || found == std::end(kOptions) ? nullptr : found;
 }
 
+// "--name": appended, as GCC 12 with the package's flags warns, falsely, of "--" + string.
+std::string Dashed(std::string_view name) {
+    std::string text = "--";
+    text += name;
+    return text;
+}
+
 // An argument that is an option rather than a value: "-" alone is standard input or a file.
 bool LooksLikeOption(std::string_view argument) { return argument.size() > 1 && argument.front() == '-'; }
 
@@ -134,7 +141,7 @@ Phrase UnknownOption(const std::string& argument, std::string_view name) {
     const std::string_view nearest = NearestLongOption(name);
     if (MeantAsFile(argument, !nearest.empty())) return Phrase(MessageId::CliUnknownOptionLikeFile, {argument});
     if (nearest.empty()) return Phrase(MessageId::CliUnknownOption, {argument});
-    return Phrase(MessageId::CliUnknownOptionNear, {argument, "--" + std::string(nearest)});
+    return Phrase(MessageId::CliUnknownOptionNear, {argument, Dashed(nearest)});
 }
 
 class Reader {
@@ -181,7 +188,7 @@ private:
         if (spec == nullptr) return Fail(UnknownOption(argument, name));
         std::optional<std::string> value;
         if (equals != std::string_view::npos) value = std::string(body.substr(equals + 1));
-        Take(*spec, "--" + std::string(name), argument, value);
+        Take(*spec, Dashed(name), argument, value);
     }
 
     // "-x", "-xVALUE", "-x VALUE", and flags together ("-rn", "-rj4").
@@ -189,15 +196,16 @@ private:
         const std::string_view body = std::string_view(argument).substr(1);
         // "-recursive", "-dry-run": a long option with one dash, never "-d ry-run".
         if (body.size() > 1 && FindLong(body.substr(0, body.find('='))) != nullptr) {
-            return Fail(Phrase(MessageId::CliUnknownOptionNear,
-                               {argument, "--" + std::string(body.substr(0, body.find('=')))}));
+            return Fail(Phrase(MessageId::CliUnknownOptionNear, {argument, Dashed(body.substr(0, body.find('=')))}));
         }
         for (std::size_t k = 0; k < body.size(); ++k) {
             const OptionSpec* spec = FindShort(body[k]);
             if (spec == nullptr) return Fail(UnknownOption(argument, body.size() > 2 ? body : std::string_view()));
             std::optional<std::string> value;
             if (!spec->valueName.empty() && k + 1 < body.size()) value = std::string(body.substr(k + 1));
-            Take(*spec, std::string("-") + body[k], argument, value);
+            std::string spelled = "-";
+            spelled += body[k];
+            Take(*spec, spelled, argument, value);
             if (!spec->valueName.empty()) return;
         }
     }
@@ -268,8 +276,8 @@ private:
     // "-0 works only with --files-from LIST".
     Phrase OnlyWith(Option option, Option needed) const {
         const OptionSpec& spec = SpecOf(needed);
-        std::string asked = "--" + std::string(spec.longName);
-        if (!spec.valueName.empty()) asked += " " + std::string(spec.valueName);
+        std::string asked = Dashed(spec.longName);
+        if (!spec.valueName.empty()) asked.append(" ").append(spec.valueName);
         return Phrase(MessageId::CliOnlyWith, {arguments_.Spelling(option), asked});
     }
 
@@ -289,7 +297,7 @@ const std::string& CliArguments::Value(CliOption option) const {
 
 std::string CliArguments::Spelling(CliOption option) const {
     const std::string& typed = spellings[Index(option)];
-    return typed.empty() ? "--" + std::string(SpecOf(option).longName) : typed;
+    return typed.empty() ? Dashed(SpecOf(option).longName) : typed;
 }
 
 Phrase ReadCliArguments(const std::vector<std::string>& given, CliArguments& arguments) {
