@@ -13,14 +13,14 @@ namespace {
 
 using Option = CliOption;
 
-struct OptionSpec {
+struct OptionRow {
     Option option;
     char shortName;              // '\0': none
     std::string_view longName;   // without the "--"
     std::string_view valueName;  // empty for a flag
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {Option::Dir, 'd', "dir", "DIR"},
     {Option::Beside, '\0', "beside", ""},
     {Option::Desktop, '\0', "desktop", ""},
@@ -85,17 +85,17 @@ constexpr Requirement kRequirements[] = {
     {Option::Null, Option::FilesFrom},
 };
 
-const OptionSpec& SpecOf(Option option) { return kOptions[CliArguments::Index(option)]; }
+const OptionRow& RowOf(Option option) { return kOptions[CliArguments::Index(option)]; }
 
-const OptionSpec* FindLong(std::string_view name) {
+const OptionRow* FindLong(std::string_view name) {
     const auto found = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                    [name](const OptionSpec& spec) { return spec.longName == name; });
+                                    [name](const OptionRow& row) { return row.longName == name; });
     return found == std::end(kOptions) ? nullptr : found;
 }
 
-const OptionSpec* FindShort(char name) {
+const OptionRow* FindShort(char name) {
     const auto found = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                    [name](const OptionSpec& spec) { return spec.shortName == name; });
+                                    [name](const OptionRow& row) { return row.shortName == name; });
     return name == '\0' || found == std::end(kOptions) ? nullptr : found;
 }
 
@@ -184,11 +184,11 @@ private:
         const std::string_view body = std::string_view(argument).substr(2);
         const std::size_t equals = body.find('=');
         const std::string_view name = body.substr(0, equals);
-        const OptionSpec* spec = FindLong(name);
-        if (spec == nullptr) return Fail(UnknownOption(argument, name));
+        const OptionRow* row = FindLong(name);
+        if (row == nullptr) return Fail(UnknownOption(argument, name));
         std::optional<std::string> value;
         if (equals != std::string_view::npos) value = std::string(body.substr(equals + 1));
-        Take(*spec, Dashed(name), argument, value);
+        Take(*row, Dashed(name), argument, value);
     }
 
     // "-x", "-xVALUE", "-x VALUE", and flags together ("-rn", "-rj4").
@@ -199,29 +199,29 @@ private:
             return Fail(Phrase(MessageId::CliUnknownOptionNear, {argument, Dashed(body.substr(0, body.find('=')))}));
         }
         for (std::size_t k = 0; k < body.size(); ++k) {
-            const OptionSpec* spec = FindShort(body[k]);
-            if (spec == nullptr) return Fail(UnknownOption(argument, body.size() > 2 ? body : std::string_view()));
+            const OptionRow* row = FindShort(body[k]);
+            if (row == nullptr) return Fail(UnknownOption(argument, body.size() > 2 ? body : std::string_view()));
             std::optional<std::string> value;
-            if (!spec->valueName.empty() && k + 1 < body.size()) value = std::string(body.substr(k + 1));
+            if (!row->valueName.empty() && k + 1 < body.size()) value = std::string(body.substr(k + 1));
             std::string spelled = "-";
             spelled += body[k];
-            Take(*spec, spelled, argument, value);
-            if (!spec->valueName.empty()) return;
+            Take(*row, spelled, argument, value);
+            if (!row->valueName.empty()) return;
         }
     }
 
     // The option with the value attached to it, else (for an option that takes one) the next
     // argument when that is no option itself.
-    void Take(const OptionSpec& spec, const std::string& spelled, const std::string& argument,
+    void Take(const OptionRow& row, const std::string& spelled, const std::string& argument,
               std::optional<std::string> value) {
-        const std::size_t index = CliArguments::Index(spec.option);
-        if (spec.valueName.empty()) {
+        const std::size_t index = CliArguments::Index(row.option);
+        if (row.valueName.empty()) {
             if (value) return Fail(Phrase(MessageId::CliTakesNoValue, {spelled, argument}));
             value = std::string();
         } else {
             if (!value && at_ + 1 < given_.size() && !LooksLikeOption(given_[at_ + 1])) value = given_[++at_];
             if (!value || value->empty()) {
-                return Fail(Phrase(MessageId::CliNeedsValue, {spelled, std::string(spec.valueName)}));
+                return Fail(Phrase(MessageId::CliNeedsValue, {spelled, std::string(row.valueName)}));
             }
             if (arguments_.values[index]) return Fail(Phrase(MessageId::CliGivenTwice, {spelled}));
         }
@@ -249,8 +249,8 @@ private:
             if (group.message) return *group.message;
             return Phrase(MessageId::CliExcludes, {arguments_.Spelling(given[0]), arguments_.Spelling(given[1])});
         }
-        for (const OptionSpec& spec : kOptions) {
-            const Option option = spec.option;
+        for (const OptionRow& row : kOptions) {
+            const Option option = row.option;
             const auto takes = [option](const ModeSpec& mode) {
                 return std::find(mode.takes.begin(), mode.takes.end(), option) != mode.takes.end();
             };
@@ -275,9 +275,9 @@ private:
 
     // "-0 works only with --files-from LIST".
     Phrase OnlyWith(Option option, Option needed) const {
-        const OptionSpec& spec = SpecOf(needed);
-        std::string asked = Dashed(spec.longName);
-        if (!spec.valueName.empty()) asked.append(" ").append(spec.valueName);
+        const OptionRow& row = RowOf(needed);
+        std::string asked = Dashed(row.longName);
+        if (!row.valueName.empty()) asked.append(" ").append(row.valueName);
         return Phrase(MessageId::CliOnlyWith, {arguments_.Spelling(option), asked});
     }
 
@@ -297,7 +297,7 @@ const std::string& CliArguments::Value(CliOption option) const {
 
 std::string CliArguments::Spelling(CliOption option) const {
     const std::string& typed = spellings[Index(option)];
-    return typed.empty() ? Dashed(SpecOf(option).longName) : typed;
+    return typed.empty() ? Dashed(RowOf(option).longName) : typed;
 }
 
 Phrase ReadCliArguments(const std::vector<std::string>& given, CliArguments& arguments) {
@@ -307,11 +307,11 @@ Phrase ReadCliArguments(const std::vector<std::string>& given, CliArguments& arg
 
 std::string_view NearestLongOption(std::string_view name) {
     if (name.size() >= 2) {
-        const OptionSpec* begun = nullptr;
+        const OptionRow* begun = nullptr;
         std::size_t count = 0;
-        for (const OptionSpec& spec : kOptions) {
-            if (spec.longName.starts_with(name)) {
-                begun = &spec;
+        for (const OptionRow& row : kOptions) {
+            if (row.longName.starts_with(name)) {
+                begun = &row;
                 ++count;
             }
         }
@@ -321,11 +321,11 @@ std::string_view NearestLongOption(std::string_view name) {
     const std::size_t most = name.size() <= 4 ? 1 : 2;
     std::string_view nearest;
     std::size_t best = most + 1;
-    for (const OptionSpec& spec : kOptions) {
-        const std::size_t distance = TypingDistance(name, spec.longName);
+    for (const OptionRow& row : kOptions) {
+        const std::size_t distance = TypingDistance(name, row.longName);
         if (distance < best) {
             best = distance;
-            nearest = spec.longName;
+            nearest = row.longName;
         }
     }
     return nearest;
