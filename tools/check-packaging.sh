@@ -30,6 +30,8 @@ expected="$scratch/expected"
   echo usr/bin/morvane-thumbnailer
   echo "usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/morvane/morvane-picture.so"
   echo "usr/share/applications/$id.desktop"
+  echo usr/share/bash-completion/completions/morvane-cli
+  echo usr/share/zsh/vendor-completions/_morvane-cli
   for f in README.ja.md README.md changelog.gz copyright docs/main-window.png docs/door-thumbnail.png \
     docs/window-thumbnail.png; do echo "usr/share/doc/morvane/$f"; done
   for size in 16 22 24 32 48 64 128 256; do echo "usr/share/icons/hicolor/${size}x$size/apps/$id.png"; done

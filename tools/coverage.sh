@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 export LC_ALL=C.UTF-8  # the checks read and write UTF-8 the same way whatever the caller's locale
 
-bash tools/install-deps.sh build locale coverage
+bash tools/install-deps.sh build locale shells coverage
 cmake --preset coverage >/dev/null
 find build/coverage -name '*.gcda' -delete 2>/dev/null || true
 cmake --build --preset coverage

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build needs, and only when one is missing. build includes acl
 # and attr, whose setfacl and setfattr the tests of what a replaced file keeps use.
-# Usage: tools/install-deps.sh [build] [locale] [windows] [screenshot] [release] [lint] [package]
-#        [icons] [coverage] [timing]   (default: build)
+# Usage: tools/install-deps.sh [build] [locale] [shells] [windows] [screenshot] [release] [lint]
+#        [package] [icons] [coverage] [timing]   (default: build)
 # locale: a German locale, whose decimal mark is ",", for the tests that prove "." is read anyway.
+# shells: zsh, in which the tests load morvane-cli's completion (bash is there already).
 # windows: MinGW-w64, Wine with its fonts, a virtual display for the window tests, imagemagick for
 # the stand-in icon, and a Japanese locale, without which Wine garbles Japanese file names.
 # package: what tools/make-deb.sh and tools/check-packaging.sh use to build and check the .deb.
@@ -19,11 +20,13 @@ groups=("$@")
 group_packages() {
   case "$1" in
     build)
-      packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
-                nlohmann-json3-dev acl attr
-                qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic clang libclang-rt-14-dev libtsan2) ;;
+      packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+                acl attr qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic clang libclang-rt-14-dev
+                libtsan2) ;;
     locale)
       packages=(locales) ;;
+    shells)
+      packages=(bash zsh) ;;
     windows)
       packages=(g++-mingw-w64-x86-64-posix wine64 fonts-wine googletest xvfb xauth imagemagick locales) ;;
     release)

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 export LC_ALL=C.UTF-8  # the checks read and write UTF-8 the same way whatever the caller's locale
 preset="${1:-ci}"
 
-bash tools/install-deps.sh build locale
+bash tools/install-deps.sh build locale shells
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset"
 QT_QPA_PLATFORM=offscreen ctest --preset "$preset" || status=$?

@@ -2,7 +2,7 @@
 # target, but its own package file points at /usr/include, which must not be searched when
 # compiling for another system (the host's C library headers are there). So the headers are
 # offered through a folder in the build tree that holds nothing but a link to
-# /usr/include/nlohmann, as cmake/cross/CLI11Config.cmake does for CLI11.
+# /usr/include/nlohmann.
 set(_morvane_json_source /usr/include/nlohmann)
 if(NOT EXISTS ${_morvane_json_source}/json.hpp)
   set(nlohmann_json_FOUND FALSE)

@@ -1,5 +1,6 @@
 #include "cli_entries.h"
 
+#include <algorithm>
 #include <system_error>
 
 #include "run/figure_name.h"
@@ -24,19 +25,33 @@ std::vector<CliEntry> GatherEntries(const std::vector<std::filesystem::path>& pa
     return entries;
 }
 
-std::vector<std::string> FileListLines(std::string_view bytes) {
+FileList ParseFileList(std::string_view bytes, ListSeparator separator) {
+    FileList list;
+    if (separator == ListSeparator::Nul) {
+        while (!bytes.empty()) {
+            const std::size_t end = bytes.find('\0');
+            if (end != 0) list.paths.emplace_back(bytes.substr(0, end));
+            bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+        }
+        return list;
+    }
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos) {
+        list.nulLine = static_cast<std::size_t>(
+                           std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(nul), '\n')) +
+                       1;
+        return list;
+    }
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
-    std::vector<std::string> lines;
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');
         std::string_view line = bytes.substr(0, end);
         bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
-        lines.emplace_back(line);
+        list.paths.emplace_back(line);
     }
-    return lines;
+    return list;
 }
 
 }  // namespace morvane

@@ -20,8 +20,19 @@ struct CliEntry {
 // reports what it is.
 std::vector<CliEntry> GatherEntries(const std::vector<std::filesystem::path>& paths, bool recursive);
 
-// The paths of a file list: one a line, lines ended by LF or CR LF, blank lines (and a UTF-8 byte
-// order mark at the start) left out. A line is a path as it stands, never an option.
-std::vector<std::string> FileListLines(std::string_view bytes);
+// How the paths of a file list are separated: one a line (LF or CR LF), or each ended by a NUL
+// byte, as find -print0 writes them.
+enum class ListSeparator { Line, Nul };
+
+struct FileList {
+    std::vector<std::string> paths;
+    std::size_t nulLine = 0;  // a list of lines holding a NUL byte: its first line with one (from 1)
+};
+
+// The paths of a file list, each as it stands, never an option. Lines: blank lines (and a UTF-8
+// byte order mark at the start) left out; a NUL byte makes the list no list of lines (no paths,
+// nulLine set): such a list is one of NUL-separated paths given without -0. NUL-separated:
+// empty paths left out, nothing else changed.
+FileList ParseFileList(std::string_view bytes, ListSeparator separator);
 
 }  // namespace morvane

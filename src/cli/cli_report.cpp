@@ -91,7 +91,7 @@ std::string SummaryText(const RunSummary& summary, std::size_t count, Language l
     return TerminalText(Text(language, line)) + "\n";
 }
 
-std::string JsonReport(const RunSummary& summary, std::size_t count, Language language) {
+std::string JsonReport(const RunSummary& summary, std::size_t count, Language language, bool asciiOnly) {
     using json = nlohmann::ordered_json;
     const auto pathOrNull = [](const std::filesystem::path& path) {
         return path.empty() ? json(nullptr) : json(Shown(path));
@@ -131,7 +131,7 @@ std::string JsonReport(const RunSummary& summary, std::size_t count, Language la
     };
     // Bytes that are not UTF-8 (a Linux file name may hold any) become U+FFFD, so the document
     // is valid JSON whatever the names.
-    return document.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    return document.dump(2, ' ', asciiOnly, json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace morvane

@@ -30,7 +30,8 @@ std::string ProblemLine(const FileResult& result, RunMode mode, Language languag
 // were not started after Ctrl-C.
 std::string SummaryText(const RunSummary& summary, std::size_t count, Language language);
 
-// The run as a JSON document (keys in English, reasons in the language), see the manual page.
-std::string JsonReport(const RunSummary& summary, std::size_t count, Language language);
+// The run as a JSON document (keys in English, reasons in the language), see the manual page;
+// with asciiOnly every character beyond ASCII escaped (\uXXXX), for a stream that cannot take it.
+std::string JsonReport(const RunSummary& summary, std::size_t count, Language language, bool asciiOnly);
 
 }  // namespace morvane

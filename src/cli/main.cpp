@@ -1,9 +1,6 @@
 // morvane-cli: gives every entity of the named figure files, and of the figure files in the named
 // folders, curve attribute 1, through the same conversion run as the desktop window; or, with
-// --preview, writes the picture of one figure file. Argument parsing and printing only.
-#include <CLI/CLI.hpp>
-
-#include <algorithm>
+// --preview, writes the picture of one figure file. Argument checking and printing only.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -14,10 +11,11 @@
 
 #include "cli_entries.h"
 #include "cli_host.h"
+#include "cli_options.h"
 #include "cli_preview.h"
 #include "cli_report.h"
-#include "common/file_bytes.h"
 #include "drawing/paint_rules.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "run/conversion_run.h"
 #include "run/messages.h"
@@ -26,9 +24,11 @@
 
 namespace {
 
+using morvane::CliArguments;
 using morvane::Language;
 using morvane::MessageId;
 using morvane::Phrase;
+using Option = morvane::CliOption;
 
 constexpr int kExitConverted = 0;
 constexpr int kExitNotAllConverted = 1;
@@ -36,43 +36,27 @@ constexpr int kExitUsage = 2;
 constexpr int kExitInterrupted = 130;
 // The side of a --preview picture without --size: a quick look, and a figure's texts readable.
 constexpr int kPreviewSize = 512;
-
-struct Options {
-    std::string folder;
-    bool beside = false;
-    bool desktop = false;
-    bool documents = false;
-    std::string settingsFile;
-    bool quiet = false;
-    bool verbose = false;
-    bool recursive = false;
-    bool dryRun = false;
-    bool check = false;
-    bool json = false;
-    std::string filesFrom;
-    std::string jobs;     // empty: one per processor
-    std::string preview;  // the picture's path, with previewAsked
-    bool previewAsked = false;
-    std::string size;  // the picture's size as given, with sizeAsked
-    bool sizeAsked = false;
-    std::vector<std::string> files;
-};
+// The longest file list read, some hundred thousand paths: a device named by mistake
+// (/dev/zero) is not read into all the memory there is.
+constexpr std::size_t kMostListMegabytes = 64;
+constexpr std::size_t kMostListBytes = kMostListMegabytes << 20;
 
 // Arguments are texts in the platform's stored form (UTF-8 on Windows), never the narrow system
 // encoding, so names in any script reach the file system as typed.
 std::filesystem::path ArgumentPath(const std::string& text) { return morvane::platform::StoredTextToPath(text); }
 
-// Where the results go: the option given, else the choice saved by the window.
-morvane::DestinationChoice ChooseDestination(const Options& options) {
+// Where the results go: the option given, else the choice saved by the window; none when the
+// window has saved nothing.
+std::optional<morvane::DestinationChoice> ChooseDestination(const CliArguments& arguments) {
     using morvane::Destination;
-    if (!options.folder.empty()) return {Destination::TypedFolder, ArgumentPath(options.folder)};
-    if (options.beside) return {Destination::SourceFolder, {}};
-    if (options.desktop) return {Destination::Desktop, {}};
-    if (options.documents) return {Destination::Documents, {}};
-    const std::filesystem::path file =
-        options.settingsFile.empty() ? morvane::platform::SettingsFilePath() : ArgumentPath(options.settingsFile);
+    if (arguments.Has(Option::Dir)) return {{Destination::TypedFolder, ArgumentPath(arguments.Value(Option::Dir))}};
+    if (arguments.Has(Option::Beside)) return {{Destination::SourceFolder, {}}};
+    if (arguments.Has(Option::Desktop)) return {{Destination::Desktop, {}}};
+    if (arguments.Has(Option::Documents)) return {{Destination::Documents, {}}};
+    const std::filesystem::path file = arguments.Has(Option::Settings) ? ArgumentPath(arguments.Value(Option::Settings))
+                                                                       : morvane::platform::SettingsFilePath();
     morvane::Settings settings;
-    morvane::LoadSettings(file, morvane::platform::ExecutablePath().parent_path(), settings);
+    if (!morvane::LoadSettings(file, morvane::platform::ExecutablePath().parent_path(), settings)) return std::nullopt;
     return settings.Choice();
 }
 
@@ -108,30 +92,21 @@ int UsageError(Language language, const Phrase& why) {
     return kExitUsage;
 }
 
-// The option among the arguments that is left without its value (CLI11 says so only in its own
-// words); empty when none is.
-std::optional<Phrase> OptionWithoutValue(const std::vector<std::string>& arguments) {
-    const std::pair<const char*, const char*> valued[] = {
-        {"-d", "DIR"},   {"--dir", "DIR"}, {"--settings", "FILE"}, {"--files-from", "LIST"}, {"--preview", "OUT.png"},
-        {"--size", "N"}, {"-j", "N"},      {"--jobs", "N"}};
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (arguments[i] == "--") break;
-        for (const auto& [name, value] : valued) {
-            if (arguments[i] == name && (i + 1 == arguments.size() || arguments[i + 1].starts_with("-"))) {
-                return Phrase(MessageId::CliNeedsValue, {std::string(name), std::string(value)});
-            }
-        }
+// Why the option's path is not what it has to be (a folder for -d, a plain file for --settings),
+// saying what it is instead; empty when it is.
+Phrase PathOfWrongKind(const CliArguments& arguments, Option option, morvane::platform::FileKind wanted) {
+    using morvane::platform::FileKind;
+    const std::string& value = arguments.Value(option);
+    morvane::platform::FileFacts facts;
+    if (!morvane::platform::InspectFollowingLinks(ArgumentPath(value), facts)) facts.kind = FileKind::Missing;
+    if (facts.kind == wanted) return {};
+    const std::string spelled = arguments.Spelling(option);
+    const bool folder = wanted == FileKind::Folder;
+    if (facts.kind == FileKind::Missing) {
+        return Phrase(folder ? MessageId::CliFolderMissing : MessageId::CliFileMissing, {spelled, value});
     }
-    return std::nullopt;
-}
-
-// An unknown option that may be meant as a file: it names one, or it has an extension or a folder
-// part ("-x.jws", "-in/a.jws"). Only for those is "--" the way out worth telling.
-bool LooksLikeFileName(const std::string& argument) {
-    std::error_code error;
-    if (std::filesystem::exists(ArgumentPath(argument), error)) return true;
-    const std::size_t name = argument.find_first_not_of('-');
-    return name != std::string::npos && argument.find_first_of("./\\", name) != std::string::npos;
+    return Phrase(folder ? MessageId::CliNotAFolder : MessageId::CliNotAFile,
+                  {spelled, value, morvane::platform::KindPhrase(facts)});
 }
 
 // The number of files converted at once, from 1 to RunOptions::kMostJobs.
@@ -141,41 +116,6 @@ bool ReadJobs(const std::string& text, std::size_t& jobs) {
     return error == std::errc() && stop == end && jobs >= 1 && jobs <= morvane::RunOptions::kMostJobs;
 }
 
-// What the options given together cannot mean; empty when they can.
-Phrase ConflictingOptions(const Options& options) {
-    std::vector<std::string> destinations;
-    if (!options.folder.empty()) destinations.emplace_back("-d");
-    if (options.beside) destinations.emplace_back("--beside");
-    if (options.desktop) destinations.emplace_back("--desktop");
-    if (options.documents) destinations.emplace_back("--documents");
-    if (destinations.size() > 1) return Phrase(MessageId::CliExcludes, {destinations[0], destinations[1]});
-    if (options.dryRun && options.check) return MessageId::CliCheckAndDryRun;
-    if (options.quiet && options.verbose) return Phrase(MessageId::CliExcludes, {"-q", "-v"});
-    return {};
-}
-
-// The options given with --preview that belong to a conversion; empty when there are none.
-Phrase ConflictingWithPreview(const Options& options) {
-    const std::pair<bool, const char*> given[] = {
-        {!options.folder.empty(), "-d"},
-        {options.beside, "--beside"},
-        {options.desktop, "--desktop"},
-        {options.documents, "--documents"},
-        {!options.settingsFile.empty(), "--settings"},
-        {options.recursive, "-r"},
-        {options.dryRun, "-n"},
-        {options.check, "--check"},
-        {options.json, "--json"},
-        {options.verbose, "-v"},
-        {!options.filesFrom.empty(), "--files-from"},
-        {!options.jobs.empty(), "-j"},
-    };
-    for (const auto& [isGiven, name] : given) {
-        if (isGiven) return Phrase(MessageId::CliExcludes, {"--preview", name});
-    }
-    return {};
-}
-
 bool ParsePictureSize(const std::string& text, int& size) {
     const char* end = text.data() + text.size();
     const auto [stop, error] = std::from_chars(text.data(), end, size);
@@ -183,26 +123,22 @@ bool ParsePictureSize(const std::string& text, int& size) {
 }
 
 // --preview OUT.png [--size N] FILE: the picture of one figure file, and nothing converted.
-int Preview(const Options& options, Language language) {
-    if (!options.previewAsked) return UsageError(language, MessageId::CliSizeWithoutPreview);
-    if (const Phrase conflict = ConflictingWithPreview(options); !conflict.Empty()) {
-        return UsageError(language, conflict);
-    }
+int Preview(const CliArguments& arguments, Language language) {
     int size = kPreviewSize;
-    if (options.sizeAsked && !ParsePictureSize(options.size, size)) {
-        return UsageError(language,
-                          Phrase(MessageId::CliPreviewSize, {options.size, std::to_string(morvane::kSmallestPicture),
-                                                             std::to_string(morvane::kLargestPicture)}));
+    if (arguments.Has(Option::Size) && !ParsePictureSize(arguments.Value(Option::Size), size)) {
+        return UsageError(language, Phrase(MessageId::CliPreviewSize,
+                                           {arguments.Value(Option::Size), std::to_string(morvane::kSmallestPicture),
+                                            std::to_string(morvane::kLargestPicture)}));
     }
     // cmd and PowerShell hand "*.jws" over as it is; it may still name one file.
-    const std::vector<std::string> files = morvane::platform::ExpandWildcards(options.files);
+    const std::vector<std::string> files = morvane::platform::ExpandWildcards(arguments.operands);
     if (files.size() != 1) return UsageError(language, MessageId::CliPreviewOneFile);
     morvane::PicturePainter painter;
     if (const Phrase unavailable = morvane::LoadPicturePainter(painter); !unavailable.Empty()) {
         return UsageError(language, unavailable);
     }
-    const Phrase failed =
-        morvane::WritePreview(painter, ArgumentPath(files.front()), size, ArgumentPath(options.preview));
+    const Phrase failed = morvane::WritePreview(painter, ArgumentPath(files.front()), size,
+                                                ArgumentPath(arguments.Value(Option::Preview)));
     if (failed.Empty()) return kExitConverted;
     morvane::platform::WriteText(stderr,
                                  "morvane-cli: " + morvane::TerminalText(morvane::Text(language, failed)) + "\n");
@@ -210,132 +146,95 @@ int Preview(const Options& options, Language language) {
 }
 
 // The paths of the arguments (wildcards expanded where the shell leaves them) and of the file
-// list; a failure to read the list is a usage error.
-std::optional<Phrase> ReadPaths(const Options& options, std::vector<std::filesystem::path>& paths) {
+// list; a list that cannot be read, or is no list, is a usage error.
+std::optional<Phrase> ReadPaths(const CliArguments& arguments, std::vector<std::filesystem::path>& paths) {
     // cmd and PowerShell hand "*.jws" over as it is; a shell has expanded it already.
-    for (const std::string& file : morvane::platform::ExpandWildcards(options.files))
+    for (const std::string& file : morvane::platform::ExpandWildcards(arguments.operands))
         paths.push_back(ArgumentPath(file));
-    if (options.filesFrom.empty()) return std::nullopt;
+    if (!arguments.Has(Option::FilesFrom)) return std::nullopt;
+    const std::string& list = arguments.Value(Option::FilesFrom);
     std::string bytes;
-    if (options.filesFrom == "-") {
+    if (list == "-") {
         if (!morvane::platform::ReadStandardInput(bytes)) {
             return Phrase(MessageId::CliFileListUnreadable, {"-", MessageId::SystemIoError});
         }
-    } else {
-        std::vector<std::uint8_t> content;
-        if (const morvane::IoStatus read = morvane::ReadFileBytes(ArgumentPath(options.filesFrom), content); !read) {
-            return Phrase(MessageId::CliFileListUnreadable, {options.filesFrom, read.why});
-        }
-        bytes.assign(content.begin(), content.end());
+    } else if (const morvane::IoStatus read =
+                   morvane::platform::ReadWholeStream(ArgumentPath(list), kMostListBytes + 1, bytes);
+               !read) {
+        return Phrase(MessageId::CliFileListUnreadable, {list, read.why});
     }
-    for (const std::string& line : morvane::FileListLines(bytes)) paths.push_back(ArgumentPath(line));
+    if (bytes.size() > kMostListBytes) {
+        return Phrase(MessageId::CliFileListTooLarge, {list, std::to_string(kMostListMegabytes)});
+    }
+    const morvane::FileList read = morvane::ParseFileList(
+        bytes, arguments.Has(Option::Null) ? morvane::ListSeparator::Nul : morvane::ListSeparator::Line);
+    if (read.nulLine != 0) return Phrase(MessageId::CliFileListHasNul, {list, std::to_string(read.nulLine)});
+    for (const std::string& path : read.paths) paths.push_back(ArgumentPath(path));
     return std::nullopt;
 }
 
-int Main(int argc, char** argv, Language language) {
-    // The help and the usage errors are the program's own, in the user's language; CLI11 only
-    // splits the arguments.
-    CLI::App app{"", "morvane-cli"};
-    // CLI11 reads "/x" as an option on Windows by default; there it is a path from the drive's root.
-    app.allow_windows_style_options(false);
-    app.allow_extras();
-    app.set_help_flag("-h,--help");
-    Options options;
-    app.add_option("-d,--dir", options.folder);
-    app.add_flag("--beside", options.beside);
-    app.add_flag("--desktop", options.desktop);
-    app.add_flag("--documents", options.documents);
-    app.add_option("--settings", options.settingsFile);
-    app.add_flag("-q,--quiet", options.quiet);
-    app.add_flag("-v,--verbose", options.verbose);
-    app.add_flag("-r,--recursive", options.recursive);
-    app.add_flag("-n,--dry-run", options.dryRun);
-    app.add_flag("--check", options.check);
-    app.add_flag("--json", options.json);
-    app.add_option("--files-from", options.filesFrom);
-    app.add_option("-j,--jobs", options.jobs);
-    const CLI::Option* preview = app.add_option("--preview", options.preview);
-    const CLI::Option* size = app.add_option("--size", options.size);
-    app.add_option("FILE", options.files);
-    app.set_version_flag("--version", std::string("morvane-cli ") + MORVANE_VERSION);
-
-    // CLI11 takes the arguments without the program name, last first; those after "--" are paths
-    // whatever they look like, and are kept from it.
-    std::vector<std::string> arguments = morvane::platform::CommandLineArguments(argc, argv);
-    if (!arguments.empty()) arguments.erase(arguments.begin());
-    const auto endOfOptions = std::find(arguments.begin(), arguments.end(), "--");
-    const std::vector<std::string> pathsAfter(endOfOptions == arguments.end() ? endOfOptions : endOfOptions + 1,
-                                              arguments.end());
-    arguments.erase(endOfOptions, arguments.end());
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-    try {
-        app.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-        morvane::platform::WriteText(stdout, morvane::Message(language, MessageId::CliHelp));
-        return kExitConverted;
-    } catch (const CLI::CallForVersion& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        return UsageError(language, OptionWithoutValue(arguments).value_or(Phrase(std::string(e.what()))));
+// The figure files of the arguments converted (or, in a dry run or a check, looked at).
+int Convert(const CliArguments& arguments, Language language) {
+    using morvane::platform::FileKind;
+    if (arguments.Has(Option::Dir)) {
+        if (const Phrase wrong = PathOfWrongKind(arguments, Option::Dir, FileKind::Folder); !wrong.Empty()) {
+            return UsageError(language, wrong);
+        }
     }
-    // What CLI11 did not take is an option it does not know: "--" ends the options.
-    if (const std::vector<std::string> unknown = app.remaining(); !unknown.empty()) {
-        const MessageId id =
-            LooksLikeFileName(unknown.front()) ? MessageId::CliUnknownOptionLikeFile : MessageId::CliUnknownOption;
-        return UsageError(language, Phrase(id, {unknown.front()}));
-    }
-    options.files.insert(options.files.end(), pathsAfter.begin(), pathsAfter.end());
-    options.previewAsked = preview->count() > 0;
-    options.sizeAsked = size->count() > 0;
-    if (options.previewAsked || options.sizeAsked) return Preview(options, language);
-    if (const Phrase conflict = ConflictingOptions(options); !conflict.Empty()) return UsageError(language, conflict);
-    std::error_code ec;
-    if (!options.folder.empty() && !std::filesystem::is_directory(ArgumentPath(options.folder), ec)) {
-        return UsageError(language, Phrase(MessageId::CliFolderMissing, {"--dir", options.folder}));
-    }
-    if (!options.settingsFile.empty() && !std::filesystem::is_regular_file(ArgumentPath(options.settingsFile), ec)) {
-        return UsageError(language, Phrase(MessageId::CliFileMissing, {"--settings", options.settingsFile}));
+    if (arguments.Has(Option::Settings)) {
+        if (const Phrase wrong = PathOfWrongKind(arguments, Option::Settings, FileKind::Regular); !wrong.Empty()) {
+            return UsageError(language, wrong);
+        }
     }
     std::size_t jobs = 0;  // one per processor
-    if (!options.jobs.empty() && !ReadJobs(options.jobs, jobs)) {
-        return UsageError(language, Phrase(MessageId::CliJobsRange, {"--jobs", options.jobs}));
+    if (arguments.Has(Option::Jobs) && !ReadJobs(arguments.Value(Option::Jobs), jobs)) {
+        return UsageError(language, Phrase(MessageId::CliJobsRange,
+                                           {arguments.Spelling(Option::Jobs), arguments.Value(Option::Jobs)}));
     }
-    if (options.files.empty() && options.filesFrom.empty()) return UsageError(language, MessageId::CliFileRequired);
+    if (arguments.operands.empty() && !arguments.Has(Option::FilesFrom)) {
+        return UsageError(language, MessageId::CliFileRequired);
+    }
     std::vector<std::filesystem::path> paths;
-    if (const std::optional<Phrase> unread = ReadPaths(options, paths)) return UsageError(language, *unread);
+    if (const std::optional<Phrase> unread = ReadPaths(arguments, paths)) return UsageError(language, *unread);
 
-    const morvane::RunMode mode = options.check    ? morvane::RunMode::Check
-                                  : options.dryRun ? morvane::RunMode::DryRun
-                                                   : morvane::RunMode::Convert;
+    const morvane::RunMode mode = arguments.Has(Option::Check)    ? morvane::RunMode::Check
+                                  : arguments.Has(Option::DryRun) ? morvane::RunMode::DryRun
+                                                                  : morvane::RunMode::Convert;
+    const bool json = arguments.Has(Option::Json);
+    const bool quiet = arguments.Has(Option::Quiet);
     using Report = morvane::CliHost::Report;
-    const Report report = options.json                            ? Report::Silent
-                          : options.quiet                         ? Report::Quiet
+    const Report report = json                                    ? Report::Silent
+                          : quiet                                 ? Report::Quiet
                           : morvane::platform::StdoutIsTerminal() ? Report::ProgressBar
                                                                   : Report::Lines;
-    const morvane::CliHost::Style style{report, options.verbose, mode, language,
+    const morvane::CliHost::Style style{report, arguments.Has(Option::Verbose), mode, language,
                                         morvane::platform::StdoutTerminalColumns()};
-    morvane::CliHost host(morvane::GatherEntries(paths, options.recursive), style, stdout, stderr);
+    morvane::CliHost host(morvane::GatherEntries(paths, arguments.Has(Option::Recursive)), style, stdout, stderr);
 
     // A check writes nothing anywhere; a conversion, and so its dry run, goes where the user said
     // or nowhere: a named or saved folder that is missing would send the results beside their
-    // sources, replacing the sources themselves.
-    const morvane::DestinationChoice destination =
+    // sources, replacing the sources themselves, and without either there is no destination.
+    const std::optional<morvane::DestinationChoice> destination =
         mode == morvane::RunMode::Check ? morvane::DestinationChoice{morvane::Destination::SourceFolder, {}}
-                                        : ChooseDestination(options);
-    if (const Phrase missing = MissingDestination(destination, morvane::ResolveDestination(destination, host),
-                                                  options.desktop || options.documents);
+                                        : ChooseDestination(arguments);
+    if (!destination) return UsageError(language, MessageId::CliNoDestination);
+    if (const Phrase missing = MissingDestination(*destination, morvane::ResolveDestination(*destination, host),
+                                                  arguments.Has(Option::Desktop) || arguments.Has(Option::Documents));
         !missing.Empty()) {
         return UsageError(language, missing);
     }
     morvane::CliHost::InstallInterruptHandler();
 
     morvane::ConversionRun run;
-    run.ConvertAll(host, destination, morvane::RunOptions{mode, jobs});
+    run.ConvertAll(host, *destination, morvane::RunOptions{mode, jobs});
     const morvane::RunSummary& summary = run.LastSummary();
 
-    if (options.json) {
-        morvane::platform::WriteText(stdout, morvane::JsonReport(summary, host.EntryCount(), language));
-    } else if (!options.quiet) {
+    if (json) {
+        // A code page that lacks a character of a name gets the document in ASCII, each other
+        // character escaped, so that no name is lost.
+        const bool asciiOnly = !morvane::platform::StreamTakesEveryCharacter(stdout);
+        morvane::platform::WriteText(stdout, morvane::JsonReport(summary, host.EntryCount(), language, asciiOnly));
+    } else if (!quiet) {
         morvane::platform::WriteText(stdout, morvane::SummaryText(summary, host.EntryCount(), language));
     }
     std::fflush(stdout);
@@ -343,10 +242,32 @@ int Main(int argc, char** argv, Language language) {
     return summary.AllConverted() ? kExitConverted : kExitNotAllConverted;
 }
 
+int Main(int argc, char** argv, Language language) {
+    std::vector<std::string> given = morvane::platform::CommandLineArguments(argc, argv);
+    if (!given.empty()) given.erase(given.begin());
+    CliArguments arguments;
+    const Phrase unusable = morvane::ReadCliArguments(given, arguments);
+    // Before anything is written, the usage errors included.
+    morvane::platform::PrepareConsoleOutput(arguments.Has(Option::Utf8)
+                                                ? morvane::platform::RedirectedText::Utf8
+                                                : morvane::platform::RedirectedText::ConsoleCodePage);
+    if (!unusable.Empty()) return UsageError(language, unusable);
+    switch (arguments.mode) {
+        case morvane::CliMode::Help:
+            morvane::platform::WriteText(stdout, morvane::Message(language, MessageId::CliHelp));
+            return kExitConverted;
+        case morvane::CliMode::Version:
+            morvane::platform::WriteText(stdout, std::string("morvane-cli ") + MORVANE_VERSION + "\n");
+            return kExitConverted;
+        case morvane::CliMode::Preview: return Preview(arguments, language);
+        case morvane::CliMode::Convert: break;
+    }
+    return Convert(arguments, language);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    morvane::platform::PrepareConsoleOutput();
     const Language language = morvane::UserLanguage();
     // The run contains every failure of a file; what escapes it (no memory for the list itself)
     // ends the program with a word instead of an abort.

@@ -230,6 +230,10 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
     {MessageId::SystemWindowsError, "Windows error {1}", "Windows のエラー {1}"},
     {MessageId::NotAFigureExtension, "not a figure file (its extension is neither .jws nor .jwk)",
      "図形ファイルではありません（拡張子が .jws でも .jwk でもありません）"},
+    {MessageId::NotFound, "not found (no file or folder has this name)",
+     "見つかりません（この名前のファイルもフォルダもありません）"},
+    {MessageId::NoFileMatches, "no file or folder matches the wildcards",
+     "ワイルドカードに合うファイルもフォルダもありません"},
     {MessageId::NotAJwsFigure, "not a Jww figure file (its first bytes are not those of one)",
      "Jww の図形ファイルではありません（ファイルの先頭のバイトが違います）"},
     {MessageId::NotAJwkFigure, "not a DOS Jw_cad figure file (its first bytes are not those of one)",
@@ -305,13 +309,32 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
     {MessageId::CliUnknownOption, "unknown option {1}", "{1} というオプションはありません"},
     {MessageId::CliUnknownOptionLikeFile, "unknown option {1}; if it is a file name, put -- before it (-- {1})",
      "{1} というオプションはありません。ファイル名なら、その前に -- を置いてください（-- {1}）"},
+    {MessageId::CliUnknownOptionNear, "unknown option {1}; did you mean {2}?",
+     "{1} というオプションはありません。{2} のことですか？"},
+    {MessageId::CliTakesNoValue, "{1} takes no value ({2})", "{1} には値を付けられません（{2}）"},
+    {MessageId::CliGivenTwice, "{1} is given more than once; give it once",
+     "{1} が 2 回以上指定されています。1 回だけ指定してください"},
+    {MessageId::CliOnlyWith, "{1} works only with {2}; give {2} too", "{1} は {2} と一緒に指定してください"},
     {MessageId::CliFileRequired, "give at least one FILE or FOLDER",
      "図形ファイルかフォルダを 1 つ以上指定してください"},
     {MessageId::CliNeedsValue, "give {2} after {1}", "{1} のあとに {2} を指定してください"},
     {MessageId::CliExcludes, "{1} and {2} cannot be given together", "{1} と {2} は同時に指定できません"},
     {MessageId::CliFolderMissing, "{1}: the folder {2} does not exist", "{1}：フォルダ {2} がありません"},
     {MessageId::CliFileMissing, "{1}: the file {2} does not exist", "{1}：ファイル {2} がありません"},
+    {MessageId::CliNotAFolder, "{1}: {2} is {3}, not a folder", "{1}：{2} は{3}で、フォルダではありません"},
+    {MessageId::CliNotAFile, "{1}: {2} is {3}, not a file", "{1}：{2} は{3}で、ファイルではありません"},
+    {MessageId::CliNoDestination,
+     "no destination is given, and the window has saved none; give one with -d DIR, or --beside to save each "
+     "result beside its source (--desktop and --documents also choose one)",
+     "保存先が指定されていません（ウィンドウで保存した保存先もありません）。-d DIR で保存先のフォルダを、"
+     "--beside で元ファイルのフォルダを指定してください（--desktop、--documents も使えます）"},
     {MessageId::CliFileListUnreadable, "cannot read the file list {1}: {2}", "ファイルの一覧 {1} を読めません：{2}"},
+    {MessageId::CliFileListHasNul,
+     "the file list {1} holds a NUL byte (line {2}); a list separated by NUL bytes, as find -print0 makes, needs -0",
+     "ファイルの一覧 {1} に NUL バイトがあります（{2} 行目）。find -print0 が作るような NUL "
+     "区切りの一覧には -0 を指定してください"},
+    {MessageId::CliFileListTooLarge, "the file list {1} is larger than {2} MB",
+     "ファイルの一覧 {1} が {2} MB を超えています"},
     {MessageId::CliJobsRange, "{1} takes a number from 1 to 32, not {2}",
      "{1} には 1 から 32 までの数を指定してください（{2} は使えません）"},
     {MessageId::CliCheckAndDryRun, "--check and -n cannot be given together; give one of them",
@@ -320,8 +343,6 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "--preview で画像にできる図形ファイルは 1 つです。FILE を 1 つだけ指定してください"},
     {MessageId::CliPreviewSize, "--size takes a whole number of pixels from {2} to {3}, not {1}",
      "--size には {2} から {3} までのピクセル数を指定してください（{1} は使えません）"},
-    {MessageId::CliSizeWithoutPreview, "--size is the size of the --preview picture; give --preview OUT.png too",
-     "--size は --preview の画像の大きさです。--preview OUT.png も指定してください"},
     {MessageId::CliPreviewUnavailable, "--preview is not available in this build of morvane-cli",
      "この morvane-cli では --preview を使えません"},
     {MessageId::CliPreviewNotWritten, "{1}: {2}; no picture written", "{1}：{2}。画像は書き込んでいません"},
@@ -340,7 +361,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "\n"
      "Usage: morvane-cli [-d DIR | --beside | --desktop | --documents] [-r]\n"
      "                   [-n | --check] [--json] [-q | -v] [-j N] [--settings FILE]\n"
-     "                   [--files-from LIST] [--] FILE|FOLDER...\n"
+     "                   [--files-from LIST [-0]] [--utf8] [--] FILE|FOLDER...\n"
      "       morvane-cli --preview OUT.png [--size N] [--] FILE\n"
      "\n"
      "Files and folders:\n"
@@ -351,10 +372,12 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "                     followed); in a destination folder the results mirror\n"
      "                     the tree\n"
      "  --files-from LIST  also the paths in the file LIST, one a line (- reads\n"
-     "                     standard input)\n"
+     "                     standard input; a pipe such as <(find ...) is read too)\n"
+     "  -0, --null         the paths in LIST end with a NUL byte (find -print0)\n"
      "  --                 what follows are paths, even those beginning with -\n"
      "\n"
-     "Destination (without one, the one last chosen in the window, morvane):\n"
+     "Destination (without one, the one last chosen in the window, morvane; when\n"
+     "the window has saved none, give one):\n"
      "  -d, --dir DIR      into DIR, a folder that exists\n"
      "  --beside           beside each source (a .jws source is replaced by its\n"
      "                     result, after its backup)\n"
@@ -385,6 +408,8 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "  --json             one JSON document on standard output instead\n"
      "  -q, --quiet        print only the files skipped or failed\n"
      "  -v, --verbose      beside the progress bar, a line for each converted file\n"
+     "  --utf8             write into files and pipes in UTF-8 (on Windows they get\n"
+     "                     the console's code page without it, as cmd writes)\n"
      "  -h, --help         print this help and exit\n"
      "  --version          print the version and exit\n"
      "\n"
@@ -410,7 +435,7 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "\n"
      "使い方：morvane-cli [-d DIR | --beside | --desktop | --documents] [-r]\n"
      "                    [-n | --check] [--json] [-q | -v] [-j N] [--settings FILE]\n"
-     "                    [--files-from LIST] [--] FILE|FOLDER...\n"
+     "                    [--files-from LIST [-0]] [--utf8] [--] FILE|FOLDER...\n"
      "        morvane-cli --preview OUT.png [--size N] [--] FILE\n"
      "\n"
      "ファイルとフォルダ：\n"
@@ -421,10 +446,12 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "                     たどりません）。保存先のフォルダには、元と同じ構成で\n"
      "                     保存します\n"
      "  --files-from LIST  ファイル LIST に 1 行に 1 つずつ書いたパスも（- なら\n"
-     "                     標準入力から読みます）\n"
+     "                     標準入力から読みます。<(find ...) のようなパイプも）\n"
+     "  -0, --null         LIST のパスは NUL 区切りです（find -print0 の出力）\n"
      "  --                 これより後はすべてパスです（- で始まっていても）\n"
      "\n"
-     "保存先（指定しなければ、ウィンドウ morvane で最後に選んだ保存先）：\n"
+     "保存先（指定しなければ、ウィンドウ morvane で最後に選んだ保存先。保存した\n"
+     "保存先がなければ、どれかを指定してください）：\n"
      "  -d, --dir DIR      結果を DIR に保存します（DIR はすでにあるフォルダ）\n"
      "  --beside           結果をそれぞれ元ファイルのフォルダに保存します（.jws は\n"
      "                     バックアップを残してから、結果に置き換わります）\n"
@@ -455,6 +482,8 @@ constexpr std::array<Entry, static_cast<std::size_t>(MessageId::Count)> kMessage
      "  -q, --quiet        対象外と失敗のファイルだけを表示します\n"
      "  -v, --verbose      進み具合の棒に加えて、変換したファイルも\n"
      "                     1 行ずつ表示します\n"
+     "  --utf8             ファイルやパイプへの出力を UTF-8 にします（Windows では、\n"
+     "                     指定しなければ cmd と同じくコンソールのコードページ）\n"
      "  -h, --help         この使い方を表示して終了します\n"
      "  --version          バージョンを表示して終了します\n"
      "\n"

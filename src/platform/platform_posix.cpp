@@ -138,9 +138,11 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv) {
 
 std::vector<std::string> ExpandWildcards(const std::vector<std::string>& arguments) { return arguments; }
 
-void PrepareConsoleOutput() {}
+void PrepareConsoleOutput(RedirectedText) {}
 
 void WriteText(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+bool StreamTakesEveryCharacter(std::FILE*) { return true; }
 
 bool StdoutIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
@@ -162,6 +164,39 @@ bool ReadStandardInput(std::string& bytes) {
         if (got == 0) return true;
         bytes.append(piece, static_cast<std::size_t>(got));
     }
+}
+
+IoStatus ReadWholeStream(const std::filesystem::path& path, std::size_t most, std::string& bytes) {
+    bytes.clear();
+    const std::string name = detail::PathText(path);
+    const auto failed = [&name](IoError code, MessageId lead, int error) {
+        return IoStatus::Failure(code, name, 0, Phrase(lead, {detail::ErrorText(error)}));
+    };
+    // Blocking, as the reader of a pipe is; what a name leads to is followed.
+    int fd = -1;
+    do {
+        fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return failed(IoError::CannotOpen, MessageId::CannotOpenBecause, errno);
+    struct stat opened {};
+    if (fstat(fd, &opened) == 0 && S_ISDIR(opened.st_mode)) {
+        close(fd);
+        return IoStatus::Failure(IoError::IsFolder, name, 0, MessageId::CannotOpenIsFolder);
+    }
+    char piece[65536];
+    while (bytes.size() < most) {
+        const ssize_t got = read(fd, piece, std::min(sizeof piece, most - bytes.size()));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            const int error = errno;
+            close(fd);
+            return failed(IoError::ReadError, MessageId::CannotReadBecause, error);
+        }
+        if (got == 0) break;
+        bytes.append(piece, static_cast<std::size_t>(got));
+    }
+    close(fd);
+    return IoStatus::Success(name);
 }
 
 // Modules (modules.h).

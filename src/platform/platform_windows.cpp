@@ -243,7 +243,27 @@ std::vector<std::string> ExpandWildcards(const std::vector<std::string>& argumen
     return expanded;
 }
 
-void PrepareConsoleOutput() {
+namespace {
+
+std::atomic<bool> redirectedInUtf8{false};
+
+// The code page of text written to a file or a pipe.
+UINT RedirectedCodePage() {
+    if (redirectedInUtf8.load()) return CP_UTF8;
+    const UINT console = GetConsoleOutputCP();  // 0 without a console
+    return console != 0 ? console : SystemAnsiCodePage();
+}
+
+HANDLE StreamHandle(std::FILE* stream) {
+    const int descriptor = _fileno(stream);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime hands out the OS handle as a number.
+    return descriptor < 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+}
+
+}  // namespace
+
+void PrepareConsoleOutput(RedirectedText redirected) {
+    redirectedInUtf8.store(redirected == RedirectedText::Utf8);
     // The progress bar redraws its line with escape sequences, which a console follows only with
     // virtual-terminal processing on (Windows 10 and later).
     for (const DWORD which : {STD_OUTPUT_HANDLE, STD_ERROR_HANDLE}) {
@@ -257,12 +277,24 @@ void PrepareConsoleOutput() {
 
 void WriteText(std::FILE* stream, std::string_view text) {
     if (text.empty()) return;
-    const int descriptor = _fileno(stream);
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime hands out the OS handle as a number.
-    const auto handle = descriptor < 0 ? INVALID_HANDLE_VALUE : reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    const HANDLE handle = StreamHandle(stream);
     const std::optional<std::wstring> wide = Utf8ToWide(text);
     if (!IsConsoleHandle(handle) || !wide) {
-        std::fwrite(text.data(), 1, text.size(), stream);
+        const UINT codePage = RedirectedCodePage();
+        if (!wide || wide->empty() || codePage == CP_UTF8) {
+            std::fwrite(text.data(), 1, text.size(), stream);
+            return;
+        }
+        // As cmd writes into a file or a pipe: in the console's code page.
+        const int units = static_cast<int>(wide->size());
+        const int size = WideCharToMultiByte(codePage, 0, wide->data(), units, nullptr, 0, nullptr, nullptr);
+        if (size <= 0) {
+            std::fwrite(text.data(), 1, text.size(), stream);
+            return;
+        }
+        std::string bytes(static_cast<std::size_t>(size), '\0');
+        WideCharToMultiByte(codePage, 0, wide->data(), units, bytes.data(), size, nullptr, nullptr);
+        std::fwrite(bytes.data(), 1, bytes.size(), stream);
         return;
     }
     // A console takes UTF-16 whatever its code page; what went through the stream before comes first.
@@ -275,6 +307,10 @@ void WriteText(std::FILE* stream, std::string_view text) {
         if (!WriteConsoleW(handle, rest.data(), static_cast<DWORD>(chunk), &written, nullptr) || written == 0) return;
         rest.remove_prefix(written);
     }
+}
+
+bool StreamTakesEveryCharacter(std::FILE* stream) {
+    return IsConsoleHandle(StreamHandle(stream)) || RedirectedCodePage() == CP_UTF8;
 }
 
 bool StdoutIsTerminal() { return IsConsole(STD_OUTPUT_HANDLE); }
@@ -304,6 +340,32 @@ bool ReadStandardInput(std::string& bytes) {
         if (got == 0) return true;
         bytes.append(piece, got);
     }
+}
+
+IoStatus ReadWholeStream(const std::filesystem::path& path, std::size_t most, std::string& bytes) {
+    bytes.clear();
+    const std::string name = detail::PathText(path);
+    const auto failed = [&name](IoError code, MessageId lead) {
+        return IoStatus::Failure(code, name, 0, Phrase(lead, {detail::ErrorText(detail::LastError())}));
+    };
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return IoStatus::Failure(IoError::IsFolder, name, 0, MessageId::CannotOpenIsFolder);
+    }
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.IsOpen()) return failed(IoError::CannotOpen, MessageId::CannotOpenBecause);
+    char piece[65536];
+    while (bytes.size() < most) {
+        DWORD got = 0;
+        const auto wanted = static_cast<DWORD>(std::min(sizeof piece, most - bytes.size()));
+        if (!ReadFile(file.Get(), piece, wanted, &got, nullptr)) {
+            if (GetLastError() == ERROR_BROKEN_PIPE) break;  // the writer of a pipe has gone
+            return failed(IoError::ReadError, MessageId::CannotReadBecause);
+        }
+        if (got == 0) break;
+        bytes.append(piece, got);
+    }
+    return IoStatus::Success(name);
 }
 
 // Files (files.h).

@@ -122,8 +122,7 @@ FileResult ConversionRun::ConvertEntry(RunHost& host, const ResolvedDestination&
     const auto say = [&result](Phrase why) { file_conversion::SetReason(result, std::move(why)); };
     const FigureKind kind = FigureKindOf(entry);
     if (kind == FigureKind::None) {
-        result.outcome = FileOutcome::NotAFigureName;
-        say(MessageId::NotAFigureExtension);
+        file_conversion::JudgeOtherName(result);
         return result;
     }
 

@@ -115,6 +115,19 @@ FigureStep PutInPlace(const FileProbe& probe, FileResult& result, TargetOutput& 
     return CannotWrite(targetText, placed.why, replacing);
 }
 
+bool HoldsWildcards(const std::filesystem::path& entry) {
+    using Name = std::filesystem::path::string_type;
+    return entry.filename().native().find_first_of(Name{'*', '?'}) != Name::npos;
+}
+
+// True when nothing has the name; Windows refuses to look at a name holding a wildcard, which
+// no file can have there.
+bool NothingHasName(const std::filesystem::path& entry) {
+    platform::FileFacts facts;
+    if (const IoStatus seen = platform::InspectName(entry, facts); !seen) return HoldsWildcards(entry);
+    return facts.kind == platform::FileKind::Missing;
+}
+
 // What a name of the target's folder holds: missing, when the folder's names say so.
 IoStatus LookAt(FileProbe& probe, const std::filesystem::path& name, platform::FileFacts& facts) {
     if (probe.folderNames != nullptr) {
@@ -140,8 +153,12 @@ void Probe(FileProbe& probe) {
     probe.backupSeen = {};
     probe.kept = {};
     probe.missingByNames = false;
+    probe.sourceMissing = false;
     probe.opened = probe.source.Open(probe.entry);
-    if (!probe.opened) return;
+    if (!probe.opened) {
+        probe.sourceMissing = NothingHasName(probe.entry);
+        return;
+    }
     probe.begun = probe.content.Begin(probe.source, probe.kind);
     if (probe.begun.outcome != FileOutcome::Converted || probe.mode == RunMode::Check) return;
     // The folder of the last entry, when this one's is the same, is held open already.
@@ -170,7 +187,9 @@ Decision Decide(const FileProbe& probe, RunLedger& ledger, std::size_t position)
     if (const LedgerEntry* writer = ledger.PlannedResultAt(probe.entry)) {
         return settle({FileOutcome::Failed, Phrase(MessageId::IsResultOf, {writer->Said()})});
     }
-    if (!probe.opened) return settle({FileOutcome::Failed, probe.opened.why});
+    if (!probe.opened) {
+        return settle({FileOutcome::Failed, probe.sourceMissing ? MissingEntry(probe.entry) : probe.opened.why});
+    }
     const platform::FileIdentity& sourceFile = probe.source.Facts().identity;
     if (const LedgerEntry* reader = ledger.Reader(sourceFile)) {
         return settle({FileOutcome::ListedTwice, Phrase(MessageId::SameFileAs, {reader->Said()})});
@@ -288,6 +307,20 @@ void Record(const LedgerNotes& notes, RunLedger& ledger, const FileResult& resul
 void SetReason(FileResult& result, Phrase why) {
     result.reason = Text(Language::English, why);
     result.why = std::move(why);
+}
+
+void JudgeOtherName(FileResult& result) {
+    if (NothingHasName(result.entry)) {
+        result.outcome = FileOutcome::Failed;
+        SetReason(result, MissingEntry(result.entry));
+        return;
+    }
+    result.outcome = FileOutcome::NotAFigureName;
+    SetReason(result, MessageId::NotAFigureExtension);
+}
+
+Phrase MissingEntry(const std::filesystem::path& entry) {
+    return HoldsWildcards(entry) ? MessageId::NoFileMatches : MessageId::NotFound;
 }
 
 }  // namespace morvane::file_conversion

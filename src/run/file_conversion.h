@@ -57,6 +57,7 @@ struct FileProbe {
     platform::InputFile source;
     SourceFile content;  // what is read of the open source
     IoStatus opened;
+    bool sourceMissing = false;  // not opened, as nothing has the entry's name
     FigureStep begun;            // the first piece of an opened source: the signature, a read failure
     Phrase folderRefused;        // why the result cannot go into its folder, else empty
     bool folderMissing = false;  // a folder on the way is still to be made (the target is then missing)
@@ -116,5 +117,14 @@ void Record(const LedgerNotes& notes, RunLedger& ledger, const FileResult& resul
 
 // The result's reason, as a phrase and in English.
 void SetReason(FileResult& result, Phrase why);
+
+// An entry whose name is no figure file's, judged: passed over when something has the name, failed
+// as not found when nothing has (MissingEntry).
+void JudgeOtherName(FileResult& result);
+
+// Why an entry that nothing has the name of fails: not found; for a file name holding '*' or '?'
+// (a pattern that a shell, or the program's own expansion of wildcards, left as typed because it
+// matched nothing), that no file or folder matches it.
+Phrase MissingEntry(const std::filesystem::path& entry);
 
 }  // namespace morvane::file_conversion

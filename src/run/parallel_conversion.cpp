@@ -144,6 +144,7 @@ struct Slot {
     std::filesystem::path subfolder;  // the host's, for the result
     TargetFolder folder;              // where the result goes
     bool figure = false;              // a figure file by its name
+    bool nameMissing = false;         // not a figure file by its name, and nothing had the name
     Footprint footprint;
     fc::FileProbe* probe = nullptr;  // the worker's, while the entry is under way
     bool probedBefore = false;       // then every name is looked at: the folders' names may be older
@@ -319,11 +320,10 @@ private:
         mine_.push_back(index);
         FileResult& result = slot.result;
         try {
-            const FigureKind kind = FigureKindOf(result.entry);
-            slot.figure = kind != FigureKind::None;
+            slot.figure = FigureKindOf(result.entry) != FigureKind::None;
             if (!slot.figure) {
-                result.outcome = FileOutcome::NotAFigureName;
-                fc::SetReason(result, MessageId::NotAFigureExtension);
+                fc::JudgeOtherName(result);
+                slot.nameMissing = result.outcome == FileOutcome::Failed;
                 Post(slot);
                 return true;
             }
@@ -606,6 +606,12 @@ void DecideInTurn(std::unique_lock<std::mutex>& lock, ParallelSchedule& schedule
                 }
             }
         } else {
+            // A name nothing had may be one a file under way writes (a backup, "._JWS"): judged
+            // again once nothing is under way, as one file after another is.
+            if (slot.nameMissing) {
+                if (!schedule.underWay.empty()) break;
+                fc::JudgeOtherName(slot.result);
+            }
             MarkDone(schedule, slot);
         }
         ++schedule.turn;
@@ -670,9 +676,9 @@ void ConversionRun::ConvertInParallel(RunHost& host, const ResolvedDestination& 
         workers.Start([worker = worker.get()] { worker->Run(); });
     }
 
-    // The results, in list order, as they become known.
+    // The results, in list order, as they become known; a figure file by its name is shown as started.
     const auto report = [&](const FileResult& result) {
-        if (result.outcome != FileOutcome::NotAFigureName) {
+        if (FigureKindOf(result.entry) != FigureKind::None) {
             host.AddProgressLine(result.entry);
             host.FileStarting(result.position, host.EntryCount(), result.entry);
             host.ShowStatus(ConvertStatusText(result.position, host.EntryCount(), result.entry));

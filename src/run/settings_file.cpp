@@ -57,13 +57,13 @@ void ApplyChoiceLine(std::optional<Destination>& checked, Destination choice, bo
 
 }  // namespace
 
-void LoadSettings(const std::filesystem::path& file, const std::filesystem::path& exeFolder, Settings& settings) {
+bool LoadSettings(const std::filesystem::path& file, const std::filesystem::path& exeFolder, Settings& settings) {
     settings.destination = Destination::Desktop;
     settings.typedFolder.clear();
     settings.addDialogFolder = exeFolder;
 
     std::vector<std::uint8_t> bytes;
-    if (!ReadSettingsBytes(file, bytes)) return;
+    if (!ReadSettingsBytes(file, bytes)) return false;
     std::vector<std::string> lines = SplitLines(bytes);
     lines.resize(kLineCount);  // missing lines read as the empty text
 
@@ -79,6 +79,7 @@ void LoadSettings(const std::filesystem::path& file, const std::filesystem::path
     settings.typedFolder = platform::StoredTextToPath(lines[10]);
     settings.addDialogFolder = platform::StoredTextToPath(lines[11]);
     settings.addDialogFilter = TextToInt(lines[12]);
+    return true;
 }
 
 bool SaveSettings(const std::filesystem::path& file, const Settings& settings) {

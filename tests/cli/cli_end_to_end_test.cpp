@@ -183,7 +183,9 @@ const CliCase kCases[] = {
          fs::create_directory(d / "folder.jws");
          fs::create_directory(d / "out");
      },
-     {"-d", "out", "a.jws", "b.jwk", "notes.txt", "lower.jws", "upper.jwk", "missing.jws", "folder.jws"},
+     // Missing names are not found, whatever their extension; a pattern that matches nothing says so.
+     {"-d", "out", "a.jws", "b.jwk", "notes.txt", "lower.jws", "upper.jwk", "missing.jws", "folder.jws", "missing.txt",
+      "gone", "nomatch*.jws"},
      1,
      [](const fs::path& d) {
          std::vector<std::string> written;
@@ -516,6 +518,21 @@ const CliCase kCases[] = {
      [](const fs::path& d) {
          EXPECT_EQ(TreeOf(d / "out"), (std::vector<std::string>{"extra.jws", "扉.jws"}));
      }},
+    // A NUL-separated list (find -print0): each path as it stands, its spaces and a leading "-"
+    // included; empty paths left out.
+    {"files_from_nul",
+     [](const fs::path& d) {
+         Example(d, "door-v600.jws", "lib/a.jws");
+         Example(d, "window.jwk", " sp ace.jwk");
+         Example(d, "door-v420.jws", "-x.jws");
+         fs::create_directory(d / "out");
+     },
+     {"-0", "--files-from", "-", "-d", "out"},
+     0,
+     [](const fs::path& d) {
+         EXPECT_EQ(TreeOf(d / "out"), (std::vector<std::string>{" sp ace.JWS", "-x.jws", "a.jws"}));
+     },
+     {{}, std::string("lib/a.jws\0\0 sp ace.jwk\0-x.jws\0", 30)}},
     // What a run would do, and nothing done: no file, no folder, no temporary file, no backup.
     {"dry_run", MixedTree, {"-n", "-r", "-d", "out", "in"}, 1, ExpectMixedTreeUntouched},
     {"dry_run_ja",
@@ -554,7 +571,7 @@ const CliCase kCases[] = {
          Example(d, "door-v420.jws", "out/a.jws");
          fs::permissions(d / "out" / "a.jws", fs::perms::owner_read);
      },
-     {"-d", "out", "a.jws", "notes.txt", "lower.jws", "missing.jws", "cut.jws", "./a.jws"},
+     {"-d", "out", "a.jws", "notes.txt", "lower.jws", "missing.jws", "cut.jws", "./a.jws", "missing.txt"},
      1,
      [](const fs::path&) {},
      kJapanese,
@@ -594,31 +611,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, CliEndToEnd, ::testing::ValuesIn(kCases),
 struct UsageCase {
     std::vector<std::string> args;
     const char* message;
+    std::string standardInput = {};
 };
 
+// Every usage error in the program's own words, naming the option as it was typed.
 TEST(CliUsage, UsageErrorsExitWithTwoAndWriteNothing) {
     const UsageCase cases[] = {
         {{}, "give at least one FILE or FOLDER"},
-        {{"-d"}, "-d"},
-        {{"-d", "nowhere", "a.jws"}, "does not exist"},
-        {{"-d", "a.jws", "a.jws"}, "does not exist"},
-        {{"--beside", "--desktop", "a.jws"}, "cannot be given together"},
-        {{"-d", "out", "--documents", "a.jws"}, "cannot be given together"},
-        {{"--desktop", "--documents", "a.jws"}, "cannot be given together"},
-        {{"--settings", "none.dat", "a.jws"}, "the file none.dat does not exist"},
+        {{"-d"}, "give DIR after -d"},
+        {{"-d", "-r", "a.jws"}, "give DIR after -d"},
+        {{"--dir=", "a.jws"}, "give DIR after --dir"},
+        {{"-d", "nowhere", "a.jws"}, "-d: the folder nowhere does not exist"},
+        {{"--dir", "a.jws", "a.jws"}, "--dir: a.jws is a file, not a folder"},
+        {{"-d", "out", "-d", "out2", "a.jws"}, "-d is given more than once; give it once"},
+        {{"--dir=out", "-dout", "a.jws"}, "-d is given more than once; give it once"},
+        {{"--beside", "--desktop", "a.jws"}, "--beside and --desktop cannot be given together"},
+        {{"-d", "out", "--documents", "a.jws"}, "-d and --documents cannot be given together"},
+        {{"--desktop", "--documents", "a.jws"}, "--desktop and --documents cannot be given together"},
+        {{"--settings", "none.dat", "a.jws"}, "--settings: the file none.dat does not exist"},
+        {{"--settings", "out", "a.jws"}, "--settings: out is a folder, not a file"},
         {{"--frobnicate", "a.jws"}, "unknown option --frobnicate\n"},
         {{"-d", "out", "-x.jws"}, "unknown option -x.jws; if it is a file name, put -- before it (-- -x.jws)"},
         {{"-d", "out", "-in/a"}, "unknown option -in/a; if it is a file name, put -- before it (-- -in/a)"},
+        {{"--recursiv", "a.jws"}, "unknown option --recursiv; did you mean --recursive?"},
+        {{"--dryrun", "a.jws"}, "unknown option --dryrun; did you mean --dry-run?"},
+        {{"--jsno", "a.jws"}, "unknown option --jsno; did you mean --json?"},
+        {{"--file-from=list", "a.jws"}, "unknown option --file-from=list; did you mean --files-from?"},
+        {{"-beside", "a.jws"}, "unknown option -beside; did you mean --beside?"},
+        {{"-dry-run", "a.jws"}, "unknown option -dry-run; did you mean --dry-run?"},
+        {{"--beside=yes", "a.jws"}, "--beside takes no value (--beside=yes)"},
         {{"-n", "--check", "a.jws"}, "--check and -n cannot be given together"},
         {{"-q", "-v", "a.jws"}, "-q and -v cannot be given together"},
+        {{"-qv", "a.jws"}, "-q and -v cannot be given together"},
+        {{"-j", "0", "a.jws"}, "-j takes a number from 1 to 32, not 0"},
+        {{"--jobs=33", "a.jws"}, "--jobs takes a number from 1 to 32, not 33"},
+        {{"-0", "a.jws"}, "-0 works only with --files-from LIST; give --files-from LIST too"},
         {{"--files-from", "none.txt"}, "cannot read the file list none.txt: cannot open the file: "},
+        {{"--files-from", "out"}, "cannot read the file list out: cannot open: it is a folder"},
         {{"--files-from"}, "give LIST after --files-from"},
+        // A list that find -print0 made, given without -0: an error, not a list of no files.
+        {{"-d", "out", "--files-from", "-"},
+         "the file list - holds a NUL byte (line 2); a list separated by NUL bytes, as find -print0 makes, needs -0",
+         std::string("a.jws\n./a.jws\0b.jws\0", 20)},
     };
     for (const auto& c : cases) {
         ScratchFolder dir;
         WriteAll(dir / "a.jws", ReadAll(kExamples / "door-v600.jws"));
         fs::create_directory(dir / "out");
-        const auto result = RunCli(kCli, dir.path(), c.args);
+        const auto result = RunCli(kCli, dir.path(), c.args, {{}, c.standardInput});
         const std::string shown = c.args.empty() ? "(none)" : c.args.front();
         EXPECT_EQ(result.exitStatus, 2) << shown;
         EXPECT_EQ(result.out, "") << shown;
@@ -687,20 +727,25 @@ TEST(CliUsage, AMissingNamedOrSavedDestinationIsAUsageErrorNotAFallback) {
 
 #ifndef _WIN32
 TEST(CliUsage, AJapaneseLocaleGetsItsMessagesInJapanese) {
-    ScratchFolder dir;
-    WriteAll(dir / "a.jws", ReadAll(kExamples / "door-v600.jws"));
-    WriteText(dir / "my.dat", SavedChoice("0\r\n0\r\n0\r\n1\r\n", "gone/"));
-    const char* old = std::getenv("LC_ALL");
-    const std::string saved = old ? old : "";
-    setenv("LC_ALL", "ja_JP.UTF-8", 1);
-    const auto result = RunCli(kCli, dir.path(), {"--settings", "my.dat", "a.jws"});
-    if (old) {
-        setenv("LC_ALL", saved.c_str(), 1);
-    } else {
-        unsetenv("LC_ALL");
+    const UsageCase cases[] = {
+        {{"--settings", "my.dat", "a.jws"},
+         "ウィンドウで最後に選んだ保存先のフォルダ gone/ がありません。-d DIR か --beside で保存先を指定してください"},
+        {{"-d", "out", "-d", "out", "a.jws"}, "-d が 2 回以上指定されています。1 回だけ指定してください"},
+        {{"--recursiv", "a.jws"}, "--recursiv というオプションはありません。--recursive のことですか？"},
+        {{"--dir", "a.jws", "a.jws"}, "--dir：a.jws はファイルで、フォルダではありません"},
+        {{"--size", "8", "a.jws"}, "--size は --preview OUT.png と一緒に指定してください"},
+        {{"--check", "--beside=1", "a.jws"}, "--beside には値を付けられません（--beside=1）"},
+    };
+    for (const UsageCase& c : cases) {
+        ScratchFolder dir;
+        WriteAll(dir / "a.jws", ReadAll(kExamples / "door-v600.jws"));
+        fs::create_directory(dir / "out");
+        WriteText(dir / "my.dat", SavedChoice("0\r\n0\r\n0\r\n1\r\n", "gone/"));
+        const auto result = RunCli(kCli, dir.path(), c.args, kJapanese);
+        EXPECT_EQ(result.exitStatus, 2) << c.message;
+        EXPECT_EQ(result.err,
+                  std::string("morvane-cli: ") + c.message + "\n使い方は「morvane-cli --help」で表示できます。\n");
     }
-    EXPECT_EQ(result.exitStatus, 2);
-    EXPECT_THAT(result.err, HasSubstr("ウィンドウで最後に選んだ保存先のフォルダ gone/ がありません"));
 }
 #endif
 
@@ -711,11 +756,11 @@ TEST(CliUsage, HelpInEitherLanguageAndVersion) {
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_THAT(help.out, HasSubstr("Usage: morvane-cli [-d DIR | --beside | --desktop | --documents] [-r]\n"
                                     "                   [-n | --check] [--json] [-q | -v] [-j N] [--settings FILE]\n"
-                                    "                   [--files-from LIST] [--] FILE|FOLDER...\n"));
+                                    "                   [--files-from LIST [-0]] [--utf8] [--] FILE|FOLDER...\n"));
     for (const char* option :
          {"-r, --recursive", "links to folders are not", "--files-from LIST", "-n, --dry-run", "--check", "--json",
           "-q, --quiet", "-v, --verbose", "-j, --jobs N", "--settings FILE", "stopped by Ctrl+C", "standard error",
-          "morvane-cli --preview OUT.png [--size N] [--] FILE", "--size N"}) {
+          "-0, --null", "--utf8", "morvane-cli --preview OUT.png [--size N] [--] FILE", "--size N"}) {
         EXPECT_THAT(help.out, HasSubstr(option));
     }
 #ifndef _WIN32
@@ -918,6 +963,49 @@ TEST(CliTerminal, TheBarFitsTheTerminalAndVerboseAddsALinePerFile) {
     }
 }
 #endif
+
+#ifndef _WIN32
+// A list may come through a pipe: the shell's process substitution (/dev/fd/N), or a named pipe,
+// opened once its writer comes. --settings on a named pipe says what it is, and never waits.
+TEST(CliFileLists, PipesAndNamedPipesAreReadToTheirEnd) {
+    ScratchFolder dir;
+    Example(dir.path(), "door-v600.jws", "lib/a.jws");
+    Example(dir.path(), "window.jwk", "lib/b.jwk");
+    fs::create_directory(dir / "out");
+    const auto substituted = RunCli(
+        "/bin/bash", dir.path(), {"-c", R"(exec "$0" -q -d out --files-from <(printf 'lib/a.jws\n'))", kCli.string()});
+    EXPECT_EQ(substituted.exitStatus, 0) << substituted.err;
+    EXPECT_EQ(NamesIn(dir / "out"), (std::vector<std::string>{"a.jws"}));
+    const auto named =
+        RunCli("/bin/bash", dir.path(),
+               {"-c", R"(mkfifo list && { printf 'lib/b.jwk\0' >list & } && exec "$0" -q -0 -d out --files-from list)",
+                kCli.string()});
+    EXPECT_EQ(named.exitStatus, 0) << named.err;
+    EXPECT_EQ(NamesIn(dir / "out"), (std::vector<std::string>{"a.jws", "b.JWS"}));
+    const auto settings = RunCli(kCli, dir.path(), {"--settings", "list", "lib/a.jws"});
+    EXPECT_EQ(settings.exitStatus, 2);
+    EXPECT_THAT(settings.err, HasSubstr("--settings: list is a named pipe (FIFO), not a file"));
+}
+#endif
+
+// Nothing saved by the window and no destination given: the program says so, and how to give
+// one, and writes nothing; a check needs no destination.
+TEST(CliSettings, NoDestinationGivenAndNoneSavedIsAUsageError) {
+    ScratchFolder dir;
+    fs::create_directory(dir / "bin");
+    fs::copy_file(kCli, dir / "bin" / kCli.filename());
+    Example(dir.path(), "door-v600.jws", "in/door.jws");
+    const auto result = RunCli(dir / "bin" / kCli.filename(), dir.path(), {"in/door.jws"});
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.err,
+              "morvane-cli: no destination is given, and the window has saved none; give one with -d DIR, or --beside "
+              "to save each result beside its source (--desktop and --documents also choose one)\n"
+              "Run 'morvane-cli --help' for the usage.\n");
+    EXPECT_EQ(TreeOf(dir / "in"), (std::vector<std::string>{"door.jws"}));
+    const auto check = RunCli(dir / "bin" / kCli.filename(), dir.path(), {"--check", "in/door.jws"});
+    EXPECT_EQ(check.exitStatus, 1) << check.err;
+    EXPECT_THAT(check.out, HasSubstr("not stamped in/door.jws"));
+}
 
 // The program copied into a folder of its own, with the window's settings file beside it.
 TEST(CliSettings, SettingsFileBesideTheProgramGivesTheDefaultDestination) {

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -72,6 +74,43 @@ TEST_F(CliJapanesePath, MissingJapaneseFolderIsAUsageErrorNamingIt) {
     const auto result = RunCli(kCli, dir.path(), {"-d", "無い", "図形/扉.jws"});
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_THAT(result.err, HasSubstr("the folder 無い does not exist"));
+}
+
+// Into a file or a pipe the report is written as cmd writes there: in the console's code page
+// (Shift-JIS under code page 932), in UTF-8 with --utf8; a JSON document then in ASCII, every
+// other character escaped, so that no name is lost. On Linux it is UTF-8 throughout.
+TEST_F(CliJapanesePath, RedirectedOutputIsInTheConsoleCodePageOrUtf8) {
+    const std::vector<std::string> names{"図形", "出力"};
+#ifdef _WIN32
+    const UINT codePage = GetConsoleOutputCP() != 0 ? GetConsoleOutputCP() : GetACP();
+    if (codePage != 932) GTEST_SKIP() << "the tests run under the Japanese code page 932, not " << codePage;
+    const std::vector<std::string> inCodePage{"\x90\x7D\x8C\x60", "\x8F\x6F\x97\xCD"};
+#else
+    const std::vector<std::string>& inCodePage = names;
+#endif
+    const std::vector<std::string> args{"-d", "出力", "図形/扉.jws"};
+    const auto written = RunCli(kCli, dir.path(), args);
+    EXPECT_EQ(written.exitStatus, 0) << written.err;
+    fs::remove(dir / u8"出力" / u8"扉.jws");
+    std::vector<std::string> utf8Args{"--utf8"};
+    utf8Args.insert(utf8Args.end(), args.begin(), args.end());
+    const auto inUtf8 = RunCli(kCli, dir.path(), utf8Args);
+    EXPECT_EQ(inUtf8.exitStatus, 0) << inUtf8.err;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_THAT(written.outBytes, HasSubstr(inCodePage[i])) << names[i];
+        EXPECT_THAT(inUtf8.outBytes, HasSubstr(names[i]));
+    }
+    std::vector<std::string> jsonArgs{"--json", "-n"};
+    jsonArgs.insert(jsonArgs.end(), args.begin(), args.end());
+    const auto json = RunCli(kCli, dir.path(), jsonArgs);
+    EXPECT_EQ(json.exitStatus, 0) << json.err;
+#ifdef _WIN32
+    EXPECT_TRUE(std::all_of(json.outBytes.begin(), json.outBytes.end(), [](char c) { return (c & 0x80) == 0; }))
+        << json.outBytes;
+#endif
+    std::string source = nlohmann::json::parse(json.outBytes)["files"][0]["source"];
+    std::replace(source.begin(), source.end(), '\\', '/');
+    EXPECT_EQ(source, "図形/扉.jws");
 }
 
 }  // namespace

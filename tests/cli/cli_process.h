@@ -36,6 +36,7 @@ struct CliResult {
     int exitStatus = -1;  // -1 when the program did not end normally (killed by a signal)
     std::string out;
     std::string err;
+    std::string outBytes;  // the standard output's bytes as written, before the Windows forms are undone
 };
 
 #ifdef _WIN32
@@ -105,21 +106,39 @@ public:
         }
         if (process_ != nullptr) CloseHandle(process_);
         process_ = nullptr;
-        result.out = AsOnLinux(ReadAll(outFile_));
+        const auto out = ReadAll(outFile_);
+        result.outBytes.assign(out.begin(), out.end());
+        result.out = AsOnLinux(out);
         result.err = AsOnLinux(ReadAll(errFile_));
         return result;
     }
 
 private:
     // The streams as the Linux program writes them, so that one set of golden files serves both:
-    // the text-mode CR LF line ends as LF, the path separator "\\" as "/".
+    // read in the console's code page as the program wrote them into a file, the text-mode CR LF
+    // line ends as LF, the path separator "\\" as "/".
     static std::string AsOnLinux(const std::vector<std::uint8_t>& bytes) {
+        const std::string decoded = FromConsoleCodePage(std::string(bytes.begin(), bytes.end()));
         std::string text;
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            const char c = static_cast<char>(bytes[i]);
-            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') continue;
+        for (std::size_t i = 0; i < decoded.size(); ++i) {
+            const char c = decoded[i];
+            if (c == '\r' && i + 1 < decoded.size() && decoded[i + 1] == '\n') continue;
             text += c == '\\' ? '/' : c;
         }
+        return text;
+    }
+
+    static std::string FromConsoleCodePage(const std::string& bytes) {
+        const UINT codePage = GetConsoleOutputCP() != 0 ? GetConsoleOutputCP() : GetACP();
+        if (bytes.empty() || codePage == CP_UTF8) return bytes;
+        const int size = static_cast<int>(bytes.size());
+        const int length = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(length), L'\0');
+        MultiByteToWideChar(codePage, 0, bytes.data(), size, wide.data(), length);
+        const int units = static_cast<int>(wide.size());
+        const int utf8 = WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, nullptr, 0, nullptr, nullptr);
+        std::string text(static_cast<std::size_t>(utf8), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, wide.data(), units, text.data(), utf8, nullptr, nullptr);
         return text;
     }
 
@@ -210,6 +229,7 @@ public:
         if (reaped_ && WIFEXITED(status_)) result.exitStatus = WEXITSTATUS(status_);
         const auto out = ReadAll(outFile_), err = ReadAll(errFile_);
         result.out.assign(out.begin(), out.end());
+        result.outBytes = result.out;
         result.err.assign(err.begin(), err.end());
         return result;
     }

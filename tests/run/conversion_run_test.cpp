@@ -178,7 +178,7 @@ TEST_F(ConversionRunTest, WrongSignatureWritesNothingAndKeepsNothing) {
     EXPECT_EQ(files.at(0).outcome, FileOutcome::NotAFigureFile);
     EXPECT_EQ(files.at(0).reason, "not a Jww figure file (its first bytes are not those of one)");
     EXPECT_EQ(files.at(1).outcome, FileOutcome::Failed);
-    EXPECT_EQ(files.at(1).reason, "cannot open the file: no such file or folder");
+    EXPECT_EQ(files.at(1).reason, "not found (no file or folder has this name)");
     EXPECT_FALSE(fs::exists(dir / "out" / "missing.jws"));
 }
 

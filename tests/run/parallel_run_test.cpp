@@ -70,6 +70,7 @@ std::vector<fs::path> MakeTree(const fs::path& root) {
         root / "in" / "door-7.jws",     root / "in" / "door-8.jws",
         root / "out" / "door-8.jws",  // converted in place just after its making
         root / "in" / "door-9.jws",     root / "in" / "door-10.jws", root / "in" / "door-11.jws",
+        root / "in" / "gone.txt",  // no figure's name, and nothing has it
     };
 }
 
@@ -140,7 +141,19 @@ TEST(ParallelRun, TheTreeMeetsItselfInEveryWay) {
     // The backup pair.jws's conversion made; on Windows pair.JWS is pair.jws, that conversion's result.
     EXPECT_TRUE(has(12, "this run") && has(12, "for entry 11")) << record.results.at(11);
     EXPECT_TRUE(has(19, "is this run's result for entry 18")) << record.results.at(18);
-    EXPECT_TRUE(has(20, "cannot open")) << record.results.at(19);
+    EXPECT_TRUE(has(20, "not found")) << record.results.at(19);
+    EXPECT_TRUE(has(30, "not found")) << record.results.at(29);
+}
+
+// The reason of each entry of a run into the folder out.
+std::vector<std::string> ReasonsOfRun(std::vector<fs::path> entries, const fs::path& out, std::size_t jobs) {
+    RecordingHost host;
+    host.entries = std::move(entries);
+    ConversionRun run;
+    EXPECT_TRUE(run.ConvertAll(host, {Destination::TypedFolder, out}, RunOptions{.jobs = jobs}));
+    std::vector<std::string> said;
+    for (const FileResult& file : run.LastSummary().files) said.push_back(file.reason);
+    return said;
 }
 
 // The target folder's names are read once, when the first file goes there: a later entry whose
@@ -151,19 +164,35 @@ TEST(ParallelRun, AnEntryFindsTheResultAnEarlierOneMadeAfterTheFolderWasRead) {
         std::error_code ec;
         fs::remove_all(dir / "t", ec);
         fs::create_directories(dir / "t" / "out");
-        RecordingHost host;
-        host.entries.push_back(Door(dir / "t" / "in" / "x.jws"));
-        for (int i = 0; i < 60; ++i)
-            host.entries.push_back(Door(dir / "t" / "in" / ("d" + std::to_string(i) + ".jws")));
-        host.entries.push_back(Door(dir / "t" / "other" / "x.jws"));
-        ConversionRun run;
-        EXPECT_TRUE(run.ConvertAll(host, {Destination::TypedFolder, dir / "t" / "out"}, RunOptions{.jobs = jobs}));
-        std::vector<std::string> said;
-        for (const FileResult& file : run.LastSummary().files) said.push_back(file.reason);
-        return said;
+        std::vector<fs::path> entries{Door(dir / "t" / "in" / "x.jws")};
+        for (int i = 0; i < 60; ++i) entries.push_back(Door(dir / "t" / "in" / ("d" + std::to_string(i) + ".jws")));
+        entries.push_back(Door(dir / "t" / "other" / "x.jws"));
+        return ReasonsOfRun(std::move(entries), dir / "t" / "out", jobs);
     };
     const std::vector<std::string> inOrder = outcomes(1);
     ASSERT_THAT(inOrder.back(), ::testing::HasSubstr("holds this run's result for entry 1"));
+    for (int attempt = 0; attempt < 4; ++attempt) EXPECT_EQ(outcomes(2), inOrder) << "attempt " << attempt;
+}
+
+// A name that nothing has when it is taken, but that a file under way makes (its backup), is
+// judged in its turn, after that file: passed over as no figure file's name, not "not found".
+TEST(ParallelRun, ANameAFileUnderWayMakesIsJudgedAfterIt) {
+    ScratchFolder dir;
+    const auto outcomes = [&](std::size_t jobs) {
+        std::error_code ec;
+        fs::remove_all(dir / "t", ec);
+        fs::create_directories(dir / "t" / "in");
+        FigureRecipe recipe;
+        recipe.entities = 40000;  // still under way when the second entry is taken
+        JwsFigure large;
+        GenerateFigure(recipe, large);
+        EXPECT_THAT(SaveFigureFile(large, dir / "t" / "in" / "large.jws", 600), Succeeds());
+        Door(dir / "t" / "out" / "large.jws", 420);
+        return ReasonsOfRun({dir / "t" / "in" / "large.jws", dir / "t" / "out" / "large._JWS"}, dir / "t" / "out",
+                            jobs);
+    };
+    const std::vector<std::string> inOrder = outcomes(1);
+    ASSERT_EQ(inOrder.back(), "not a figure file (its extension is neither .jws nor .jwk)");
     for (int attempt = 0; attempt < 4; ++attempt) EXPECT_EQ(outcomes(2), inOrder) << "attempt " << attempt;
 }
 

@@ -57,7 +57,7 @@ TEST(SettingsFile, MissingFileGivesTheDefaultsOverWhatWasThere) {
     Settings settings;
     settings.destination = Destination::SourceFolder;
     settings.typedFolder = "/left/over";
-    LoadSettings(dir / "morvane.dat", kExe, settings);
+    EXPECT_FALSE(LoadSettings(dir / "morvane.dat", kExe, settings)) << "nothing was saved";
     EXPECT_EQ(settings, Defaults());
 }
 
@@ -115,7 +115,7 @@ TEST(SettingsFile, LinesAreAppliedInOrderByTheirPosition) {
         ScratchFolder dir;
         WriteText(dir / "morvane.dat", c.file);
         Settings loaded;
-        LoadSettings(dir / "morvane.dat", kExe, loaded);
+        EXPECT_TRUE(LoadSettings(dir / "morvane.dat", kExe, loaded)) << c.what;
         Settings expected = Defaults();
         c.expected(expected);
         EXPECT_EQ(loaded, expected) << c.what;
@@ -185,7 +185,7 @@ TEST(SettingsFile, AFolderUnderTheNameIsNeitherReadNorReplaced) {
     ScratchFolder dir;
     std::filesystem::create_directory(dir / "morvane.dat");
     Settings settings;
-    LoadSettings(dir / "morvane.dat", kExe, settings);
+    EXPECT_FALSE(LoadSettings(dir / "morvane.dat", kExe, settings));
     EXPECT_EQ(settings, Defaults());
     EXPECT_FALSE(SaveSettings(dir / "morvane.dat", Settings{}));
     EXPECT_TRUE(std::filesystem::is_directory(dir / "morvane.dat"));

@@ -166,6 +166,8 @@ enum class MessageId : std::uint16_t {
     SystemInUse,
     SystemWindowsError,  // {1} the code
     NotAFigureExtension,
+    NotFound,
+    NoFileMatches,
     NotAJwsFigure,
     NotAJwkFigure,
     NothingWritten,          // {1} why
@@ -211,17 +213,25 @@ enum class MessageId : std::uint16_t {
     CliUsageHint,
     CliUnknownOption,          // {1} the argument
     CliUnknownOptionLikeFile,  // {1} the argument, which looks like a file name
+    CliUnknownOptionNear,      // {1} the argument, {2} the option nearest to it
+    CliTakesNoValue,           // {1} the option, {2} the argument
+    CliGivenTwice,             // {1} the option
+    CliOnlyWith,               // {1} the option, {2} the option it needs, with its value's name
     CliFileRequired,
-    CliNeedsValue,          // {1} the option, {2} the value's name
-    CliExcludes,            // {1} and {2} options
-    CliFolderMissing,       // {1} the option, {2} the argument
-    CliFileMissing,         // {1} the option, {2} the argument
+    CliNeedsValue,     // {1} the option, {2} the value's name
+    CliExcludes,       // {1} and {2} options
+    CliFolderMissing,  // {1} the option, {2} the argument
+    CliFileMissing,    // {1} the option, {2} the argument
+    CliNotAFolder,     // {1} the option, {2} the argument, {3} its kind
+    CliNotAFile,       // {1} the option, {2} the argument, {3} its kind
+    CliNoDestination,
     CliFileListUnreadable,  // {1} the list, {2} why
+    CliFileListHasNul,      // {1} the list, {2} the line
+    CliFileListTooLarge,    // {1} the list, {2} the largest size in MB
     CliJobsRange,           // {1} the option, {2} the argument
     CliCheckAndDryRun,
     CliPreviewOneFile,
     CliPreviewSize,  // {1} the argument, {2} and {3} the smallest and the largest size
-    CliSizeWithoutPreview,
     CliPreviewUnavailable,
     CliPreviewNotWritten,    // {1} the file, {2} why
     CliPicturesNotLoaded,    // {1} the picture module's file, {2} the system's words

@@ -2,11 +2,14 @@
 // The one platform layer: every operating-system call of the application core goes through it.
 // platform_posix.cpp implements it on Linux; platform_windows.cpp on Windows. Reading and
 // replacing files: files.h.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "common/io_status.h"
 
 namespace morvane::platform {
 
@@ -49,15 +52,26 @@ std::vector<std::string> CommandLineArguments(int argc, char** argv);
 // missing. Elsewhere the shell has expanded them already, and the arguments come back unchanged.
 std::vector<std::string> ExpandWildcards(const std::vector<std::string>& arguments);
 
-// Makes a console show the program's progress bar (on Windows: escape sequences switched on);
-// nothing elsewhere.
-void PrepareConsoleOutput();
+// How WriteText encodes what goes to a file or a pipe on Windows: in the console's code page, as
+// cmd's own commands write there (the system's ANSI code page when the program has no console),
+// or in UTF-8. Elsewhere, and in a code page 65001 console, text is UTF-8 either way.
+enum class RedirectedText : std::uint8_t { ConsoleCodePage, Utf8 };
+
+// Makes a console show the program's progress bar (on Windows: escape sequences switched on), and
+// sets how text to a file or a pipe is encoded (ConsoleCodePage until then).
+void PrepareConsoleOutput(RedirectedText redirected);
 
 // Writes UTF-8 text to the stream. A Windows console gets it as UTF-16 (WriteConsoleW), so every
-// character shows whatever the console's code page; a file, a pipe, or any stream elsewhere gets
-// the bytes unchanged (through the stream, so a Windows text-mode stream still ends lines with
-// CR LF). Nothing is reported: output is best effort.
+// character shows whatever the console's code page; a file or a pipe on Windows gets it as
+// PrepareConsoleOutput said (a character the code page lacks as its nearest one there, or "?"),
+// and any stream elsewhere the bytes unchanged. It goes through the stream, so a Windows
+// text-mode stream still ends lines with CR LF. Nothing is reported: output is best effort.
 void WriteText(std::FILE* stream, std::string_view text);
+
+// True when every character WriteText writes to the stream arrives as itself: always but on
+// Windows, where a file or a pipe in a code page other than UTF-8 gets only the characters the
+// code page has.
+bool StreamTakesEveryCharacter(std::FILE* stream);
 
 // True when the user reads Japanese: on Linux the first set of LC_ALL, LC_MESSAGES and LANG
 // begins with "ja"; on Windows the user interface language is Japanese.
@@ -74,5 +88,12 @@ int StdoutTerminalColumns();
 // Reads all of the standard input, as bytes (binary on Windows, so CR LF stays as it is); false
 // when it cannot be read.
 bool ReadStandardInput(std::string& bytes);
+
+// Reads a file the user named to be read whole, such as a list of files: a plain file, or a pipe,
+// a named pipe or a device read as a stream to its end (`<(find ...)`, /dev/stdin, a Windows named
+// pipe), at most `most` bytes of it. Opening a named pipe waits for a program to write into it,
+// as any program that reads one does. A folder is refused (IsFolder), as is what cannot be opened
+// or read (CannotOpen, ReadError), with the system's reason.
+IoStatus ReadWholeStream(const std::filesystem::path& path, std::size_t most, std::string& bytes);
 
 }  // namespace morvane::platform

@@ -41,8 +41,8 @@ struct Settings {
 // then, when the file is a plain file, the values of its lines in order. A missing line reads as the
 // empty text: 0 for numbers, an unchecked choice, an empty folder. The four choice lines act on
 // one group: a true line checks its choice (the others lose theirs), a false line unchecks its own
-// choice and touches nothing else. Nothing is reported.
-void LoadSettings(const std::filesystem::path& file, const std::filesystem::path& exeFolder, Settings& settings);
+// choice and touches nothing else. True when a settings file was read (nothing saved yet: false).
+bool LoadSettings(const std::filesystem::path& file, const std::filesystem::path& exeFolder, Settings& settings);
 
 // Writes the thirteen lines to a temporary file beside the file (its folder is created when
 // missing), puts it on the disk and renames it over the file, so a failed save, a crash or a
