@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build needs, and only when one is missing.
+# Installs the Debian 12 packages the build needs, and only when one is missing. build includes acl
+# and attr, whose setfacl and setfattr the tests of what a replaced file keeps use.
 # Usage: tools/install-deps.sh [build] [locale] [shells] [windows] [screenshot] [release] [lint]
 #        [package] [icons] [coverage] [timing]   (default: build)
 # locale: a German locale, whose decimal mark is ",", for the tests that prove "." is read anyway.
@@ -20,7 +21,8 @@ group_packages() {
   case "$1" in
     build)
       packages=(cmake ninja-build g++ libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-                qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic clang libclang-rt-14-dev libtsan2) ;;
+                acl attr qt6-base-dev qt6-translations-l10n fonts-ipafont-gothic clang libclang-rt-14-dev
+                libtsan2) ;;
     locale)
       packages=(locales) ;;
     shells)

@@ -23,6 +23,7 @@ Phrase ErrnoPhrase(int error) {
         case ENOTDIR: return MessageId::SystemNotAFolder;
         case EISDIR: return MessageId::SystemIsAFolder;
         case EIO: return MessageId::SystemIoError;
+        case EBUSY: return MessageId::SystemBusy;
         default: break;
     }
     return std::string(std::strerror(error));

@@ -1,13 +1,20 @@
 // The platform layer on Linux and other POSIX systems.
 #include "platform/platform.h"
 
+#include <dirent.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#endif
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -256,6 +263,24 @@ void CloseDescriptor(std::intptr_t& handle) {
     handle = -1;
 }
 
+// openat, again when a signal interrupts it.
+int OpenAt(int folder, const char* name, int flags, mode_t mode = 0) {
+    int fd = -1;
+    do {
+        fd = openat(folder, name, flags, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// flock, again when a signal interrupts it.
+int Flock(int fd, int operation) {
+    int done = -1;
+    do {
+        done = flock(fd, operation);
+    } while (done != 0 && errno == EINTR);
+    return done;
+}
+
 // Lock-free atomics: read by handlers, which may run on any thread of the process.
 std::atomic<int> stopRequested{0};
 std::atomic<int> firstInterruptEnds{0};
@@ -276,33 +301,67 @@ Phrase ErrorText(int error) { return ErrnoPhrase(error); }
 
 bool IsNameTaken(int error) { return error == EEXIST; }
 
-bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, int& error) {
-    if (rename(from.c_str(), to.c_str()) == 0) return true;
+bool IsMissing(int error) { return error == ENOENT; }
+
+// EOPNOTSUPP is ENOTSUP on Linux.
+bool IsNotSupported(int error) { return error == EINVAL || error == ENOSYS || error == ENOTSUP; }
+
+bool RenameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to, bool replacing,
+              int& error) {
+    const int fd = Descriptor(folder.Handle());
+    if (!replacing) {
+#ifdef RENAME_NOREPLACE
+        if (renameat2(fd, from.c_str(), fd, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+        if (errno != EINVAL && errno != ENOSYS) {
+            error = errno;
+            return false;
+        }
+#endif
+        // No such rename on this file system: a link never replaces anything either.
+        if (linkat(fd, from.c_str(), fd, to.c_str(), 0) == 0) {
+            unlinkat(fd, from.c_str(), 0);
+            return true;
+        }
+        if (errno == EEXIST) {
+            error = errno;
+            return false;
+        }
+        // Nor links (FAT): the rename as it is.
+    }
+    if (renameat(fd, from.c_str(), fd, to.c_str()) == 0) return true;
     error = errno;
     return false;
 }
 
-bool RenameToFreeName(const std::filesystem::path& from, const std::filesystem::path& to, int& error) {
-#ifdef RENAME_NOREPLACE
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-    // Only a file system (or kernel) without the flag renames as before.
-    if (errno != EINVAL && errno != ENOSYS) {
-        error = errno;
-        return false;
-    }
+bool ExchangeIn(const Folder& folder, const std::filesystem::path& a, const std::filesystem::path& b, int& error) {
+#ifdef RENAME_EXCHANGE
+    const int fd = Descriptor(folder.Handle());
+    if (renameat2(fd, a.c_str(), fd, b.c_str(), RENAME_EXCHANGE) == 0) return true;
+    error = errno;
+#else
+    (void)folder;
+    (void)a;
+    (void)b;
+    error = ENOTSUP;
 #endif
-    return RenameReplacing(from, to, error);
+    return false;
 }
 
-bool LinkUnnamed(std::intptr_t file, std::intptr_t folder, const std::filesystem::path& name, int& error) {
-#ifdef O_TMPFILE
-    const std::string leaf = name.filename().native();
+bool ReplaceIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to, int& error) {
+    return RenameIn(folder, from, to, true, error);
+}
+
+bool ReplaceNeedsClosedFiles() { return false; }
+
+bool LinkOpenFile(std::intptr_t file, const Folder& folder, const std::filesystem::path& /*fileName*/,
+                  const std::filesystem::path& link, int& error) {
+    const int into = Descriptor(folder.Handle());
     // The descriptor itself where the kernel lets its opener link it (AT_EMPTY_PATH: since Linux
     // 6.10, before only with CAP_DAC_READ_SEARCH); else its name in /proc, followed. Once refused,
     // /proc from then on.
     static std::atomic<bool> emptyPathRefused{false};
     if (!emptyPathRefused.load(std::memory_order_relaxed)) {
-        if (linkat(Descriptor(file), "", Descriptor(folder), leaf.c_str(), AT_EMPTY_PATH) == 0) return true;
+        if (linkat(Descriptor(file), "", into, link.c_str(), AT_EMPTY_PATH) == 0) return true;
         if (errno != ENOENT && errno != EPERM) {
             error = errno;
             return false;
@@ -310,36 +369,99 @@ bool LinkUnnamed(std::intptr_t file, std::intptr_t folder, const std::filesystem
         emptyPathRefused.store(true, std::memory_order_relaxed);
     }
     const std::string proc = "/proc/self/fd/" + std::to_string(Descriptor(file));
-    if (linkat(AT_FDCWD, proc.c_str(), Descriptor(folder), leaf.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
-    error = errno;
-#else
-    (void)file;
-    (void)folder;
-    (void)name;
-    error = ENOTSUP;
-#endif
-    return false;
-}
-
-bool MakeHardLink(const std::filesystem::path& existing, const std::filesystem::path& link, int& error) {
-    // linkat without AT_SYMLINK_FOLLOW: a link is never followed.
-    if (linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, link.c_str(), 0) == 0) return true;
+    if (linkat(AT_FDCWD, proc.c_str(), into, link.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
     error = errno;
     return false;
 }
 
-void RemoveName(const std::filesystem::path& name) { unlink(name.c_str()); }
-
-FolderSync::FolderSync(const std::filesystem::path& name) {
-    const std::filesystem::path folder = name.parent_path();
-    handle_ = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+IoStatus MakeFolderIn(const Folder& parent, const std::filesystem::path& name) {
+    const std::filesystem::path made = parent.Path() / name;
+    if (mkdirat(Descriptor(parent.Handle()), name.c_str(), 0777) == 0) return IoStatus::Success(PathText(made));
+    return IoStatus::Failure(IoError::CannotOpen, PathText(made), 0, ErrorText(errno));
 }
 
-FolderSync::~FolderSync() { CloseDescriptor(handle_); }
+bool ReadAtHandle(std::intptr_t file, std::uint64_t offset, void* dest, std::size_t n, std::size_t& got, int& error) {
+    got = 0;
+    auto* out = static_cast<char*>(dest);
+    while (got < n) {
+        const ssize_t read = pread(Descriptor(file), out + got, n - got, static_cast<off_t>(offset + got));
+        if (read < 0 && errno == EINTR) continue;
+        if (read < 0) {
+            error = errno;
+            return false;
+        }
+        if (read == 0) break;
+        got += static_cast<std::size_t>(read);
+    }
+    return true;
+}
 
-void FolderSync::Sync() const {
-    // Some file systems cannot sync a folder; the rename stands all the same.
-    if (handle_ >= 0) fsync(Descriptor(handle_));
+bool RemoveIn(const Folder& folder, const std::filesystem::path& name, int& error) {
+    if (unlinkat(Descriptor(folder.Handle()), name.c_str(), 0) == 0) return true;
+    error = errno;
+    return false;
+}
+
+void SyncFolder(const Folder& folder) {
+    if (folder.IsOpen()) fsync(Descriptor(folder.Handle()));
+}
+
+std::vector<std::filesystem::path> NamesIn(const Folder& folder) {
+    std::vector<std::filesystem::path> names;
+    // A descriptor of its own: reading moves its offset.
+    const int fd = OpenAt(Descriptor(folder.Handle()), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return names;
+    DIR* entries = fdopendir(fd);
+    if (entries == nullptr) {
+        close(fd);
+        return names;
+    }
+    while (const dirent* entry = readdir(entries)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(std::string(name));
+    }
+    closedir(entries);
+    return names;
+}
+
+void RemoveIfAbandoned(const Folder& folder, const std::filesystem::path& name) {
+    const int in = Descriptor(folder.Handle());
+    // Read and write where it can: network file systems lock only what is open for writing.
+    constexpr int kFlags = O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = OpenAt(in, name.c_str(), O_RDWR | kFlags);
+    if (fd < 0 && errno == EACCES) fd = OpenAt(in, name.c_str(), O_RDONLY | kFlags);
+    if (fd < 0) return;
+    struct stat opened {};
+    struct stat named {};
+    // Its lock is free only when no process holds the file any more; the name goes while this
+    // holds the lock, and only while it is still this file's.
+    if (fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && Flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        fstatat(in, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
+        named.st_ino == opened.st_ino) {
+        unlinkat(in, name.c_str(), 0);
+    }
+    close(fd);
+}
+
+FolderLock::FolderLock(const Folder& folder) {
+    // A descriptor of its own: a lock belongs to the open folder, and another of this process's
+    // handles of the folder waits as another process does.
+    const int fd = OpenAt(Descriptor(folder.Handle()), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    if (Flock(fd, LOCK_EX) != 0) {
+        close(fd);
+        return;
+    }
+    handle_ = fd;
+}
+
+FolderLock::~FolderLock() { CloseDescriptor(handle_); }
+
+bool FolderIdentity(const Folder& folder, FileIdentity& identity) {
+    struct stat info {};
+    if (fstat(Descriptor(folder.Handle()), &info) != 0) return false;
+    identity = FactsOf(info).identity;
+    return true;
 }
 
 // Asked for every temporary name; the program never forks without exec.
@@ -348,12 +470,13 @@ std::uint64_t CurrentProcessId() {
     return id;
 }
 
-bool ProcessIsGone(std::uint64_t id) {
-    if (id > static_cast<std::uint64_t>(INT_MAX)) return false;
-    return kill(static_cast<pid_t>(id), 0) != 0 && errno == ESRCH;
-}
+std::intptr_t HandlerFolder(const Folder& folder) { return folder.Handle(); }
 
-void RemoveNameFromHandler(const std::filesystem::path::value_type* name) { unlink(name); }
+std::filesystem::path HandlerName(const Folder& /*folder*/, const std::filesystem::path& name) { return name; }
+
+void RemoveNameFromHandler(std::intptr_t folder, const std::filesystem::path::value_type* name) {
+    unlinkat(Descriptor(folder), name, 0);
+}
 
 Phrase SpecialKindText(const FileFacts& facts) {
     if (S_ISFIFO(facts.mode)) return MessageId::KindFifo;
@@ -366,24 +489,26 @@ Phrase SpecialKindText(const FileFacts& facts) {
 namespace {
 
 // lstat or stat of the name: nothing there is a success with kind Missing.
-IoStatus Inspect(const std::filesystem::path& name, FileFacts& facts, bool followLinks) {
+IoStatus Inspect(int folder, const char* name, const std::filesystem::path& shown, FileFacts& facts, bool followLinks) {
     facts = FileFacts{};
     struct stat info {};
-    if ((followLinks ? stat(name.c_str(), &info) : lstat(name.c_str(), &info)) == 0) {
+    if (fstatat(folder, name, &info, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) == 0) {
         facts = FactsOf(info);
-        return IoStatus::Success(detail::PathText(name));
+        return IoStatus::Success(detail::PathText(shown));
     }
     // A plain file on the way ("plain/a.jws") leaves the name free too: creating it fails later.
-    if (errno == ENOENT || errno == ENOTDIR) return IoStatus::Success(detail::PathText(name));
-    return IoStatus::Failure(IoError::CannotOpen, detail::PathText(name), 0, detail::ErrorText(errno));
+    if (errno == ENOENT || errno == ENOTDIR) return IoStatus::Success(detail::PathText(shown));
+    return IoStatus::Failure(IoError::CannotOpen, detail::PathText(shown), 0, detail::ErrorText(errno));
 }
 
 }  // namespace
 
-IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts) { return Inspect(name, facts, false); }
+IoStatus InspectName(const std::filesystem::path& name, FileFacts& facts) {
+    return Inspect(AT_FDCWD, name.c_str(), name, facts, false);
+}
 
 IoStatus InspectFollowingLinks(const std::filesystem::path& name, FileFacts& facts) {
-    return Inspect(name, facts, true);
+    return Inspect(AT_FDCWD, name.c_str(), name, facts, true);
 }
 
 std::string NameKey(const std::filesystem::path& fileName) {
@@ -394,9 +519,85 @@ std::string NameKey(const std::filesystem::path& fileName) {
     return key;
 }
 
-IoStatus MakeFolder(const std::filesystem::path& folder) {
-    if (mkdir(folder.c_str(), 0777) == 0) return IoStatus::Success(detail::PathText(folder));
-    return IoStatus::Failure(IoError::CannotOpen, detail::PathText(folder), 0, detail::ErrorText(errno));
+namespace {
+
+// A folder opened for its handle; one the user may write to but not list (no read permission)
+// is held as a path (O_PATH): names are made in it all the same, only its own fsync, lock and
+// listing are not to be had.
+int OpenFolderAt(int parent, const char* name, int flags) {
+    const int fd = OpenAt(parent, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
+    if (fd >= 0 || errno != EACCES) return fd;
+    return OpenAt(parent, name, O_PATH | O_DIRECTORY | O_CLOEXEC | flags);
+}
+
+}  // namespace
+
+IoStatus Folder::Open(const std::filesystem::path& path) {
+    Close();
+    path_ = path;
+    const int fd = OpenFolderAt(AT_FDCWD, path.empty() ? "." : path.c_str(), 0);
+    if (fd < 0) return IoStatus::Failure(IoError::CannotOpen, detail::PathText(path), 0, detail::ErrorText(errno));
+    handle_ = fd;
+    return IoStatus::Success(detail::PathText(path));
+}
+
+IoStatus Folder::OpenChild(const Folder& parent, const std::filesystem::path& name, FileFacts& facts) {
+    Close();
+    facts = {};
+    path_ = parent.path_ / name;
+    const int fd = OpenFolderAt(Descriptor(parent.handle_), name.c_str(), O_NOFOLLOW);
+    if (fd >= 0) {
+        struct stat info {};
+        if (fstat(fd, &info) == 0) facts = FactsOf(info);
+        handle_ = fd;
+        return IoStatus::Success(detail::PathText(path_));
+    }
+    const int error = errno;
+    if (error == ENOENT) return IoStatus::Success(detail::PathText(path_));
+    // A link (ELOOP) or no folder (ENOTDIR): what it is.
+    if (error == ELOOP || error == ENOTDIR) {
+        if (IoStatus seen = parent.Inspect(name, facts); !seen || facts.kind != FileKind::Folder) return seen;
+    }
+    facts = {};
+    return IoStatus::Failure(IoError::CannotOpen, detail::PathText(path_), 0, detail::ErrorText(error));
+}
+
+Folder Folder::Duplicate() const {
+    Folder copy;
+    copy.path_ = path_;
+    if (handle_ >= 0) copy.handle_ = fcntl(Descriptor(handle_), F_DUPFD_CLOEXEC, 0);
+    return copy;
+}
+
+void Folder::Close() { CloseDescriptor(handle_); }
+
+IoStatus Folder::Inspect(const std::filesystem::path& name, FileFacts& facts) const {
+    return morvane::platform::Inspect(Descriptor(handle_), name.c_str(), path_ / name, facts, false);
+}
+
+IoStatus Folder::CheckTakesNewFiles() const {
+    const int fd = Descriptor(handle_);
+    int error = 0;
+    struct statvfs mounted {};
+    if (fstatvfs(fd, &mounted) == 0 && (mounted.f_flag & ST_RDONLY) != 0) {
+        error = EROFS;
+    } else if (faccessat(fd, ".", W_OK | X_OK, AT_EACCESS) != 0) {
+        error = errno;
+    }
+    if (error == 0) return IoStatus::Success(detail::PathText(path_));
+    return IoStatus::Failure(IoError::CannotOpen, detail::PathText(path_), 0, detail::ErrorText(error));
+}
+
+IoStatus Folder::CheckReplaceable(const std::filesystem::path& name, const FileFacts& file) const {
+    struct stat folder {};
+    const uid_t me = geteuid();
+    // In a sticky folder (/tmp, shared folders) only the owner of a file or of the folder may
+    // rename or remove it; root may always.
+    if (fstat(Descriptor(handle_), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 && me != 0 && me != folder.st_uid &&
+        me != static_cast<uid_t>(file.owner)) {
+        return IoStatus::Failure(IoError::CannotReplace, detail::PathText(path_ / name), 0, detail::ErrorText(EPERM));
+    }
+    return IoStatus::Success(detail::PathText(path_ / name));
 }
 
 InputFile::~InputFile() { Close(); }
@@ -405,124 +606,136 @@ bool InputFile::IsOpen() const { return handle_ >= 0; }
 
 void InputFile::Close() { CloseDescriptor(handle_); }
 
-IoStatus InputFile::Open(const std::filesystem::path& path) {
-    Close();
-    name_ = detail::PathText(path);
-    struct stat seen {};
-    if (stat(path.c_str(), &seen) != 0) {
-        return IoStatus::Failure(IoError::CannotOpen, name_, 0,
-                                 Phrase(MessageId::CannotOpenBecause, {detail::ErrorText(errno)}));
-    }
-    if (S_ISDIR(seen.st_mode)) return IoStatus::Failure(IoError::IsFolder, name_, 0, MessageId::CannotOpenIsFolder);
-    if (!S_ISREG(seen.st_mode)) {
-        return IoStatus::Failure(IoError::NotRegularFile, name_, 0,
-                                 Phrase(MessageId::CannotOpenIsKind, {KindPhrase(FactsOf(seen))}));
-    }
-    int fd = -1;
-    do {
-        fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return IoStatus::Failure(IoError::CannotOpen, name_, 0,
-                                 Phrase(MessageId::CannotOpenBecause, {detail::ErrorText(errno)}));
-    struct stat opened {};
-    if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || opened.st_dev != seen.st_dev ||
-        opened.st_ino != seen.st_ino) {
-        close(fd);
-        return IoStatus::Failure(IoError::NotRegularFile, name_, 0, MessageId::CannotOpenChanged);
-    }
-    handle_ = fd;
-    facts_ = FactsOf(opened);
-    return IoStatus::Success(name_);
-}
-
-IoStatus InputFile::ReadAt(std::uint64_t offset, void* dest, std::size_t n, std::size_t& got) {
-    got = 0;
-    auto* out = static_cast<char*>(dest);
-    while (got < n) {
-        const ssize_t read = pread(Descriptor(handle_), out + got, n - got, static_cast<off_t>(offset + got));
-        if (read < 0 && errno == EINTR) continue;
-        if (read < 0) {
-            return IoStatus::Failure(IoError::ReadError, name_, offset + got,
-                                     Phrase(MessageId::CannotReadBecause, {detail::ErrorText(errno)}));
-        }
-        if (read == 0) break;
-        got += static_cast<std::size_t>(read);
-    }
-    return IoStatus::Success(name_);
-}
-
 namespace {
 
-// An unnamed file (O_TMPFILE) in target's folder, and the folder, both open; false with nothing
-// open where there is none: a file system without unnamed files (EOPNOTSUPP, EISDIR before Linux
-// 3.11, EINVAL), no /proc to link one through, or a folder that refuses (the named file then
-// tries, and reports what the folder says).
-bool OpenUnnamed(const std::filesystem::path& target, int& file, int& folder) {
-#ifdef O_TMPFILE
-    static const bool procFds = access("/proc/self/fd", X_OK) == 0;
-    if (!procFds) return false;
-    const std::filesystem::path where = target.parent_path();
-    folder = open(where.empty() ? "." : where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) return false;
-    file = openat(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-    if (file >= 0) return true;
-    close(folder);
-    folder = -1;
-#else
-    (void)target;
-    (void)file;
-    (void)folder;
-#endif
-    return false;
+// The plain file name in folder (AT_FDCWD: a path), looked at before it is opened and opened
+// without ever waiting; with followLinks false never through a link. A file renamed over the name
+// between the look and the open (another program replacing it) is looked at again, a few times.
+IoStatus OpenPlainFile(int folder, const std::filesystem::path& name, const std::string& shown, bool followLinks,
+                       std::intptr_t& handle, FileFacts& facts) {
+    for (int attempt = 0;; ++attempt) {
+        struct stat seen {};
+        if (fstatat(folder, name.c_str(), &seen, followLinks ? 0 : AT_SYMLINK_NOFOLLOW) != 0) {
+            return IoStatus::Failure(IoError::CannotOpen, shown, 0,
+                                     Phrase(MessageId::CannotOpenBecause, {detail::ErrorText(errno)}));
+        }
+        if (S_ISDIR(seen.st_mode)) return IoStatus::Failure(IoError::IsFolder, shown, 0, MessageId::CannotOpenIsFolder);
+        if (!S_ISREG(seen.st_mode)) {
+            return IoStatus::Failure(IoError::NotRegularFile, shown, 0,
+                                     Phrase(MessageId::CannotOpenIsKind, {KindPhrase(FactsOf(seen))}));
+        }
+        const int fd =
+            OpenAt(folder, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (followLinks ? 0 : O_NOFOLLOW));
+        if (fd < 0) {
+            return IoStatus::Failure(IoError::CannotOpen, shown, 0,
+                                     Phrase(MessageId::CannotOpenBecause, {detail::ErrorText(errno)}));
+        }
+        struct stat opened {};
+        const bool same = fstat(fd, &opened) == 0 && opened.st_dev == seen.st_dev && opened.st_ino == seen.st_ino;
+        if (same) {
+            handle = fd;
+            facts = FactsOf(opened);
+            return IoStatus::Success(shown);
+        }
+        close(fd);
+        if (attempt == 3 || !S_ISREG(opened.st_mode)) {
+            return IoStatus::Failure(IoError::NotRegularFile, shown, 0, MessageId::CannotOpenChanged);
+        }
+    }
 }
 
 }  // namespace
 
-TemporaryFile::~TemporaryFile() { Discard(); }
+IoStatus InputFile::Open(const std::filesystem::path& path) {
+    Close();
+    name_ = detail::PathText(path);
+    return OpenPlainFile(AT_FDCWD, path, name_, true, handle_, facts_);
+}
 
-IoStatus TemporaryFile::Create(const std::filesystem::path& target, TargetName targetName) {
+IoStatus InputFile::OpenIn(const Folder& folder, const std::filesystem::path& name) {
+    Close();
+    name_ = detail::PathText(folder.Path() / name);
+    return OpenPlainFile(Descriptor(folder.Handle()), name, name_, false, handle_, facts_);
+}
+
+IoStatus InputFile::ReadAt(std::uint64_t offset, void* dest, std::size_t n, std::size_t& got) {
+    int error = 0;
+    if (detail::ReadAtHandle(handle_, offset, dest, n, got, error)) return IoStatus::Success(name_);
+    return IoStatus::Failure(IoError::ReadError, name_, offset + got,
+                             Phrase(MessageId::CannotReadBecause, {detail::ErrorText(error)}));
+}
+
+namespace {
+
+// An unnamed file (O_TMPFILE) in the folder; -1 where there is none: a file system without
+// unnamed files (EOPNOTSUPP, EISDIR before Linux 3.11, EINVAL), no /proc to link one through
+// (when the kernel does not link the descriptor itself), or a folder that refuses (the named
+// file then tries, and reports what the folder says).
+int OpenUnnamed(int folder) {
+#ifdef O_TMPFILE
+    static const bool procFds = access("/proc/self/fd", X_OK) == 0;
+    if (!procFds) return -1;
+    return OpenAt(folder, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+#else
+    (void)folder;
+    return -1;
+#endif
+}
+
+}  // namespace
+
+IoStatus TemporaryFile::Create(const Folder& folder, const std::filesystem::path& target, TargetName targetName) {
     Discard();
     error_ = {};
     forFreeName_ = targetName != TargetName::MayBeTaken;
+    const std::string targetText = detail::PathText(target);
+    detail::AtStep(ReplacementStep::BeforeCreate, target);
+    folder_ = folder.Duplicate();
+    if (!folder_.IsOpen()) return IoStatus::Failure(IoError::CannotOpen, targetText, 0, detail::ErrorText(errno));
+    const int in = Descriptor(folder_.Handle());
     // Nothing to name, so nothing for the stop handlers or a later run to remove, and one change
     // of the folder (the link) instead of two (the create and the rename).
-    int file = -1;
-    int folder = -1;
-    if (targetName == TargetName::SeenFree && OpenUnnamed(target, file, folder)) {
-        struct stat info {};
-        fstat(file, &info);
-        handle_ = file;
-        folder_ = folder;
-        created_ = true;
-        unnamed_ = true;
-        path_ = target;
-        own_ = FactsOf(info);
-        return IoStatus::Success(detail::PathText(target));
+    if (targetName == TargetName::SeenFree) {
+        if (const int file = OpenUnnamed(in); file >= 0) {
+            struct stat info {};
+            fstat(file, &info);
+            handle_ = file;
+            created_ = true;
+            unnamed_ = true;
+            path_ = target;
+            own_ = FactsOf(info);
+            return IoStatus::Success(targetText);
+        }
     }
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::filesystem::path name = detail::NextTemporaryPath(target);
-        slot_ = detail::ClaimTemporarySlot(name);
-        if (slot_ < 0)
-            return IoStatus::Failure(IoError::CannotOpen, detail::PathText(target), 0, MessageId::NameTooLong);
+        const std::filesystem::path name = detail::NextTemporaryName();
+        slot_ = detail::ClaimTemporarySlot(folder_, name);
+        if (slot_ < 0) return IoStatus::Failure(IoError::CannotOpen, targetText, 0, MessageId::NameTooLong);
         // Exclusive and never through a link: only a new file of this process is ever written.
-        const int fd = open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = OpenAt(in, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
+            // Its lock, for its whole life. A sweep of another process that took the file before
+            // the lock was taken has removed its name: then another name.
+            Flock(fd, LOCK_EX);
             struct stat info {};
-            fstat(fd, &info);
+            if (fstat(fd, &info) != 0 || info.st_nlink == 0) {
+                close(fd);
+                detail::ReleaseTemporarySlot(slot_);
+                slot_ = -1;
+                continue;
+            }
             handle_ = fd;
             created_ = true;
-            path_ = name;
+            path_ = folder_.Path() / name;
             own_ = FactsOf(info);
-            return IoStatus::Success(detail::PathText(target));
+            return IoStatus::Success(targetText);
         }
         const int error = errno;
         detail::ReleaseTemporarySlot(slot_);
         slot_ = -1;
-        if (error != EEXIST)
-            return IoStatus::Failure(IoError::CannotOpen, detail::PathText(target), 0, detail::ErrorText(error));
+        if (error != EEXIST) return IoStatus::Failure(IoError::CannotOpen, targetText, 0, detail::ErrorText(error));
     }
-    return IoStatus::Failure(IoError::CannotOpen, detail::PathText(target), 0, MessageId::NoFreeTemporaryName);
+    return IoStatus::Failure(IoError::CannotOpen, targetText, 0, MessageId::NoFreeTemporaryName);
 }
 
 bool TemporaryFile::Write(const void* data, std::size_t n) {
@@ -539,6 +752,13 @@ bool TemporaryFile::Write(const void* data, std::size_t n) {
         n -= static_cast<std::size_t>(written);
     }
     return true;
+}
+
+IoStatus TemporaryFile::ReadAt(std::uint64_t offset, void* dest, std::size_t n, std::size_t& got) {
+    int error = 0;
+    if (detail::ReadAtHandle(handle_, offset, dest, n, got, error)) return IoStatus::Success(detail::PathText(path_));
+    return IoStatus::Failure(IoError::ReadError, detail::PathText(path_), offset + got,
+                             Phrase(MessageId::CannotReadBecause, {detail::ErrorText(error)}));
 }
 
 IoStatus TemporaryFile::TakeOver(const FileFacts& from, bool keepTime) {
@@ -572,19 +792,123 @@ IoStatus TemporaryFile::TakeOver(const FileFacts& from, bool keepTime) {
     return IoStatus::Success(detail::PathText(path_));
 }
 
-IoStatus TemporaryFile::MakeDurable() {
-    const int fd = Descriptor(handle_);
+namespace {
+
+constexpr const char* kAccessAcl = "system.posix_acl_access";
+
+// The names of the file's extended attributes, each ended by a zero; false with error set.
+bool AttributeNames(int fd, std::vector<char>& names, int& error) {
+    // Most files have none or a few: one call, in room that is usually enough.
+    names.resize(1024);
+    if (const ssize_t got = flistxattr(fd, names.data(), names.size()); got >= 0) {
+        names.resize(static_cast<std::size_t>(got));
+        return true;
+    }
+    if (errno != ERANGE) {
+        error = errno;
+        return false;
+    }
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = flistxattr(fd, nullptr, 0);
+        if (size < 0) break;
+        names.resize(static_cast<std::size_t>(size));
+        if (size == 0) return true;
+        const ssize_t got = flistxattr(fd, names.data(), names.size());
+        if (got >= 0) {
+            names.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) break;  // grown meanwhile: again
+    }
+    error = errno;
+    return false;
+}
+
+// The value of one attribute; false with error set.
+bool AttributeValue(int fd, const char* name, std::vector<char>& value, int& error) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const ssize_t size = fgetxattr(fd, name, nullptr, 0);
+        if (size < 0) break;
+        value.resize(static_cast<std::size_t>(size));
+        const ssize_t got = fgetxattr(fd, name, value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return true;
+        }
+        if (errno != ERANGE) break;
+    }
+    error = errno;
+    return false;
+}
+
+bool HasName(const std::vector<char>& names, std::string_view wanted) {
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string_view name(names.data() + at);
+        if (name == wanted) return true;
+        at += name.size() + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+IoStatus TemporaryFile::TakeAttributesOf(const InputFile& from, bool& copied) {
+    copied = false;
+    const int source = Descriptor(from.Handle());
+    const int target = Descriptor(handle_);
+    const auto failed = [this](std::string_view name, int error) {
+        return IoStatus::Failure(
+            IoError::CannotReplace, detail::PathText(path_), 0,
+            Phrase(MessageId::CannotKeepExtendedAttribute, {std::string(name), detail::ErrorText(error)}));
+    };
+    std::vector<char> names;
     int error = 0;
-    while (fsync(fd) != 0) {
+    if (!AttributeNames(source, names, error)) {
+        // A file system without extended attributes has none to keep.
+        if (error == ENOTSUP || error == ENOSYS) return IoStatus::Success(detail::PathText(path_));
+        return failed("", error);
+    }
+    std::vector<char> value;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::string_view name(names.data() + at);
+        at += name.size() + 1;
+        if (name.empty()) continue;
+        const std::string key(name);
+        if (!AttributeValue(source, key.c_str(), value, error)) {
+            if (error == ENODATA) continue;  // removed meanwhile
+            return failed(name, error);
+        }
+        if (fsetxattr(target, key.c_str(), value.data(), value.size(), 0) == 0) {
+            copied = true;
+            continue;
+        }
+        error = errno;
+        // What only privileged users may set (an SELinux label, trusted.*) is kept where the
+        // system lets it be, as cp --preserve=all does; everything else or nothing.
+        if ((name.starts_with("security.") || name.starts_with("trusted.")) &&
+            (error == EPERM || error == EACCES || error == ENOTSUP)) {
+            continue;
+        }
+        return failed(name, error);
+    }
+    // An ACL the new file took from its folder's default ACL, which the old file had not.
+    if (!HasName(names, kAccessAcl)) {
+        std::vector<char> own;
+        if (AttributeNames(target, own, error) && HasName(own, kAccessAcl)) {
+            if (fremovexattr(target, kAccessAcl) != 0) return failed(kAccessAcl, errno);
+            copied = true;
+        }
+    }
+    return IoStatus::Success(detail::PathText(path_));
+}
+
+IoStatus TemporaryFile::MakeDurable() {
+    int error = 0;
+    while (fsync(Descriptor(handle_)) != 0) {
         if (errno != EINTR) {
             error = errno;
             break;
         }
-    }
-    // An unnamed file lives by its descriptor until it is linked in (PlaceUnderFreeName).
-    if (!unnamed_) {
-        handle_ = -1;
-        if (close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
     }
     if (error != 0) {
         error_ = detail::ErrorText(error);
@@ -593,10 +917,7 @@ IoStatus TemporaryFile::MakeDurable() {
     return IoStatus::Success(detail::PathText(path_));
 }
 
-void TemporaryFile::CloseFile() {
-    CloseDescriptor(handle_);
-    CloseDescriptor(folder_);
-}
+void TemporaryFile::CloseFile() { CloseDescriptor(handle_); }
 
 void InstallStopHandlers(FirstInterrupt first) {
     firstInterruptEnds = first == FirstInterrupt::EndsProgram ? 1 : 0;
@@ -608,7 +929,7 @@ void InstallStopHandlers(FirstInterrupt first) {
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
-bool StopRequested() { return stopRequested.load() != 0; }
+bool StopRequested() { return stopRequested.load(); }
 
 void AbandonTemporariesAndExit(int status) {
     detail::RemoveTemporariesUnderWay();

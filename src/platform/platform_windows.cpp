@@ -29,6 +29,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace morvane::platform {
@@ -423,6 +424,95 @@ bool FactsOf(HANDLE handle, FileFacts& facts) {
 constexpr DWORD kKeptAttributes =
     FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
+// A folder on the way is held for listing and looking, shared for reading and writing but not
+// for deletion: while it is held, no program can rename it, remove it or swap it for a link.
+constexpr DWORD kFolderAccess = FILE_LIST_DIRECTORY | FILE_TRAVERSE | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+constexpr DWORD kFolderShare = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// The lock a temporary file holds on itself: one byte far beyond any end, which no read or write
+// of the file ever meets.
+bool LockOwnByte(HANDLE file, bool wait) {
+    OVERLAPPED at{};
+    at.OffsetHigh = 0x7FFFFFFF;
+    const DWORD flags = LOCKFILE_EXCLUSIVE_LOCK | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+    return LockFileEx(file, flags, 0, 1, 0, &at) != 0;
+}
+
+// True when the file is to go once its last handle closes (another process removed it).
+bool DeletePending(HANDLE file) {
+    FILE_STANDARD_INFO info{};
+    return GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info) && info.DeletePending;
+}
+
+// What the name itself holds now; false when it cannot be looked at.
+bool FactsOfName(const std::filesystem::path& name, FileFacts& facts) {
+    FileHandle handle(CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    return handle.IsOpen() && FactsOf(handle.Get(), facts);
+}
+
+// The path the system gives the open file or folder, without a trailing separator; empty when it
+// does not say.
+std::wstring FinalPath(HANDLE handle) {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const DWORD length = GetFinalPathNameByHandleW(handle, buffer.data(), static_cast<DWORD>(buffer.size()),
+                                                       FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (length == 0) return {};
+        if (length < buffer.size()) {
+            std::wstring path(buffer.data(), length);
+            while (!path.empty() && (path.back() == L'\\' || path.back() == L'/')) path.pop_back();
+            return path;
+        }
+        buffer.resize(length + 1);
+    }
+    return {};
+}
+
+bool SameIgnoringCase(std::wstring_view a, std::wstring_view b) {
+    return a.size() == b.size() && CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                                        static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The folder opened as the child is the parent's, under that name, and was not reached another
+// way (a link swapped in between the look and the open). Where the system cannot say, the look
+// at the name itself stands.
+bool IsChildOf(HANDLE child, HANDLE parent, const std::filesystem::path& name) {
+    const std::wstring reached = FinalPath(child);
+    const std::wstring above = FinalPath(parent);
+    if (reached.empty() || above.empty()) return true;
+    return SameIgnoringCase(reached, above + L"\\" + name.native());
+}
+
+// Whether the user may add a file to the folder, by its security descriptor; true when that
+// cannot be told.
+bool MayAddFile(const std::filesystem::path& folder) {
+    constexpr SECURITY_INFORMATION kParts =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD size = 0;
+    GetFileSecurityW(folder.c_str(), kParts, nullptr, 0, &size);
+    if (size == 0) return true;
+    std::vector<std::uint8_t> descriptor(size);
+    if (!GetFileSecurityW(folder.c_str(), kParts, descriptor.data(), size, &size)) return true;
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY | TOKEN_DUPLICATE, &token)) return true;
+    HANDLE asUser = nullptr;
+    const bool duplicated = DuplicateToken(token, SecurityImpersonation, &asUser) != 0;
+    ::CloseHandle(token);
+    if (!duplicated) return true;
+    GENERIC_MAPPING mapping{FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE, FILE_ALL_ACCESS};
+    DWORD wanted = FILE_ADD_FILE;
+    MapGenericMask(&wanted, &mapping);
+    PRIVILEGE_SET privileges{};
+    DWORD privilegesSize = sizeof privileges;
+    DWORD granted = 0;
+    BOOL allowed = TRUE;
+    const bool checked =
+        AccessCheck(descriptor.data(), asUser, wanted, &mapping, &privileges, &privilegesSize, &granted, &allowed) != 0;
+    ::CloseHandle(asUser);
+    return !checked || allowed != FALSE;
+}
+
 std::atomic<bool> stopRequested{false};
 std::atomic<bool> firstInterruptEnds{false};
 
@@ -450,7 +540,8 @@ Phrase ErrorText(int error) {
         case ERROR_INVALID_NAME: return MessageId::SystemNoSuchFile;
         case ERROR_ACCESS_DENIED: return MessageId::SystemPermissionDenied;
         case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION: return MessageId::SystemInUse;
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_UNABLE_TO_REMOVE_REPLACED: return MessageId::SystemInUse;
         case ERROR_DISK_FULL:
         case ERROR_HANDLE_DISK_FULL: return MessageId::SystemNoSpace;
         case ERROR_FILE_EXISTS:
@@ -459,6 +550,7 @@ Phrase ErrorText(int error) {
         case ERROR_FILENAME_EXCED_RANGE: return MessageId::SystemNameTooLong;
         case ERROR_NOT_SAME_DEVICE: return MessageId::SystemCrossDevice;
         case ERROR_TOO_MANY_LINKS: return MessageId::SystemTooManyLinks;
+        case ERROR_DIRECTORY: return MessageId::SystemNotAFolder;
         default: break;
     }
     return Phrase(MessageId::SystemWindowsError, {std::to_string(static_cast<DWORD>(error))});
@@ -468,59 +560,206 @@ bool IsNameTaken(int error) {
     return static_cast<DWORD>(error) == ERROR_FILE_EXISTS || static_cast<DWORD>(error) == ERROR_ALREADY_EXISTS;
 }
 
+bool IsMissing(int error) {
+    return static_cast<DWORD>(error) == ERROR_FILE_NOT_FOUND || static_cast<DWORD>(error) == ERROR_PATH_NOT_FOUND;
+}
+
+bool IsNotSupported(int error) {
+    const auto code = static_cast<DWORD>(error);
+    return code == ERROR_NOT_SUPPORTED || code == ERROR_INVALID_FUNCTION || code == ERROR_CALL_NOT_IMPLEMENTED;
+}
+
+namespace {
+
 // A file that another program (a virus scanner, the search indexer, a preview) holds open for a
-// moment cannot be replaced meanwhile: the rename is tried again for up to about a second.
-bool RenameReplacing(const std::filesystem::path& from, const std::filesystem::path& to, int& error) {
+// moment cannot be replaced meanwhile: the call is tried again for up to about a second.
+template <class Call>
+bool RetriedWhileHeld(Call call, int& error) {
     for (DWORD wait = 1;; wait *= 2) {
-        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+        if (call()) return true;
         error = LastError();
         const auto code = static_cast<DWORD>(error);
-        const bool held = code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED;
+        const bool held =
+            code == ERROR_SHARING_VIOLATION || code == ERROR_ACCESS_DENIED || code == ERROR_UNABLE_TO_REMOVE_REPLACED;
         if (!held || wait > 512) return false;
         Sleep(wait);
     }
 }
 
-bool RenameToFreeName(const std::filesystem::path& from, const std::filesystem::path& to, int& error) {
-    if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
-    error = LastError();
-    return false;
+}  // namespace
+
+bool RenameIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to, bool replacing,
+              int& error) {
+    const std::filesystem::path source = folder.Path() / from;
+    const std::filesystem::path target = folder.Path() / to;
+    if (!replacing) {
+        if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+        error = LastError();
+        return false;
+    }
+    return RetriedWhileHeld(
+        [&] {
+            return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        },
+        error);
 }
 
-// No file is made unnamed here (TemporaryFile::Create).
-bool LinkUnnamed(std::intptr_t, std::intptr_t, const std::filesystem::path&, int& error) {
+// No exchange of names: the older backup is renamed aside instead (files.cpp).
+bool ExchangeIn(const Folder&, const std::filesystem::path&, const std::filesystem::path&, int& error) {
     error = ERROR_NOT_SUPPORTED;
     return false;
 }
 
-bool MakeHardLink(const std::filesystem::path& existing, const std::filesystem::path& link, int& error) {
-    if (CreateHardLinkW(link.c_str(), existing.c_str(), nullptr)) return true;
+bool ReplaceIn(const Folder& folder, const std::filesystem::path& from, const std::filesystem::path& to, int& error) {
+    // Full paths: not every ReplaceFileW takes a relative one.
+    std::error_code ec;
+    const std::filesystem::path source = std::filesystem::absolute(folder.Path() / from, ec);
+    const std::filesystem::path target = std::filesystem::absolute(folder.Path() / to, ec);
+    // ReplaceFileW gives the new file the old one's security descriptor (its ACL), its streams
+    // and attributes; a file whose descriptor cannot be carried over is not replaced.
+    const bool replaced = RetriedWhileHeld(
+        [&] { return ReplaceFileW(target.c_str(), source.c_str(), nullptr, 0, nullptr, nullptr) != 0; }, error);
+    if (replaced) return true;
+    // A file system without it: the rename.
+    if (IsNotSupported(error)) return RenameIn(folder, from, to, true, error);
+    // Both names stand as they were; the replacement may have gone (removed by another program).
+    if (static_cast<DWORD>(error) == ERROR_UNABLE_TO_MOVE_REPLACEMENT &&
+        GetFileAttributesW(source.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        error = static_cast<int>(ERROR_FILE_NOT_FOUND);
+    }
+    return false;
+}
+
+// ReplaceFileW opens the new file in a way that a handle of it held open refuses.
+bool ReplaceNeedsClosedFiles() { return true; }
+
+bool LinkOpenFile(std::intptr_t, const Folder& folder, const std::filesystem::path& fileName,
+                  const std::filesystem::path& link, int& error) {
+    // No link by handle: by the name, which the caller checks to be the open file.
+    if (fileName.empty()) {
+        error = ERROR_NOT_SUPPORTED;
+        return false;
+    }
+    const std::filesystem::path existing = folder.Path() / fileName;
+    const std::filesystem::path made = folder.Path() / link;
+    if (CreateHardLinkW(made.c_str(), existing.c_str(), nullptr)) return true;
     error = LastError();
     return false;
 }
 
-void RemoveName(const std::filesystem::path& name) { DeleteFileW(name.c_str()); }
+IoStatus MakeFolderIn(const Folder& parent, const std::filesystem::path& name) {
+    const std::filesystem::path made = parent.Path() / name;
+    if (CreateDirectoryW(made.c_str(), nullptr)) return IoStatus::Success(PathText(made));
+    return IoStatus::Failure(IoError::CannotOpen, PathText(made), 0, ErrorText(LastError()));
+}
+
+bool ReadAtHandle(std::intptr_t file, std::uint64_t offset, void* dest, std::size_t n, std::size_t& got, int& error) {
+    got = 0;
+    auto* out = static_cast<char*>(dest);
+    while (got < n) {
+        const std::uint64_t at = offset + got;
+        OVERLAPPED where{};
+        where.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
+        where.OffsetHigh = static_cast<DWORD>(at >> 32);
+        const auto piece = static_cast<DWORD>(std::min<std::size_t>(n - got, 1u << 30));
+        DWORD read = 0;
+        if (!ReadFile(AsHandle(file), out + got, piece, &read, &where)) {
+            const DWORD code = GetLastError();
+            if (code == ERROR_HANDLE_EOF) break;
+            error = static_cast<int>(code);
+            return false;
+        }
+        if (read == 0) break;
+        got += read;
+    }
+    return true;
+}
+
+bool RemoveIn(const Folder& folder, const std::filesystem::path& name, int& error) {
+    const std::filesystem::path gone = folder.Path() / name;
+    if (DeleteFileW(gone.c_str())) return true;
+    error = LastError();
+    return false;
+}
 
 // Renames are written through (MOVEFILE_WRITE_THROUGH).
-FolderSync::FolderSync(const std::filesystem::path&) {}
+void SyncFolder(const Folder&) {}
 
-FolderSync::~FolderSync() = default;
+std::vector<std::filesystem::path> NamesIn(const Folder& folder) {
+    std::vector<std::filesystem::path> names;
+    WIN32_FIND_DATAW data{};
+    const std::filesystem::path everything = folder.Path() / L"*";
+    SearchHandle search(FindFirstFileExW(everything.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                         FIND_FIRST_EX_LARGE_FETCH));
+    if (!search.IsOpen()) return names;
+    do {
+        const std::wstring_view name = data.cFileName;
+        if (name != L"." && name != L"..") names.emplace_back(std::wstring(name));
+    } while (FindNextFileW(search.Get(), &data));
+    return names;
+}
 
-void FolderSync::Sync() const {}
+void RemoveIfAbandoned(const Folder& folder, const std::filesystem::path& name) {
+    const std::filesystem::path path = folder.Path() / name;
+    // A process that holds its file open lets it be read, so that its lock can be tried.
+    FileHandle file(CreateFileW(path.c_str(), GENERIC_READ | DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.IsOpen()) return;
+    FileFacts facts;
+    if (!FactsOf(file.Get(), facts) || facts.kind != FileKind::Regular || !LockOwnByte(file.Get(), false)) return;
+    // Removed through the handle that holds the lock: the very file that was tried.
+    FILE_DISPOSITION_INFO gone{};
+    gone.DeleteFile = TRUE;
+    SetFileInformationByHandle(file.Get(), FileDispositionInfo, &gone, sizeof gone);
+}
+
+FolderLock::FolderLock(const Folder& folder) {
+    // A lock file that goes with its last handle, also when the process is killed. A waiter that
+    // gets the lock of one already let go (to go once its handles close) tries a new one.
+    const std::filesystem::path lockName = folder.Path() / L".morvane.lock";
+    for (int attempt = 0; attempt < 4000; ++attempt) {
+        const HANDLE file = CreateFileW(lockName.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, kShareAll, nullptr,
+                                        OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            if (GetLastError() != ERROR_ACCESS_DENIED) return;  // no lock to be had here
+            Sleep(1);                                           // the last holder's file is going
+            continue;
+        }
+        OVERLAPPED at{};
+        if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &at)) {
+            ::CloseHandle(file);
+            return;
+        }
+        FileFacts held;
+        FileFacts named;
+        const bool current = !DeletePending(file) && FactsOf(file, held) && FactsOfName(lockName, named) &&
+                             named.identity == held.identity;
+        if (current) {
+            handle_ = AsNumber(file);
+            return;
+        }
+        ::CloseHandle(file);
+    }
+}
+
+FolderLock::~FolderLock() { CloseNumber(handle_); }
+
+bool FolderIdentity(const Folder& folder, FileIdentity& identity) {
+    FileFacts facts;
+    if (!FactsOf(AsHandle(folder.Handle()), facts)) return false;
+    identity = facts.identity;
+    return true;
+}
 
 std::uint64_t CurrentProcessId() { return GetCurrentProcessId(); }
 
-bool ProcessIsGone(std::uint64_t id) {
-    if (id > 0xFFFFFFFFu) return false;
-    const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id));
-    if (process == nullptr) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process
-    DWORD code = 0;
-    const bool ended = GetExitCodeProcess(process, &code) && code != STILL_ACTIVE;
-    ::CloseHandle(process);
-    return ended;
+std::intptr_t HandlerFolder(const Folder&) { return kNoHandle; }
+
+std::filesystem::path HandlerName(const Folder& folder, const std::filesystem::path& name) {
+    return folder.Path() / name;
 }
 
-void RemoveNameFromHandler(const std::filesystem::path::value_type* name) { DeleteFileW(name); }
+void RemoveNameFromHandler(std::intptr_t, const std::filesystem::path::value_type* name) { DeleteFileW(name); }
 
 Phrase SpecialKindText(const FileFacts& facts) {
     return facts.mode == FILE_TYPE_PIPE ? MessageId::KindNamedPipe : MessageId::KindDevice;
@@ -572,9 +811,107 @@ std::string NameKey(const std::filesystem::path& fileName) {
     return WideToUtf8(upper);
 }
 
-IoStatus MakeFolder(const std::filesystem::path& folder) {
-    if (CreateDirectoryW(folder.c_str(), nullptr)) return IoStatus::Success(detail::PathText(folder));
-    return IoStatus::Failure(IoError::CannotOpen, detail::PathText(folder), 0, detail::ErrorText(detail::LastError()));
+IoStatus Folder::Open(const std::filesystem::path& path) {
+    Close();
+    path_ = path;
+    const std::filesystem::path where = path.empty() ? std::filesystem::path(L".") : path;
+    const HANDLE folder = CreateFileW(where.c_str(), kFolderAccess, kFolderShare, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) {
+        return IoStatus::Failure(IoError::CannotOpen, detail::PathText(path), 0,
+                                 detail::ErrorText(detail::LastError()));
+    }
+    FileFacts facts;
+    if (!FactsOf(folder, facts) || facts.kind != FileKind::Folder) {
+        ::CloseHandle(folder);
+        return IoStatus::Failure(IoError::CannotOpen, detail::PathText(path), 0,
+                                 detail::ErrorText(static_cast<int>(ERROR_DIRECTORY)));
+    }
+    handle_ = AsNumber(folder);
+    return IoStatus::Success(detail::PathText(path));
+}
+
+IoStatus Folder::OpenChild(const Folder& parent, const std::filesystem::path& name, FileFacts& facts) {
+    Close();
+    path_ = parent.path_ / name;
+    // What the name holds, looked at first: a file is not opened as a folder.
+    if (IoStatus seen = morvane::platform::Inspect(path_, facts, false); !seen || facts.kind != FileKind::Folder)
+        return seen;
+    const HANDLE folder = CreateFileW(path_.c_str(), kFolderAccess, kFolderShare, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) {
+        const int error = detail::LastError();
+        facts = {};
+        if (detail::IsMissing(error)) return IoStatus::Success(detail::PathText(path_));
+        return IoStatus::Failure(IoError::CannotOpen, detail::PathText(path_), 0, detail::ErrorText(error));
+    }
+    // A reparse point (a link or junction swapped in since the look) is refused by its kind; a
+    // folder reached any other way than as the parent's child, as changed.
+    if (!FactsOf(folder, facts) || facts.kind != FileKind::Folder) {
+        ::CloseHandle(folder);
+        return IoStatus::Success(detail::PathText(path_));
+    }
+    if (!IsChildOf(folder, AsHandle(parent.handle_), name)) {
+        ::CloseHandle(folder);
+        facts = {};
+        return IoStatus::Failure(IoError::CannotOpen, detail::PathText(path_), 0, MessageId::CannotOpenChanged);
+    }
+    handle_ = AsNumber(folder);
+    Folder above = parent.Duplicate();
+    held_ = std::move(above.held_);
+    above.held_.clear();
+    held_.push_back(std::exchange(above.handle_, kNoHandle));
+    return IoStatus::Success(detail::PathText(path_));
+}
+
+Folder Folder::Duplicate() const {
+    Folder copy;
+    copy.path_ = path_;
+    const HANDLE self = GetCurrentProcess();
+    const auto duplicate = [self](std::intptr_t handle) {
+        HANDLE made = INVALID_HANDLE_VALUE;
+        if (handle == kNoHandle ||
+            !DuplicateHandle(self, AsHandle(handle), self, &made, 0, FALSE, DUPLICATE_SAME_ACCESS))
+            return kNoHandle;
+        return AsNumber(made);
+    };
+    copy.handle_ = duplicate(handle_);
+    for (const std::intptr_t handle : held_) copy.held_.push_back(duplicate(handle));
+    return copy;
+}
+
+void Folder::Close() {
+    CloseNumber(handle_);
+    for (std::intptr_t& handle : held_) CloseNumber(handle);
+    held_.clear();
+}
+
+IoStatus Folder::Inspect(const std::filesystem::path& name, FileFacts& facts) const {
+    return morvane::platform::Inspect(path_ / name, facts, false);
+}
+
+IoStatus Folder::CheckTakesNewFiles() const {
+    DWORD flags = 0;
+    int error = 0;
+    if (GetVolumeInformationByHandleW(AsHandle(handle_), nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+        (flags & FILE_READ_ONLY_VOLUME) != 0) {
+        error = static_cast<int>(ERROR_WRITE_PROTECT);
+    } else if (!MayAddFile(path_.empty() ? std::filesystem::path(L".") : path_)) {
+        error = static_cast<int>(ERROR_ACCESS_DENIED);
+    }
+    if (error == 0) return IoStatus::Success(detail::PathText(path_));
+    return IoStatus::Failure(IoError::CannotOpen, detail::PathText(path_), 0, detail::ErrorText(error));
+}
+
+IoStatus Folder::CheckReplaceable(const std::filesystem::path& name, const FileFacts&) const {
+    // A file another program holds open without letting it be deleted cannot be replaced: so
+    // nothing is made beside it that could not be removed again.
+    const std::filesystem::path path = path_ / name;
+    FileHandle file(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (file.IsOpen() || GetLastError() != ERROR_SHARING_VIOLATION) return IoStatus::Success(detail::PathText(path));
+    return IoStatus::Failure(IoError::CannotReplace, detail::PathText(path), 0,
+                             detail::ErrorText(static_cast<int>(ERROR_SHARING_VIOLATION)));
 }
 
 InputFile::~InputFile() { Close(); }
@@ -583,77 +920,89 @@ bool InputFile::IsOpen() const { return handle_ != kNoHandle; }
 
 void InputFile::Close() { CloseNumber(handle_); }
 
-IoStatus InputFile::Open(const std::filesystem::path& path) {
-    Close();
-    name_ = detail::PathText(path);
-    // Folders open too (backup semantics), so that they can be told apart; opening never waits.
-    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return IoStatus::Failure(IoError::CannotOpen, name_, 0,
+namespace {
+
+// The plain file at path opened for reading (folders open too, so that they can be told apart;
+// opening never waits); with followLinks false a link is refused as what it is.
+IoStatus OpenPlainFile(const std::filesystem::path& path, const std::string& shown, bool followLinks,
+                       std::intptr_t& handle, FileFacts& facts) {
+    DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_SEQUENTIAL_SCAN;
+    if (!followLinks) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, flags, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return IoStatus::Failure(IoError::CannotOpen, shown, 0,
                                  Phrase(MessageId::CannotOpenBecause, {detail::ErrorText(detail::LastError())}));
     }
-    FileFacts facts;
-    if (!FactsOf(handle, facts)) {
+    if (!FactsOf(file, facts)) {
         const int error = detail::LastError();
-        ::CloseHandle(handle);
-        return IoStatus::Failure(IoError::CannotOpen, name_, 0,
+        ::CloseHandle(file);
+        return IoStatus::Failure(IoError::CannotOpen, shown, 0,
                                  Phrase(MessageId::CannotOpenBecause, {detail::ErrorText(error)}));
     }
     if (facts.kind != FileKind::Regular) {
-        ::CloseHandle(handle);
+        ::CloseHandle(file);
         if (facts.kind == FileKind::Folder)
-            return IoStatus::Failure(IoError::IsFolder, name_, 0, MessageId::CannotOpenIsFolder);
-        return IoStatus::Failure(IoError::NotRegularFile, name_, 0,
+            return IoStatus::Failure(IoError::IsFolder, shown, 0, MessageId::CannotOpenIsFolder);
+        return IoStatus::Failure(IoError::NotRegularFile, shown, 0,
                                  Phrase(MessageId::CannotOpenIsKind, {KindPhrase(facts)}));
     }
-    handle_ = AsNumber(handle);
-    facts_ = facts;
-    return IoStatus::Success(name_);
+    handle = AsNumber(file);
+    return IoStatus::Success(shown);
+}
+
+}  // namespace
+
+IoStatus InputFile::Open(const std::filesystem::path& path) {
+    Close();
+    name_ = detail::PathText(path);
+    return OpenPlainFile(path, name_, true, handle_, facts_);
+}
+
+IoStatus InputFile::OpenIn(const Folder& folder, const std::filesystem::path& name) {
+    Close();
+    const std::filesystem::path path = folder.Path() / name;
+    name_ = detail::PathText(path);
+    return OpenPlainFile(path, name_, false, handle_, facts_);
 }
 
 IoStatus InputFile::ReadAt(std::uint64_t offset, void* dest, std::size_t n, std::size_t& got) {
-    got = 0;
-    auto* out = static_cast<char*>(dest);
-    while (got < n) {
-        const std::uint64_t at = offset + got;
-        OVERLAPPED where{};
-        where.Offset = static_cast<DWORD>(at & 0xFFFFFFFFu);
-        where.OffsetHigh = static_cast<DWORD>(at >> 32);
-        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(n - got, 1u << 30));
-        DWORD read = 0;
-        if (!ReadFile(AsHandle(handle_), out + got, piece, &read, &where)) {
-            const DWORD error = GetLastError();
-            if (error == ERROR_HANDLE_EOF) break;
-            return IoStatus::Failure(
-                IoError::ReadError, name_, at,
-                Phrase(MessageId::CannotReadBecause, {detail::ErrorText(static_cast<int>(error))}));
-        }
-        if (read == 0) break;
-        got += read;
-    }
-    return IoStatus::Success(name_);
+    int error = 0;
+    if (detail::ReadAtHandle(handle_, offset, dest, n, got, error)) return IoStatus::Success(name_);
+    return IoStatus::Failure(IoError::ReadError, name_, offset + got,
+                             Phrase(MessageId::CannotReadBecause, {detail::ErrorText(error)}));
 }
 
-TemporaryFile::~TemporaryFile() { Discard(); }
-
 // Always a named file; for a name seen free it takes the name only while nothing has it.
-IoStatus TemporaryFile::Create(const std::filesystem::path& target, TargetName targetName) {
+IoStatus TemporaryFile::Create(const Folder& folder, const std::filesystem::path& target, TargetName targetName) {
     Discard();
     error_ = {};
     forFreeName_ = targetName != TargetName::MayBeTaken;
     const std::string targetText = detail::PathText(target);
+    detail::AtStep(ReplacementStep::BeforeCreate, target);
+    folder_ = folder.Duplicate();
     for (int attempt = 0; attempt < 16; ++attempt) {
-        const std::filesystem::path name = detail::NextTemporaryPath(target);
-        slot_ = detail::ClaimTemporarySlot(name);
+        const std::filesystem::path name = detail::NextTemporaryName();
+        slot_ = detail::ClaimTemporarySlot(folder_, name);
         if (slot_ < 0) return IoStatus::Failure(IoError::CannotOpen, targetText, 0, MessageId::NameTooLong);
-        // Shared for deletion only: the stop handler can remove it while it is open.
-        const HANDLE handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const std::filesystem::path path = folder_.Path() / name;
+        // Shared for reading (a sweep of another process tries its lock) and for deletion (the
+        // stop handler removes it while it is open).
+        const HANDLE handle =
+            CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle != INVALID_HANDLE_VALUE) {
+            // Its lock, for its whole life. A sweep of another process that took the file before
+            // the lock was taken has removed it: then another name.
+            LockOwnByte(handle, true);
+            if (DeletePending(handle)) {
+                ::CloseHandle(handle);
+                detail::ReleaseTemporarySlot(slot_);
+                slot_ = -1;
+                continue;
+            }
             handle_ = AsNumber(handle);
             created_ = true;
-            path_ = name;
+            path_ = path;
             FactsOf(handle, own_);
             return IoStatus::Success(targetText);
         }
@@ -670,7 +1019,7 @@ bool TemporaryFile::Write(const void* data, std::size_t n) {
     if (handle_ == kNoHandle || !error_.Empty()) return false;
     const auto* bytes = static_cast<const char*>(data);
     while (n > 0) {
-        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
+        const auto piece = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
         DWORD written = 0;
         if (!WriteFile(AsHandle(handle_), bytes, piece, &written, nullptr) || written == 0) {
             const DWORD error = GetLastError();
@@ -681,6 +1030,13 @@ bool TemporaryFile::Write(const void* data, std::size_t n) {
         n -= written;
     }
     return true;
+}
+
+IoStatus TemporaryFile::ReadAt(std::uint64_t offset, void* dest, std::size_t n, std::size_t& got) {
+    int error = 0;
+    if (detail::ReadAtHandle(handle_, offset, dest, n, got, error)) return IoStatus::Success(detail::PathText(path_));
+    return IoStatus::Failure(IoError::ReadError, detail::PathText(path_), offset + got,
+                             Phrase(MessageId::CannotReadBecause, {detail::ErrorText(error)}));
 }
 
 IoStatus TemporaryFile::TakeOver(const FileFacts& from, bool keepTime) {
@@ -695,14 +1051,15 @@ IoStatus TemporaryFile::TakeOver(const FileFacts& from, bool keepTime) {
     return IoStatus::Success(detail::PathText(path_));
 }
 
+// The replacement itself (ReplaceFileW) keeps the security descriptor and the streams.
+IoStatus TemporaryFile::TakeAttributesOf(const InputFile&, bool& copied) {
+    copied = false;
+    return IoStatus::Success(detail::PathText(path_));
+}
+
 IoStatus TemporaryFile::MakeDurable() {
-    const HANDLE handle = AsHandle(handle_);
-    handle_ = kNoHandle;
-    const bool flushed = FlushFileBuffers(handle) != 0;
-    const int error = flushed ? 0 : detail::LastError();
-    ::CloseHandle(handle);
-    if (!flushed) {
-        error_ = detail::ErrorText(error);
+    if (!FlushFileBuffers(AsHandle(handle_))) {
+        error_ = detail::ErrorText(detail::LastError());
         return IoStatus::Failure(IoError::WriteFailed, detail::PathText(path_), 0, error_);
     }
     return IoStatus::Success(detail::PathText(path_));

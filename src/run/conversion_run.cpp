@@ -53,7 +53,7 @@ private:
 class SequentialHooks final : public file_conversion::ProduceHooks {
 public:
     SequentialHooks(ConversionRun& run, RunHost& host) : run_(run), host_(host) {}
-    void BeforeCreate(const std::filesystem::path& folder) override { run_.ClearAbandonedTemporaries(folder); }
+    void BeforeCreate(const platform::Folder& folder) override { run_.ClearAbandonedTemporaries(folder); }
     void BeforeBackup(const FileResult& result) override {
         host_.ShowStatus(BackupStatusText(result.position, host_.EntryCount(), result.target));
     }
@@ -104,6 +104,8 @@ bool ConversionRun::ConvertAll(RunHost& host, const DestinationChoice& destinati
         }
     }
 
+    // The last folder written into is not held past the run (on Windows it could not be renamed).
+    probe_->targetFolder.Close();
     host.HideProgress();
     end.Done();
     summary_.aborted = abortRequested_;
@@ -169,9 +171,9 @@ FigureStep ConversionRun::ConvertFile(RunHost& host, FigureKind kind, const Targ
     return step;
 }
 
-void ConversionRun::ClearAbandonedTemporaries(const std::filesystem::path& folder) {
+void ConversionRun::ClearAbandonedTemporaries(const platform::Folder& folder) {
     const std::lock_guard lock(clearedMutex_);
-    if (clearedFolders_.insert(folder.lexically_normal()).second) platform::RemoveAbandonedTemporaries(folder);
+    if (clearedFolders_.insert(folder.Path().lexically_normal()).second) platform::RemoveAbandonedTemporaries(folder);
 }
 
 }  // namespace morvane

@@ -67,32 +67,52 @@ FigureStep CheckFigure(FileProbe& probe, Workspace& work) {
             Phrase(MessageId::UnstampedEntities, {std::to_string(count.unstamped), std::to_string(count.entities)})};
 }
 
-// The sealed result renamed over the target, whose file becomes the backup when there is one.
+// The sealed result renamed over the target, whose file becomes the backup when there is one. A
+// target that another program wrote meanwhile is left as it is: unchanged when it holds exactly
+// the result (another run converted it at the same time), else the file fails.
 FigureStep PutInPlace(const FileProbe& probe, FileResult& result, TargetOutput& out, ProduceHooks& hooks,
                       LedgerNotes& notes) {
     const std::string targetText = PathDisplayText(result.target);
+    const bool replacing = probe.old.kind == platform::FileKind::Regular;
+    const std::filesystem::path backup = replacing ? BackupPathFor(result.target) : std::filesystem::path();
     hooks.BeforeReplace(out.File().Identity());
-    if (probe.old.kind != platform::FileKind::Regular) {
-        if (const IoStatus placed = platform::Replace(out.File(), result.target); !placed) {
-            return {FileOutcome::Failed, Phrase(MessageId::CannotWrite, {targetText, placed.why})};
-        }
-    } else {
-        const std::filesystem::path backup = BackupPathFor(result.target);
+    IoStatus placed;
+    if (replacing) {
         hooks.BeforeBackup(result);
-        const IoStatus placed = platform::ReplaceKeepingBackup(out.File(), result.target, probe.old, backup);
-        if (!placed && placed.code == IoError::CannotKeepBackup) {
-            return {FileOutcome::Failed,
-                    Phrase(MessageId::CannotKeepBackup, {targetText, PathDisplayText(backup), placed.why})};
-        }
-        result.backup = backup;
-        notes.kept = probe.old.identity;
-        if (!placed) {
-            return {FileOutcome::Failed,
-                    Phrase(MessageId::CannotReplaceKeptAlso, {targetText, placed.why, PathDisplayText(backup)})};
-        }
+        placed = platform::ReplaceKeepingBackup(out.File(), result.target, probe.old, backup);
+    } else {
+        placed = platform::Replace(out.File(), result.target);
     }
-    notes.result = out.File().Identity();
-    return {};
+    if (placed) {
+        if (replacing) {
+            result.backup = backup;
+            notes.kept = probe.old.identity;
+        }
+        notes.result = out.File().Identity();
+        return {};
+    }
+    const std::string backupText = PathDisplayText(backup);
+    switch (placed.code) {
+        case IoError::ChangedMeanwhile: {
+            platform::FileIdentity there;
+            const bool same = out.TargetHoldsResult(there);
+            out.File().Discard();
+            if (same) {
+                notes.result = there;
+                return {FileOutcome::Unchanged, {}};
+            }
+            if (!replacing) return {FileOutcome::Failed, Phrase(MessageId::CannotWrite, {targetText, placed.why})};
+            return {FileOutcome::Failed, Phrase(MessageId::TargetChangedMeanwhile, {targetText})};
+        }
+        case IoError::CannotKeepBackup:
+            return {FileOutcome::Failed, Phrase(MessageId::CannotKeepBackup, {targetText, backupText, placed.why})};
+        default: break;
+    }
+    if (replacing && probe.kept.kind == platform::FileKind::Regular) {
+        return {FileOutcome::Failed,
+                Phrase(MessageId::CannotReplaceLeftAsTheyWere, {targetText, placed.why, backupText})};
+    }
+    return CannotWrite(targetText, placed.why, replacing);
 }
 
 bool HoldsWildcards(const std::filesystem::path& entry) {
@@ -118,7 +138,7 @@ IoStatus LookAt(FileProbe& probe, const std::filesystem::path& name, platform::F
             return IoStatus::Success();
         }
     }
-    return platform::InspectName(name, facts);
+    return probe.targetFolder.Inspect(name.filename(), facts);
 }
 
 }  // namespace
@@ -141,8 +161,15 @@ void Probe(FileProbe& probe) {
     }
     probe.begun = probe.content.Begin(probe.source, probe.kind);
     if (probe.begun.outcome != FileOutcome::Converted || probe.mode == RunMode::Check) return;
-    probe.folderRefused = SubfolderRefusal(probe.folder.base, probe.folder.subfolder, probe.folderMissing);
-    if (!probe.folderRefused.Empty() || probe.folderMissing) return;
+    // The folder of the last entry, when this one's is the same, is held open already.
+    const std::filesystem::path folderPath = probe.folder.base / probe.folder.subfolder;
+    if (!probe.targetFolder.IsOpen() || probe.folderPath != folderPath) {
+        probe.folderPath.clear();
+        probe.folderRefused =
+            OpenTargetFolder(probe.folder.base, probe.folder.subfolder, probe.targetFolder, probe.folderMissing);
+        if (!probe.folderRefused.Empty() || probe.folderMissing) return;
+        probe.folderPath = folderPath;
+    }
     probe.targetSeen = LookAt(probe, probe.target, probe.old);
     if (probe.targetSeen && probe.old.kind == platform::FileKind::Regular) {
         probe.backupSeen = LookAt(probe, BackupPathFor(probe.target), probe.kept);
@@ -201,15 +228,18 @@ FigureStep Produce(FileProbe& probe, const Decision& decision, Workspace& work, 
     // The result, compared with the target's content (read through the source when the source
     // is its own target) and written beside it from the first byte that differs, the folders on
     // the way made first; a dry run only compares.
-    const auto beforeCreate = [&probe, &hooks, &result] {
+    const auto beforeCreate = [&probe, &hooks] {
         if (probe.folderMissing) {
-            if (IoStatus made = MakeSubfolders(probe.folder.base, probe.folder.subfolder); !made) return made;
+            if (IoStatus made = MakeTargetFolder(probe.folder.base, probe.folder.subfolder, probe.targetFolder); !made)
+                return made;
+            probe.folderMissing = false;
+            probe.folderPath = probe.folder.base / probe.folder.subfolder;
         }
-        hooks.BeforeCreate(result.target.parent_path());
+        hooks.BeforeCreate(probe.targetFolder);
         return IoStatus::Success();
     };
-    TargetOutput out(result.target, probe.old, decision.inPlace ? &probe.content : nullptr, beforeCreate,
-                     dryRun ? TargetOutput::Differing::OnlyCompared : TargetOutput::Differing::Written);
+    TargetOutput out(result.target, probe.old, decision.inPlace ? &probe.content : nullptr, probe.targetFolder,
+                     beforeCreate, dryRun ? TargetOutput::Differing::OnlyCompared : TargetOutput::Differing::Written);
     const std::string sourceName = PathDisplayText(result.entry);
     FigureStep produced;
     if (probe.kind == FigureKind::Jwk) {
@@ -235,6 +265,21 @@ FigureStep Produce(FileProbe& probe, const Decision& decision, Workspace& work, 
     if (decision.replacing && probe.old.readOnly) return CannotWrite(targetText, MessageId::FileIsReadOnly, true);
     if (!decision.backupRefused.Empty()) return {FileOutcome::Failed, decision.backupRefused};
     if (dryRun) {
+        // What the conversion needs of the folder (the one to be made in, when folders are
+        // missing), as far as it can be told without writing.
+        if (IoStatus writable = probe.targetFolder.CheckTakesNewFiles(); !writable) {
+            if (!probe.folderMissing) return CannotWrite(targetText, writable.why, decision.replacing);
+            // Said as the conversion says it: of the first folder it would make.
+            const std::filesystem::path below =
+                (probe.folder.base / probe.folder.subfolder).lexically_relative(probe.targetFolder.Path());
+            const std::filesystem::path first = probe.targetFolder.Path() / *below.begin();
+            return CannotWrite(targetText, Phrase(MessageId::CannotMakeFolder, {PathDisplayText(first), writable.why}),
+                               false);
+        }
+        if (decision.replacing) {
+            if (IoStatus may = probe.targetFolder.CheckReplaceable(result.target.filename(), probe.old); !may)
+                return CannotWrite(targetText, may.why, true);
+        }
         // What the conversion would do from here on can fail only for reasons no look can tell
         // beforehand (a full disk, a file changed meanwhile).
         notes.plannedResult = result.target;

@@ -3,9 +3,9 @@
 // that converts one file after another and for the run that converts several at once:
 //
 // - Probe: what the file system shows of the entry: the source opened (a plain file, never
-//   waited for) and its first piece read, the folders on the way to the target and the target's
-//   and the backup's names looked at. No decision and no ledger, so any thread may probe at any
-//   time.
+//   waited for) and its first piece read, the folders on the way to the target opened one in the
+//   other (and held: the result goes into that very folder), and the target's and the backup's
+//   names looked at there. No decision and no ledger, so any thread may probe at any time.
 // - Decide: the run's decisions on those facts and on its ledger (a file met before under
 //   another name, a file this run wrote, a backup this run made). Taken in list order, so that
 //   every file is decided as a run in list order decides it.
@@ -61,6 +61,10 @@ struct FileProbe {
     FigureStep begun;            // the first piece of an opened source: the signature, a read failure
     Phrase folderRefused;        // why the result cannot go into its folder, else empty
     bool folderMissing = false;  // a folder on the way is still to be made (the target is then missing)
+    // The result's folder, held open; while a folder on the way is missing, the last one that is
+    // not. Kept for the next entry of the same folder (folderPath), which then opens nothing.
+    platform::Folder targetFolder;
+    std::filesystem::path folderPath;
     IoStatus targetSeen;
     platform::FileFacts old;  // what the target's name holds
     IoStatus backupSeen;
@@ -97,7 +101,7 @@ class ProduceHooks {
 public:
     virtual ~ProduceHooks() = default;
     // Before the first file is created in the target's folder.
-    virtual void BeforeCreate(const std::filesystem::path& folder) = 0;
+    virtual void BeforeCreate(const platform::Folder& folder) = 0;
     // Before the old target is kept as the backup.
     virtual void BeforeBackup(const FileResult& /*result*/) {}
     // Before the result takes the target's name: from then on other names may lead to it.

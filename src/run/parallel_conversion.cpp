@@ -192,7 +192,7 @@ namespace {
 class ParallelHooks final : public fc::ProduceHooks {
 public:
     ParallelHooks(ConversionRun& run, Slot& slot) : run_(run), slot_(slot) {}
-    void BeforeCreate(const std::filesystem::path& folder) override { run_.ClearAbandonedTemporaries(folder); }
+    void BeforeCreate(const platform::Folder& folder) override { run_.ClearAbandonedTemporaries(folder); }
     void BeforeReplace(const platform::FileIdentity& result) override {
         slot_.resultFile = result;
         slot_.resultKnown.store(true, std::memory_order_release);

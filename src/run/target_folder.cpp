@@ -1,63 +1,58 @@
 #include "run/target_folder.h"
 
-#include "platform/files.h"
+#include <utility>
+
 #include "run/status_texts.h"
 
 namespace morvane {
 
 namespace {
 
-// Why the name cannot be a folder on the way; empty when it is a folder or missing (missing set).
-Phrase FolderNameRefusal(const std::filesystem::path& folder, bool& missing) {
-    platform::FileFacts facts;
-    const std::string shown = PathDisplayText(folder);
-    if (const IoStatus seen = platform::InspectName(folder, facts); !seen) {
-        return Phrase(MessageId::FolderNameUnseen, {shown, seen.why});
+// The walk from base down the names of relative; make: folders that are missing are made.
+// Fills folder with the last folder reached; missing as for OpenTargetFolder.
+IoStatus Walk(const std::filesystem::path& base, const std::filesystem::path& relative, bool make,
+              platform::Folder& folder, bool& missing) {
+    missing = false;
+    if (IoStatus opened = folder.Open(base); !opened) {
+        return IoStatus::Failure(IoError::CannotOpen, PathDisplayText(base), 0,
+                                 Phrase(MessageId::FolderNameUnseen, {PathDisplayText(base), opened.why}));
     }
-    if (facts.kind == platform::FileKind::Missing) {
-        missing = true;
-        return {};
+    std::filesystem::path shown = base;
+    for (const std::filesystem::path& name : relative) {
+        shown /= name;
+        const std::string shownText = PathDisplayText(shown);
+        platform::Folder below;
+        platform::FileFacts facts;
+        if (const IoStatus seen = make ? below.MakeChild(folder, name, facts) : below.OpenChild(folder, name, facts);
+            !seen) {
+            const MessageId why = make ? MessageId::CannotMakeFolder : MessageId::FolderNameUnseen;
+            return IoStatus::Failure(IoError::CannotOpen, shownText, 0, Phrase(why, {shownText, seen.why}));
+        }
+        if (facts.kind == platform::FileKind::Missing && !make) {
+            missing = true;
+            return IoStatus::Success(shownText);
+        }
+        if (!below.IsOpen()) {
+            return IoStatus::Failure(IoError::CannotOpen, shownText, 0,
+                                     Phrase(MessageId::FolderNameIsKind, {shownText, platform::KindPhrase(facts)}));
+        }
+        folder = std::move(below);
     }
-    if (facts.kind != platform::FileKind::Folder) {
-        return Phrase(MessageId::FolderNameIsKind, {shown, platform::KindPhrase(facts)});
-    }
-    return {};
+    return IoStatus::Success(PathDisplayText(shown));
 }
 
 }  // namespace
 
-Phrase SubfolderRefusal(const std::filesystem::path& base, const std::filesystem::path& relative, bool& missing) {
-    missing = false;
-    std::filesystem::path folder = base;
-    for (const std::filesystem::path& name : relative) {
-        folder /= name;
-        if (Phrase refused = FolderNameRefusal(folder, missing); !refused.Empty()) return refused;
-        if (missing) return {};
-    }
-    return {};
+Phrase OpenTargetFolder(const std::filesystem::path& base, const std::filesystem::path& relative,
+                        platform::Folder& folder, bool& missing) {
+    const IoStatus walked = Walk(base, relative, false, folder, missing);
+    return walked ? Phrase() : walked.why;
 }
 
-IoStatus MakeSubfolders(const std::filesystem::path& base, const std::filesystem::path& relative) {
-    std::filesystem::path folder = base;
-    for (const std::filesystem::path& name : relative) {
-        folder /= name;
-        bool missing = false;
-        Phrase refused = FolderNameRefusal(folder, missing);
-        if (missing) {
-            const IoStatus made = platform::MakeFolder(folder);
-            missing = false;
-            refused = FolderNameRefusal(folder, missing);  // what stands there now, made by us or not
-            // A folder there after all was made meanwhile, by a file converted at the same time.
-            if (!made && (missing || !refused.Empty())) {
-                return IoStatus::Failure(IoError::CannotOpen, PathDisplayText(folder), 0,
-                                         Phrase(MessageId::CannotMakeFolder, {PathDisplayText(folder), made.why}));
-            }
-            if (missing)
-                refused = Phrase(MessageId::FolderNameIsKind, {PathDisplayText(folder), MessageId::KindMissing});
-        }
-        if (!refused.Empty()) return IoStatus::Failure(IoError::CannotOpen, PathDisplayText(folder), 0, refused);
-    }
-    return IoStatus::Success(PathDisplayText(folder));
+IoStatus MakeTargetFolder(const std::filesystem::path& base, const std::filesystem::path& relative,
+                          platform::Folder& folder) {
+    bool missing = false;
+    return Walk(base, relative, true, folder, missing);
 }
 
 }  // namespace morvane

@@ -15,8 +15,9 @@ constexpr std::size_t kComparePiece = std::size_t{64} * 1024;
 }  // namespace
 
 TargetOutput::TargetOutput(std::filesystem::path target, const platform::FileFacts& old, ByteSource* oldContent,
-                           std::function<IoStatus()> beforeCreate, Differing differing)
+                           const platform::Folder& folder, std::function<IoStatus()> beforeCreate, Differing differing)
     : target_(std::move(target)),
+      folder_(folder),
       old_(old),
       oldContent_(old.kind == platform::FileKind::Regular ? oldContent : nullptr),
       beforeCreate_(std::move(beforeCreate)),
@@ -66,7 +67,9 @@ bool TargetOutput::SameAsOld(const void* data, std::size_t n) {
     } else if (!oldFileTried_) {
         oldFileTried_ = true;
         // Another file than the one looked at is never taken as equal.
-        if (!oldFile_.Open(target_) || oldFile_.Facts().identity != old_.identity) oldFile_.Close();
+        if (!oldFile_.OpenIn(folder_, target_.filename()) || oldFile_.Facts().identity != old_.identity) {
+            oldFile_.Close();
+        }
     }
     for (std::size_t done = 0; done < n;) {
         const std::size_t want = std::min(n - done, kComparePiece);
@@ -96,7 +99,7 @@ bool TargetOutput::StartWriting() {
     // A target seen missing is made so that it never replaces a file that takes the name meanwhile.
     const platform::TargetName name =
         old_.kind == platform::FileKind::Missing ? platform::TargetName::SeenFree : platform::TargetName::MayBeTaken;
-    if (IoStatus created = file_.Create(target_, name); !created) return Fail(created.why);
+    if (IoStatus created = file_.Create(folder_, target_, name); !created) return Fail(created.why);
     // The bytes so far equal the old ones: they come from there.
     for (std::uint64_t done = 0; done < produced_;) {
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(produced_ - done, kComparePiece));
@@ -132,6 +135,26 @@ IoStatus TargetOutput::Finish() {
     if (state_ == State::Failed)
         return IoStatus::Failure(IoError::WriteFailed, PathDisplayText(target_), produced_, error_);
     return IoStatus::Success(PathDisplayText(target_));
+}
+
+bool TargetOutput::TargetHoldsResult(platform::FileIdentity& there) {
+    platform::InputFile now;
+    if (!file_.IsCreated() || !now.OpenIn(folder_, target_.filename()) || now.Facts().size != produced_) return false;
+    there = now.Facts().identity;
+    std::vector<std::uint8_t> mine(kComparePiece);
+    piece_.resize(std::max(piece_.size(), kComparePiece));
+    for (std::uint64_t offset = 0; offset < produced_;) {
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(produced_ - offset, kComparePiece));
+        std::size_t got = 0;
+        std::size_t gotThere = 0;
+        if (!file_.ReadAt(offset, mine.data(), want, got) || got != want ||
+            !now.ReadAt(offset, piece_.data(), want, gotThere) || gotThere != want ||
+            std::memcmp(mine.data(), piece_.data(), want) != 0) {
+            return false;
+        }
+        offset += want;
+    }
+    return true;
 }
 
 IoStatus TargetOutput::Seal() {

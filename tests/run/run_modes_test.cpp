@@ -5,8 +5,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#ifdef __linux__
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "recording_host.h"
 #include "run/conversion_run.h"
@@ -97,6 +106,94 @@ TEST_F(RunModes, ADryRunRefusesABackupNameAnEarlierEntryWouldTake) {
     EXPECT_THAT(dry[1].reason, ::testing::HasSubstr("a._JWS"));
     EXPECT_EQ(ReadAll(dir / "out" / "a._JWS"), examples::DoorFigureBytes(300));
     EXPECT_EQ(ReadAll(dir / "out" / "a.JWS"), examples::DoorFigureBytes(351));
+}
+#endif
+
+#ifdef __linux__
+// What work tells, run in a child process (its user and its mounts its own); nullopt when the
+// child could not set up what it tries.
+std::optional<std::string> ToldByChild(const std::function<std::optional<std::string>()>& work) {
+    int pipe_[2];
+    if (pipe(pipe_) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(pipe_[0]);
+        const std::optional<std::string> told = work();
+        if (!told) _exit(77);
+        for (std::size_t at = 0; at < told->size();) {
+            const ssize_t put = write(pipe_[1], told->data() + at, told->size() - at);
+            if (put <= 0) _exit(1);
+            at += static_cast<std::size_t>(put);
+        }
+        _exit(0);
+    }
+    close(pipe_[1]);
+    std::string told;
+    char piece[4096];
+    for (ssize_t got = 0; (got = read(pipe_[0], piece, sizeof piece)) > 0;)
+        told.append(piece, static_cast<std::size_t>(got));
+    close(pipe_[0]);
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        return std::nullopt;
+    }
+    return told;
+}
+
+std::string Said(const RunSummary& summary) {
+    std::string said;
+    for (const FileResult& f : summary.files)
+        said += std::to_string(static_cast<int>(f.outcome)) + " " + f.reason + "\n";
+    return said;
+}
+
+// A dry run checks what the conversion needs of the folder, as far as that can be told without
+// writing: the right to add files there, and a file system mounted for writing. It says what the
+// conversion then says, for a new target, one to be replaced and one in a folder still to be
+// made: in a folder the user may not write (another user, in a child) and on a read-only mount
+// (in a mount namespace of a child's own).
+TEST_F(RunModes, ADryRunSaysSoWhenTheFolderTakesNoNewFiles) {
+    if (geteuid() != 0) GTEST_SKIP() << "acting as another user and mounting need root";
+    const fs::path out = dir / "out";
+    Door(out / "old.jws", 420);
+    host.entries = {Door(dir / "in" / "new.jws"), Door(dir / "in" / "old.jws"), Door(dir / "in" / "deep.jws")};
+    host.subfolders = {"", "", "deep"};
+    struct Case {
+        const char* what;
+        std::function<bool()> setUp;
+        std::string why;
+    };
+    const Case cases[] = {
+        {"a folder the user may not write", [] { return setgid(65534) == 0 && setuid(65534) == 0; },
+         "permission denied"},
+        {"a read-only file system",
+         [&out] {
+             return unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                    mount(out.c_str(), out.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                    mount(nullptr, out.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+         },
+         "read-only file system"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto before = Snapshot(dir.path());
+        const std::optional<std::string> told = ToldByChild([&]() -> std::optional<std::string> {
+            if (!c.setUp()) return std::nullopt;
+            run.ConvertAll(host, Into(out), RunMode::DryRun);
+            const std::string dry = Said(run.LastSummary());
+            run.ConvertAll(host, Into(out));
+            return dry + "then\n" + Said(run.LastSummary());
+        });
+        if (!told) GTEST_SKIP() << "cannot set up " << c.what << " here";
+        const std::string failed = std::to_string(static_cast<int>(FileOutcome::Failed));
+        const std::string expected = failed + " cannot write " + (out / "new.jws").string() + ": " + c.why +
+                                     "; nothing written\n" + failed + " cannot write " + (out / "old.jws").string() +
+                                     ": " + c.why + "; the previous file is kept\n" + failed + " cannot write " +
+                                     (out / "deep" / "deep.jws").string() + ": cannot make the folder " +
+                                     (out / "deep").string() + ": " + c.why + "; nothing written\n";
+        EXPECT_EQ(*told, expected + "then\n" + expected);
+        EXPECT_EQ(Snapshot(dir.path()), before);
+    }
 }
 #endif
 

@@ -6,8 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifndef _WIN32
@@ -20,6 +22,7 @@
 #include "run/conversion_run.h"
 #include "run_figures.h"
 #include "support/odd_second_time.h"
+#include "support/replacement_seam.h"
 #include "support/scratch_folder.h"
 
 namespace morvane {
@@ -319,6 +322,79 @@ TEST_F(SafeFiles, AReplacedFileKeepsItsOwnerGroupAndMode) {
     }
 }
 #endif
+
+// A subfolder of the destination swapped for a link to another folder while the run works (after
+// the run looked at it, before it writes there): the result goes into the folder the run opened,
+// never through the link. On Windows the folder cannot even be renamed while the run holds it.
+TEST_F(SafeFiles, ASubfolderSwappedForALinkDuringTheRunLeadsNowhereElse) {
+    const fs::path out = dir / "out";
+    fs::create_directories(out / "doors");
+    fs::create_directories(dir / "elsewhere");
+    host.entries = {Door(dir / "lib" / "doors" / "a.jws")};
+    host.subfolders = {"doors"};
+    bool swapped = false;
+    {
+        const testing::ReplacementSeam seam([&](platform::ReplacementStep step, const fs::path&) {
+            if (step != platform::ReplacementStep::BeforeCreate || swapped) return;
+            std::error_code refused;
+            fs::rename(out / "doors", out / "doors-moved", refused);
+            swapped = !refused;
+#ifndef _WIN32
+            if (swapped) fs::create_directory_symlink(dir / "elsewhere", out / "doors");
+#endif
+        });
+        ASSERT_TRUE(run.ConvertAll(host, Into(out)));
+    }
+    EXPECT_EQ(run.LastSummary().files.at(0).outcome, FileOutcome::Converted);
+    EXPECT_TRUE(fs::is_empty(dir / "elsewhere")) << "nothing written through the link";
+    EXPECT_EQ(ReadAll((swapped ? out / "doors-moved" : out / "doors") / "a.jws"), Stamped(host.entries[0]));
+#ifndef _WIN32
+    EXPECT_TRUE(swapped);
+#endif
+}
+
+// A target that another program writes while it is converted (here as the run is about to write
+// the result) is left as it is, and so is its backup: the run says that it changed, or, when it
+// now holds exactly the result (another run converted it meanwhile), that it is unchanged.
+TEST_F(SafeFiles, ATargetWrittenDuringItsConversionIsLeftAsItIs) {
+    struct Case {
+        const char* what;
+        bool theResult;  // what is written there is the result itself
+        FileOutcome outcome;
+    };
+    const Case cases[] = {{"another figure", false, FileOutcome::Failed}, {"the result", true, FileOutcome::Unchanged}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchFolder here;
+        const fs::path source = Door(here / "in" / "a.jws");
+        const fs::path target = Door(here / "out" / "a.jws", 420);
+        WriteText(here / "out" / "a._JWS", "older backup");
+        const std::vector<std::uint8_t> written = c.theResult ? Stamped(source) : examples::DoorFigureBytes(300);
+        host = RecordingHost{};
+        host.entries = {source};
+        {
+            bool once = false;
+            const testing::ReplacementSeam seam([&](platform::ReplacementStep step, const fs::path&) {
+                if (step == platform::ReplacementStep::BeforeCreate && !std::exchange(once, true))
+                    WriteAll(target, written);
+            });
+            ASSERT_TRUE(run.ConvertAll(host, Into(here / "out")));
+        }
+        const FileResult& result = run.LastSummary().files.at(0);
+        EXPECT_EQ(result.outcome, c.outcome);
+        if (!c.theResult) {
+            EXPECT_EQ(result.reason, Text(target) + " changed while it was converted; it was left as it is");
+        }
+        EXPECT_TRUE(result.backup.empty());
+        EXPECT_EQ(ReadAll(target), written);
+        EXPECT_EQ(testing::ReadText(here / "out" / "a._JWS"), "older backup");
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(here / "out"))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"a._JWS", "a.jws"}));
+    }
+}
 
 // After kill -9 or a power loss: the temporary files whose process is gone are removed from a
 // folder the moment a later run writes into it; other folders are not its business.

@@ -65,7 +65,10 @@ TEST(TargetOutput, StartingOverForgetsTheTemporaryFileAndTheComparison) {
         }
         const std::vector<std::uint8_t> oldBytes = c.old != nullptr ? Bytes(c.old) : std::vector<std::uint8_t>();
         MemorySource oldContent(oldBytes);
-        TargetOutput out(target, old, c.oldThroughSource ? &oldContent : nullptr, [] { return IoStatus::Success(); });
+        platform::Folder folder;
+        ASSERT_THAT(folder.Open(dir.path()), Succeeds());
+        TargetOutput out(target, old, c.oldThroughSource ? &oldContent : nullptr, folder,
+                         [] { return IoStatus::Success(); });
 
         ASSERT_TRUE(Write(out, c.given_up));
         out.StartOver();

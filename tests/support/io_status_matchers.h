@@ -25,6 +25,7 @@ inline std::string_view IoErrorName(IoError code) {
         case IoError::WriteFailed: return "WriteFailed";
         case IoError::CannotReplace: return "CannotReplace";
         case IoError::CannotKeepBackup: return "CannotKeepBackup";
+        case IoError::ChangedMeanwhile: return "ChangedMeanwhile";
         case IoError::InconsistentFigure: return "InconsistentFigure";
         case IoError::TextTooLong: return "TextTooLong";
         case IoError::CannotTranslate: return "CannotTranslate";

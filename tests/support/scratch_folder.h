@@ -17,11 +17,12 @@ namespace morvane::testing {
 
 class ScratchFolder {
 public:
-    ScratchFolder() {
+    ScratchFolder() : ScratchFolder(std::filesystem::temp_directory_path()) {}
+    // In another folder than the system's temporary one.
+    explicit ScratchFolder(const std::filesystem::path& under) {
         static std::atomic<unsigned> serial{0};
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        path_ = std::filesystem::temp_directory_path() /
-                ("morvane-test-" + std::to_string(stamp) + "-" + std::to_string(serial.fetch_add(1)));
+        path_ = under / ("morvane-test-" + std::to_string(stamp) + "-" + std::to_string(serial.fetch_add(1)));
         std::filesystem::create_directories(path_);
     }
     ~ScratchFolder() {
@@ -75,6 +76,16 @@ inline std::filesystem::path WriteAll(const std::filesystem::path& file, const s
 
 inline std::filesystem::path WriteText(const std::filesystem::path& file, std::string_view text) {
     return WriteAll(file, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+// The names directly in the folder that are the program's temporary files (".morvane-…").
+inline std::vector<std::string> TemporaryNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".morvane-")) names.push_back(name);
+    }
+    return names;
 }
 
 // What a folder holds, its subfolders included, sorted: each entry's relative name with, for a

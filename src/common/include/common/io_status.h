@@ -24,6 +24,7 @@ enum class IoError : std::uint8_t {
     WriteFailed,         // the system stored fewer bytes than given (a full disk, a size limit)
     CannotReplace,       // the written file cannot be put in the target's place
     CannotKeepBackup,    // the file to be replaced cannot be kept as its backup
+    ChangedMeanwhile,    // the target's name no longer holds the file that was looked at: left as it is
     InconsistentFigure,  // the figure's lists and order disagree: no sound file can be written
     TextTooLong,         // a text that no text form of the format can hold
     CannotTranslate,     // a value that the translation cannot carry into the other format

@@ -135,9 +135,11 @@ enum class MessageId : std::uint16_t {
     NameTakenMeanwhile,
     NameTooLong,
     NoFreeTemporaryName,
-    CannotKeepPermissions,  // {1} the system's words
-    CannotKeepDate,         // {1} the system's words
-    CannotKeepAttributes,   // {1} the system's words
+    CannotKeepPermissions,        // {1} the system's words
+    CannotKeepDate,               // {1} the system's words
+    CannotKeepAttributes,         // {1} the system's words
+    CannotKeepExtendedAttribute,  // {1} the attribute's name, {2} the system's words
+    TemporaryNotRemoved,          // {1} why the work stopped, {2} the temporary file, {3} the system's words
     KindMissing,
     KindFile,
     KindFolder,
@@ -160,6 +162,7 @@ enum class MessageId : std::uint16_t {
     SystemNotAFolder,
     SystemIsAFolder,
     SystemIoError,
+    SystemBusy,
     SystemInUse,
     SystemWindowsError,  // {1} the code
     NotAFigureExtension,
@@ -175,21 +178,22 @@ enum class MessageId : std::uint16_t {
     CannotWritePreviousKept,  // {1} the target, {2} why
     IsKind,                   // {1} the kind
     FileIsReadOnly,
-    RunEntry,                 // {1} the position, {2} the entry
-    SameFileAs,               // {1} the entry
-    IsResultOf,               // {1} the entry
-    TargetHoldsResultOf,      // {1} the target, {2} the entry
-    BackupNameUnseen,         // {1} the backup, {2} why, {3} the target
-    BackupNameIsKind,         // {1} the backup, {2} the kind, {3} the target
-    BackupNameHoldsBackupOf,  // {1} the backup, {2} the entry, {3} the target
-    BackupNameHoldsResultOf,  // {1} the backup, {2} the entry, {3} the target
-    BackupReadOnly,           // {1} the backup, {2} the target
-    CannotKeepBackup,         // {1} the target, {2} the backup, {3} why
-    CannotReplaceKeptAlso,    // {1} the target, {2} why, {3} the backup
-    FolderNameUnseen,         // {1} the folder, {2} why
-    FolderNameIsKind,         // {1} the folder, {2} the kind
-    CannotMakeFolder,         // {1} the folder, {2} the system's words
-    UnstampedEntities,        // {1} without, {2} all
+    RunEntry,                     // {1} the position, {2} the entry
+    SameFileAs,                   // {1} the entry
+    IsResultOf,                   // {1} the entry
+    TargetHoldsResultOf,          // {1} the target, {2} the entry
+    BackupNameUnseen,             // {1} the backup, {2} why, {3} the target
+    BackupNameIsKind,             // {1} the backup, {2} the kind, {3} the target
+    BackupNameHoldsBackupOf,      // {1} the backup, {2} the entry, {3} the target
+    BackupNameHoldsResultOf,      // {1} the backup, {2} the entry, {3} the target
+    BackupReadOnly,               // {1} the backup, {2} the target
+    CannotKeepBackup,             // {1} the target, {2} the backup, {3} why
+    CannotReplaceLeftAsTheyWere,  // {1} the target, {2} why, {3} the backup
+    TargetChangedMeanwhile,       // {1} the target
+    FolderNameUnseen,             // {1} the folder, {2} why
+    FolderNameIsKind,             // {1} the folder, {2} the kind
+    CannotMakeFolder,             // {1} the folder, {2} the system's words
+    UnstampedEntities,            // {1} without, {2} all
     DosFigureNotJwwYet,
     CliConverted,               // {1} the source, {2} the target
     CliConvertedKeptBackup,     // {1} the source, {2} the target, {3} the backup

@@ -93,7 +93,7 @@ public:
     JwsFigure& JwsDocument();
 
     // Before the run first writes into a folder: what killed runs left there goes. Any thread.
-    void ClearAbandonedTemporaries(const std::filesystem::path& folder);
+    void ClearAbandonedTemporaries(const platform::Folder& folder);
 
 private:
     FileResult ConvertEntry(RunHost& host, const ResolvedDestination& destination, std::size_t position,

@@ -28,9 +28,11 @@ public:
     // old: what the target's name holds (a plain file, else there is nothing to compare with).
     // oldContent: the target's content when the run has it open already (the source is its own
     // target); otherwise the target is opened and read alongside, as far as it agrees.
-    // beforeCreate runs just before a temporary file is created; its failure is the output's.
+    // folder: the target's, where the target is read and the temporary file made; beforeCreate
+    // runs just before that (and may open the folder first); its failure is the output's.
     TargetOutput(std::filesystem::path target, const platform::FileFacts& old, ByteSource* oldContent,
-                 std::function<IoStatus()> beforeCreate, Differing differing = Differing::Written);
+                 const platform::Folder& folder, std::function<IoStatus()> beforeCreate,
+                 Differing differing = Differing::Written);
 
     bool Write(const void* data, std::size_t n) override;
     void StartOver() override;
@@ -43,6 +45,9 @@ public:
     // The temporary file given the old target's mode and owner and put on the disk.
     IoStatus Seal();
     platform::TemporaryFile& File() { return file_; }
+    // Whether the file under the target's name now holds exactly the result in the temporary
+    // file (one that another program put there meanwhile); there receives its identity.
+    bool TargetHoldsResult(platform::FileIdentity& there);
 
     // The system's words for what failed in creating or writing the temporary file, else empty.
     const Phrase& ErrorText() const { return error_; }
@@ -59,6 +64,7 @@ private:
     bool Fail(Phrase why);
 
     std::filesystem::path target_;
+    const platform::Folder& folder_;
     platform::FileFacts old_;
     ByteSource* oldContent_;
     std::function<IoStatus()> beforeCreate_;
