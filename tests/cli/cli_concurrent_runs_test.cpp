@@ -1,6 +1,6 @@
 // Two runs at once on the same files, as two windows in command-line mode (a file manager starts
 // one per file), a command line and a window, or two users on a shared folder start them. Round
-// after round, whichever run replaces a file first, the original ends up as the backup and the
+// after round, whichever run replaces a file first, the figure as it was ends up as the backup and the
 // result as the target; the other run finds that result and reports the file unchanged; nothing
 // of either run is left behind. Real processes, for a bounded number of rounds; nothing is timed.
 #include <gtest/gtest.h>
@@ -62,9 +62,9 @@ fs::path InMemory() {
 }
 
 struct Figure {
-    std::string source;  // in the folder given
-    std::string target;  // the result's name
-    std::vector<std::uint8_t> original;
+    std::string source;                // in the folder given
+    std::string target;                // the result's name
+    std::vector<std::uint8_t> before;  // the figure as the runs find it
     std::vector<std::uint8_t> result;
 };
 
@@ -99,8 +99,8 @@ fs::path LargeFigure(const ScratchFolder& folder) {
     return folder / "large.jws";
 }
 
-// Beside their sources, over the originals themselves, and one new target (the DOS figure's).
-TEST(CliConcurrentRuns, TwoRunsBesideTheSourcesNeverLoseAnOriginal) {
+// Beside their sources, over the figures themselves, and one new target (the DOS figure's).
+TEST(CliConcurrentRuns, TwoRunsBesideTheSourcesNeverLoseAFigure) {
     ScratchFolder large(InMemory());
     const std::vector<Figure> small = Figures({{"a.jws", kExamples / "door-v600.jws"},
                                                {"b.jws", kExamples / "door-v420.jws"},
@@ -111,7 +111,7 @@ TEST(CliConcurrentRuns, TwoRunsBesideTheSourcesNeverLoseAnOriginal) {
         SCOPED_TRACE("round " + std::to_string(round));
         const std::vector<Figure>& figures = round < kRounds ? small : big;
         ScratchFolder dir(InMemory());
-        for (const Figure& figure : figures) testing::WriteAll(dir / figure.source, figure.original);
+        for (const Figure& figure : figures) testing::WriteAll(dir / figure.source, figure.before);
         // The files by name: a run that lists the folder after the other wrote w.JWS would take
         // that as a figure of its own.
         std::vector<std::string> args{"--json", "--beside"};
@@ -122,7 +122,7 @@ TEST(CliConcurrentRuns, TwoRunsBesideTheSourcesNeverLoseAnOriginal) {
         for (const Figure& figure : figures) {
             EXPECT_EQ(ReadAll(dir / figure.target), figure.result) << figure.target;
             if (figure.target == figure.source) {
-                EXPECT_EQ(ReadAll(dir / fs::path(figure.source).replace_extension("._JWS")), figure.original)
+                EXPECT_EQ(ReadAll(dir / fs::path(figure.source).replace_extension("._JWS")), figure.before)
                     << figure.source;
             }
             const auto found = outcomes.find(figure.source);
@@ -150,7 +150,7 @@ TEST(CliConcurrentRuns, TwoRunsIntoOneFolderKeepEachOlderTargetAsItsBackup) {
             ScratchFolder dir(InMemory());
             const auto older = ReadAll(kExamples / "door-v420.jws");
             for (const Figure& figure : c.figures) {
-                testing::WriteAll(dir / "in" / figure.source, figure.original);
+                testing::WriteAll(dir / "in" / figure.source, figure.before);
                 testing::WriteAll(dir / "out" / figure.target, older);
             }
             const auto runs = TwoAtOnce(dir.path(), {"--json", "-d", "out", "in"});
@@ -160,7 +160,7 @@ TEST(CliConcurrentRuns, TwoRunsIntoOneFolderKeepEachOlderTargetAsItsBackup) {
                 EXPECT_EQ(ReadAll(dir / "out" / figure.target), figure.result) << figure.target;
                 EXPECT_EQ(ReadAll(dir / "out" / fs::path(figure.target).replace_extension("._JWS")), older)
                     << figure.target;
-                EXPECT_EQ(ReadAll(dir / "in" / figure.source), figure.original) << figure.source;
+                EXPECT_EQ(ReadAll(dir / "in" / figure.source), figure.before) << figure.source;
                 const auto found = outcomes.find(figure.source);
                 ASSERT_NE(found, outcomes.end()) << figure.source;
                 EXPECT_EQ(found->second, (std::multiset<std::string>{"converted", "unchanged"})) << figure.source;
